@@ -1,0 +1,22 @@
+// The reader's failure codes and the fixed texts of the command exchange, as data.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvanta::link {
+
+inline constexpr std::string_view kCrLf = "\r\n";
+inline constexpr std::string_view kNoAnswerText = "通讯错误，没有接收到数据..   ";
+inline constexpr std::string_view kDamagedText = "数据丢包，流水校验出错   ";
+inline constexpr std::string_view kWriteFailedText = "无有效数据，请检查设备是否联接....";
+
+// `falsereason`: the message for a failure code (two characters, compared exactly); unknown codes
+// and empty text give an empty message.
+std::string falsereason(std::string_view code);
+
+// The ISO 14443 B data exchange's own status table; each text ends with CR LF; unknown codes give
+// an empty text.
+std::string exchangeStatusText(std::string_view code);
+
+}  // namespace orvanta::link

@@ -1,0 +1,48 @@
+// `ModuleFrame`: the UHF module's own frame, behind 0xCE in a reader frame or bare on the serial port.
+//
+//   offset  size  field
+//   0       1     header 0xBB
+//   1       1     type (0x00 in every frame the tool sends)
+//   2       1     command (answers: the command answered, or 0xFF for a failure)
+//   3       2     parameter length PL, high byte first (the tool writes 0x00 first)
+//   5       PL    parameters
+//   5+PL    1     checksum: low 8 bits of the sum of type, command, both length bytes, parameters
+//   6+PL    1     end 0x7E
+//
+// Module answers are read as text by 1-based character position: 5-6 command, 9-10 PL low byte,
+// 11-12 first parameter byte, last four the checksum and 7E.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "link/codec/bytes.h"
+#include "link/codec/result.h"
+
+namespace orvanta::link {
+
+inline constexpr std::uint8_t kModuleHeader = 0xBB;
+inline constexpr std::uint8_t kModuleEnd = 0x7E;
+
+// A module frame of type `type` for a command and its parameters (at most 255).
+Result<Bytes> moduleFrame(std::uint8_t command, const Bytes& params, std::uint8_t type = 0x00);
+
+// The checksum as the tool writes it: the last two hexadecimal digits of `adddate` of the text
+// from the type byte through the last parameter.
+std::string moduleChecksum(std::string_view typeToParamsText);
+
+// The module answer inside a reader answer text: characters 9 to length - 4 (drops start,
+// address, length and status in front, check and end byte behind).
+std::string moduleAnswerText(std::string_view recvdata);
+
+// Fields of a module answer text by position; absent fields read as empty text.
+struct ModuleAnswer {
+    std::string text;
+
+    std::string command() const;         // characters 5-6
+    std::string paramLengthLow() const;  // characters 9-10
+    std::string firstParam() const;      // characters 11-12
+};
+
+}  // namespace orvanta::link

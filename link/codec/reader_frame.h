@@ -1,0 +1,89 @@
+// `ReaderFrame`: the reader's command and answer frame, and `recvdata` access by position.
+//
+//   offset  size  field
+//   0       1     start 0xAA
+//   1       1     address (from the address selector)
+//   2       1     length L: payload bytes that follow (answers: status + data bytes)
+//   3       L     payload: command byte, parameters (answers: status byte, data bytes)
+//   3+L     1     check: XOR of address, length and the L payload bytes
+//   4+L     1     end 0xBB
+//
+// A frame is L + 5 bytes; it must fit 255 bytes, so a payload carries at most 250 bytes.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "link/codec/bytes.h"
+#include "link/codec/result.h"
+
+namespace orvanta::link {
+
+inline constexpr std::size_t kMaxFrameBytes = 255;
+inline constexpr std::size_t kMaxPayloadBytes = 250;
+inline constexpr std::size_t kMaxModuleFrameBytes = 249;  // behind the 0xCE pass-through byte
+inline constexpr std::uint8_t kPassThrough = 0xCE;
+
+// Refusal texts of frame building; callers put the field's name in front.
+inline constexpr std::string_view kOddDigitsText = "十六进制数字个数为奇数（odd number of hexadecimal digits），未发送";
+inline constexpr std::string_view kTooLongText = "数据超过一帧的最大长度，未发送";
+inline constexpr std::string_view kBadAddressText = "机器ID号必须是两位十六进制数字";
+
+// A frame ready to go out: its bytes, and the digits the echo line shows (the frame's digits as
+// given, case kept; a frame that carries a password leaves those digits out).
+struct Frame {
+    Bytes bytes;
+    std::string echo;
+};
+
+// `Send`: the reader frame of a payload text (command byte first). The address is the selector's
+// text, two hexadecimal digits used as they are. Refuses an odd digit count and payloads of more
+// than 250 bytes.
+Result<Frame> readerFrame(std::string_view address, std::string_view payloadText);
+
+// `SendUHF`: the reader frame whose payload is 0xCE followed by a module frame; the length counts
+// the 0xCE byte. Refuses an odd digit count and module frames of more than 249 bytes.
+Result<Frame> passThroughFrame(std::string_view address, std::string_view moduleFrameText);
+
+// `SendHex` of a complete frame text (fixed frames, the terminal): the text's digits as bytes.
+// Refuses an odd digit count and more than 255 bytes.
+Result<Frame> rawFrame(std::string_view frameText);
+
+// Bytes a reader frame needs once its head is known: length byte + 5; 0 while fewer than three
+// bytes are there.
+std::size_t expectedFrameSize(const std::uint8_t* data, std::size_t size);
+
+// One answer frame cut from received bytes: from the start through length + 5 bytes, bounded by
+// what arrived. Nothing received is no answer.
+std::optional<Bytes> answerFrame(const Bytes& received);
+
+// One answer and its `recvdata` text, read by 1-based character position (7-8 status, 9-10 first
+// data byte or error code). Reading beyond the end gives what is there, possibly nothing.
+class Answer {
+public:
+    explicit Answer(Bytes bytes);
+
+    const Bytes& bytes() const { return bytes_; }
+    const std::string& text() const { return text_; }
+
+    // Characters first .. first + count - 1.
+    std::string chars(std::size_t first, std::size_t count) const;
+    // Characters first .. length - 4 (up to, not including, check byte and end byte).
+    std::string charsToCheck(std::size_t first) const;
+
+    std::string status() const { return chars(7, 2); }
+    std::string code() const { return chars(9, 2); }
+    std::string dataText() const { return charsToCheck(9); }
+
+private:
+    Bytes bytes_;
+    std::string text_;
+};
+
+// The same position rule on any text (module answers, serial blocks).
+std::string textChars(std::string_view text, std::size_t first, std::size_t count);
+std::string textCharsToCheck(std::string_view text, std::size_t first);
+
+}  // namespace orvanta::link
