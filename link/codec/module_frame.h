@@ -1,4 +1,5 @@
-// `ModuleFrame`: the UHF module's own frame, behind 0xCE in a reader frame or bare on the serial port.
+// `ModuleFrame`: the UHF module's own frame, behind 0xCE in a reader frame or bare on the serial
+// port.
 //
 //   offset  size  field
 //   0       1     header 0xBB

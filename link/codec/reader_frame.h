@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "link/codec/bytes.h"
+#include "link/codec/hex_text.h"
 #include "link/codec/result.h"
 
 namespace orvanta::link {
@@ -26,9 +27,6 @@ inline constexpr std::size_t kMaxPayloadBytes = 250;
 inline constexpr std::size_t kMaxModuleFrameBytes = 249;  // behind the 0xCE pass-through byte
 inline constexpr std::uint8_t kPassThrough = 0xCE;
 
-// Refusal texts of frame building; callers put the field's name in front.
-inline constexpr std::string_view kOddDigitsText = "十六进制数字个数为奇数（odd number of hexadecimal digits），未发送";
-inline constexpr std::string_view kTooLongText = "数据超过一帧的最大长度，未发送";
 inline constexpr std::string_view kBadAddressText = "机器ID号必须是两位十六进制数字";
 
 // A frame ready to go out: its bytes, and the digits the echo line shows (the frame's digits as

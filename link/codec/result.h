@@ -18,7 +18,8 @@ public:
     Result(T value) : v_(std::move(value)) {}
     Result(Error error) : v_(std::move(error)) {
         assert(!std::get<Error>(v_).message.empty());
-        if (std::get<Error>(v_).message.empty()) std::get<Error>(v_).message = "error";
+        if (std::get<Error>(v_).message.empty())
+            std::get<Error>(v_).message = "error";
     }
 
     bool ok() const { return std::holds_alternative<T>(v_); }

@@ -1,0 +1,28 @@
+// One exchange with the echo and write-failure lines every command shares.
+#include "link/codec/exchange.h"
+
+#include "link/codec/error_texts.h"
+
+namespace orvanta::link {
+
+std::optional<Answer> exchange(Reader& reader, const Frame& frame, std::chrono::milliseconds wait,
+                               bool echo, Log& log) {
+    if (echo)
+        log.push_back("发送..." + frame.echo);
+    Transfer transfer = reader.exchange(frame.bytes, wait);
+    if (transfer.status == Transfer::Status::WriteFailed) {
+        log.emplace_back(kWriteFailedText);
+        return std::nullopt;
+    }
+    if (transfer.status != Transfer::Status::Answered)
+        return std::nullopt;
+    auto bytes = answerFrame(transfer.answer);
+    if (!bytes)
+        return std::nullopt;
+    Answer answer(std::move(*bytes));
+    if (echo)
+        log.push_back("接收..." + answer.text());
+    return answer;
+}
+
+}  // namespace orvanta::link

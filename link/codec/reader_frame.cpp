@@ -1,0 +1,106 @@
+// Building reader frames and reading answers by position.
+#include "link/codec/reader_frame.h"
+
+#include <algorithm>
+
+namespace orvanta::link {
+namespace {
+
+bool isTwoHexDigits(std::string_view text) {
+    return text.size() == 2 && hexDigits(text).size() == 2;
+}
+
+// Frame text "AA" + body + check + "BB", where the check is the XOR of the body's pairs. The echo
+// shows exactly this text: the payload's digits as given, the produced bytes in upper case.
+Frame frameFromBody(const std::string& body) {
+    std::uint8_t check = 0;
+    for (std::uint8_t b : pairsToBytes(body))
+        check ^= b;
+    Frame frame;
+    frame.echo = "AA" + body + byteHex(check) + "BB";
+    frame.bytes = pairsToBytes(frame.echo);
+    return frame;
+}
+
+}  // namespace
+
+Result<Frame> readerFrame(std::string_view address, std::string_view payloadText) {
+    if (!isTwoHexDigits(address))
+        return Error{std::string(kBadAddressText)};
+    const std::string digits = hexDigits(payloadText);
+    if (digits.size() % 2 != 0)
+        return Error{std::string(kOddDigitsText)};
+    const std::size_t n = digits.size() / 2;
+    if (n > kMaxPayloadBytes) {
+        return Error{std::string(kTooLongText) + "（最多" + std::to_string(kMaxPayloadBytes) +
+                     "字节）"};
+    }
+    // Body: address, length, payload.
+    return frameFromBody(std::string(address) + byteHex(static_cast<std::uint8_t>(n)) + digits);
+}
+
+Result<Frame> passThroughFrame(std::string_view address, std::string_view moduleFrameText) {
+    if (!isTwoHexDigits(address))
+        return Error{std::string(kBadAddressText)};
+    const std::string digits = hexDigits(moduleFrameText);
+    if (digits.size() % 2 != 0)
+        return Error{std::string(kOddDigitsText)};
+    const std::size_t n = digits.size() / 2;
+    if (n > kMaxModuleFrameBytes) {
+        return Error{std::string(kTooLongText) + "（最多" + std::to_string(kMaxModuleFrameBytes) +
+                     "字节）"};
+    }
+    // Body: address, length counting the 0xCE byte, 0xCE, module frame.
+    return frameFromBody(std::string(address) + byteHex(static_cast<std::uint8_t>(n + 1)) + "ce" +
+                         digits);
+}
+
+Result<Frame> rawFrame(std::string_view frameText) {
+    Frame frame;
+    frame.echo = hexDigits(frameText);
+    auto bytes = strictHexBytes(frame.echo, kMaxFrameBytes);
+    if (!bytes)
+        return Error{bytes.error()};
+    frame.bytes = std::move(*bytes);
+    return frame;
+}
+
+std::size_t expectedFrameSize(const std::uint8_t* data, std::size_t size) {
+    return size < 3 ? 0 : std::size_t{data[2]} + 5;
+}
+
+std::optional<Bytes> answerFrame(const Bytes& received) {
+    if (received.empty())
+        return std::nullopt;
+    const std::size_t want = expectedFrameSize(received.data(), received.size());
+    const std::size_t take = want == 0 ? received.size() : std::min(want, received.size());
+    return Bytes(received.begin(), received.begin() + static_cast<std::ptrdiff_t>(take));
+}
+
+Answer::Answer(Bytes bytes) : bytes_(std::move(bytes)), text_(bytesToHexText(bytes_)) {}
+
+std::string Answer::chars(std::size_t first, std::size_t count) const {
+    return textChars(text_, first, count);
+}
+
+std::string Answer::charsToCheck(std::size_t first) const {
+    return textCharsToCheck(text_, first);
+}
+
+std::string textChars(std::string_view text, std::size_t first, std::size_t count) {
+    if (first == 0)
+        first = 1;  // positions count from 1
+    if (first > text.size())
+        return {};
+    return std::string(text.substr(first - 1, count));
+}
+
+std::string textCharsToCheck(std::string_view text, std::size_t first) {
+    if (first == 0)
+        first = 1;
+    if (text.size() < 4 || text.size() - 4 < first)
+        return {};
+    return std::string(text.substr(first - 1, text.size() - 4 - first + 1));
+}
+
+}  // namespace orvanta::link
