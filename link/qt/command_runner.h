@@ -1,0 +1,78 @@
+// Runs reader commands one at a time, in submission order, on the link thread.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "link/codec/outcome.h"
+#include "link/codec/reader.h"
+#include "link/codec/serial_channel.h"
+
+Q_DECLARE_METATYPE(orvanta::link::Outcome)
+
+namespace orvanta::link {
+
+// One command: exchanges with the live reader (and the serial port, null when there is none) and
+// decodes its own answer into an Outcome. Runs on the link thread.
+using Job = std::function<Outcome(Reader&, SerialChannel*)>;
+using JobId = std::uint64_t;
+
+class CommandRunner : public QObject {
+    Q_OBJECT
+public:
+    // Starts the link thread with `reader` live (null: a NoReader).
+    explicit CommandRunner(std::unique_ptr<Reader> reader, SerialChannel* serial = nullptr,
+                           QObject* parent = nullptr);
+    // Shuts down (see shutdown).
+    ~CommandRunner() override;
+
+    // Queues `job` behind the ones queued before. Returns its id (from 1 on); `finished` brings
+    // its outcome. Returns 0 (job dropped) once shut down or for an empty job.
+    JobId submit(Job job);
+
+    // Makes `reader` live from the next command on (the running one keeps its reader). Null: a
+    // NoReader. Emits readerChanged.
+    void setReader(std::unique_ptr<Reader> reader);
+    // The serial port handed to the commands from the next one on; the port must outlive its use.
+    void setSerial(SerialChannel* serial);
+
+    // describe() of the reader most recently set, for the status bar.
+    QString readerDescription() const;
+
+    // Commands queued and not yet started.
+    int queued() const;
+
+    // Drops the queued commands (no signal for them), lets the running one finish (bounded by its
+    // wait) and joins the link thread. Later submits are dropped. Idempotent.
+    void shutdown();
+
+signals:
+    // A command came back. Emitted from the link thread: receivers on other threads get it queued.
+    void finished(orvanta::link::JobId id, const orvanta::link::Outcome& outcome);
+    void readerChanged(const QString& description);
+
+private:
+    void run();
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::pair<JobId, Job>> queue_;
+    std::unique_ptr<Reader> reader_;      // used by the link thread only
+    std::unique_ptr<Reader> nextReader_;  // swapped in between commands
+    SerialChannel* serial_ = nullptr;
+    std::string description_;
+    JobId lastId_ = 0;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace orvanta::link
