@@ -1,0 +1,159 @@
+// Reader frames, module frames and answers read by position.
+#include <gtest/gtest.h>
+
+#include "link/codec/exchange.h"
+#include "link/codec/hex_text.h"
+#include "link/codec/module_frame.h"
+#include "link/codec/reader_frame.h"
+
+namespace orvanta::link {
+namespace {
+
+struct FrameCase {
+    const char* address;
+    const char* payload;
+    const char* frame;
+};
+
+TEST(ReaderFrame, WorkedFrames) {
+    const FrameCase cases[] = {
+        {"00", "83", "AA 00 01 83 82 BB"},
+        {"00", "0f01", "AA 00 02 0F 01 0C BB"},
+        {"00", "80" "00", "AA 00 02 80 00 82 BB"},
+        {"00", "82" "FF FF FF FF FF FF FF FF", "AA 00 09 82 FF FF FF FF FF FF FF FF 8B BB"},
+        {"00", "88" "16" "03", "AA 00 03 88 16 03 9E BB"},
+        {"00", "820F000000010101" "00", "AA 00 09 82 0F 00 00 00 01 01 01 00 85 BB"},
+        {"00", "", "AA 00 00 00 BB"},
+        // Separators and line breaks anywhere change nothing.
+        {"00", "AB-CD", "AA 00 02 AB CD 64 BB"},
+        {"00", "A B\nC D", "AA 00 02 AB CD 64 BB"},
+        // The address is the selector's text; the check covers it.
+        {"0a", "83", "AA 0A 01 83 88 BB"},
+        {"1f", "0f01", "AA 1F 02 0F 01 13 BB"},
+    };
+    for (const auto& c : cases) {
+        auto frame = readerFrame(c.address, c.payload);
+        ASSERT_TRUE(frame.ok()) << c.payload << ": " << frame.error();
+        EXPECT_EQ(bytesToSpacedHex(frame->bytes), c.frame) << c.payload;
+    }
+}
+
+TEST(ReaderFrame, EchoShowsTheDigitsAsGiven) {
+    EXPECT_EQ(readerFrame("00", "83")->echo, "AA00018382BB");
+    EXPECT_EQ(readerFrame("00", "0f 01")->echo, "AA00020f010CBB");
+    auto uhf = passThroughFrame("00", "bb 00 22 00 00 22 7e ");
+    ASSERT_TRUE(uhf.ok());
+    EXPECT_EQ(bytesToSpacedHex(uhf->bytes), "AA 00 08 CE BB 00 22 00 00 22 7E 03 BB");
+    EXPECT_EQ(uhf->echo, "AA0008cebb00220000227e03BB");
+}
+
+TEST(ReaderFrame, RefusesWhatWouldBeMalformed) {
+    // An odd digit count would shift every byte after the lone digit.
+    EXPECT_NE(readerFrame("00", "8").error().find("odd number of hexadecimal digits"),
+              std::string::npos);
+    EXPECT_FALSE(passThroughFrame("00", "bb0").ok());
+    EXPECT_FALSE(rawFrame("AA 00 01 8").ok());
+    // 250 payload bytes fit a frame of 255; one more does not.
+    EXPECT_TRUE(readerFrame("00", std::string(500, 'F')).ok());
+    EXPECT_FALSE(readerFrame("00", std::string(502, 'F')).ok());
+    EXPECT_EQ(readerFrame("00", std::string(500, 'F'))->bytes.size(), 255u);
+    // Behind 0xCE a module frame may carry 249 bytes.
+    EXPECT_TRUE(passThroughFrame("00", std::string(498, '0')).ok());
+    EXPECT_FALSE(passThroughFrame("00", std::string(500, '0')).ok());
+    EXPECT_TRUE(rawFrame(std::string(510, '0')).ok());
+    EXPECT_FALSE(rawFrame(std::string(512, '0')).ok());
+    // The address must be two hexadecimal digits.
+    EXPECT_FALSE(readerFrame("0", "83").ok());
+    EXPECT_FALSE(readerFrame("zz", "83").ok());
+}
+
+TEST(Answer, FieldsByPositionAreBounded) {
+    const Answer full(Bytes{0xAA, 0x00, 0x0A, 0x00, 0x05, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66,
+                            0x77, 0x88, 0x00, 0xBB});
+    EXPECT_EQ(full.status(), "00");
+    EXPECT_EQ(full.code(), "05");
+    EXPECT_EQ(full.chars(11, 16), "1122334455667788");
+    EXPECT_EQ(full.dataText(), "051122334455667788");
+
+    // Status 00 without data: characters 9-10 hold the check byte.
+    const Answer bare(Bytes{0xAA, 0x00, 0x01, 0x00, 0x01, 0xBB});
+    EXPECT_EQ(bare.text().size(), 12u);
+    EXPECT_EQ(bare.code(), "01");
+    EXPECT_EQ(bare.dataText(), "");
+
+    // Fields beyond the end give what is there, possibly nothing.
+    const Answer shortOne(Bytes{0xAA, 0x00, 0x05});
+    EXPECT_EQ(shortOne.status(), "");
+    EXPECT_EQ(shortOne.chars(5, 100), "05");
+    EXPECT_EQ(shortOne.charsToCheck(9), "");
+    EXPECT_EQ(textChars("", 1, 2), "");
+    EXPECT_EQ(textCharsToCheck("AB", 1), "");
+}
+
+TEST(Answer, CutFromReceivedBytesByItsLength) {
+    // Length 2 gives 7 bytes; whatever follows is not part of the answer.
+    EXPECT_EQ(answerFrame(Bytes{0xAA, 0, 2, 0, 5, 7, 0xBB, 0, 0, 0})->size(), 7u);
+    // A length byte that claims more than arrived is bounded by what arrived.
+    EXPECT_EQ(answerFrame(Bytes{0xAA, 0, 0xF0, 0, 1})->size(), 5u);
+    // Nothing received is no answer, never a zero-filled one.
+    EXPECT_FALSE(answerFrame(Bytes{}).has_value());
+}
+
+TEST(ModuleFrame, BuildAndChecksum) {
+    EXPECT_EQ(bytesToSpacedHex(*moduleFrame(0xC1, {0x01})), "BB 00 C1 00 01 01 C3 7E");
+    EXPECT_EQ(bytesToSpacedHex(*moduleFrame(0x22, {})), "BB 00 22 00 00 22 7E");
+    EXPECT_EQ(bytesToSpacedHex(*moduleFrame(0xC2, {0x00})), "BB 00 C2 00 01 00 C3 7E");
+    EXPECT_FALSE(moduleFrame(0x49, Bytes(256)).ok());
+    // The checksum the tool writes: the last two digits of the plain sum.
+    EXPECT_EQ(moduleChecksum("00 C9 00 07 03 00 00 00 00 00 08"), "DB");
+    EXPECT_EQ(moduleChecksum(" 00 0c 00  13 01 00 00  00 20 60 00 E2 00 51 28 93 0D 01 14 17 40 11 22"),
+              "3A");
+    EXPECT_EQ(moduleChecksum("  00 39 00  09 00 00 00  00 01 00 00  00 08 "), "4B");
+    EXPECT_EQ(moduleChecksum("FF 01"), "00");
+}
+
+TEST(ModuleFrame, AnswerCutAndFields) {
+    // Reader answer: AA 00 L 00 + module answer + check + BB.
+    const std::string recvdata = "AA000900BB01FF0001151674BB";
+    const ModuleAnswer module{moduleAnswerText(recvdata)};
+    EXPECT_EQ(module.text, "BB01FF00011516");
+    EXPECT_EQ(module.command(), "FF");
+    EXPECT_EQ(module.paramLengthLow(), "01");
+    EXPECT_EQ(module.firstParam(), "15");
+    EXPECT_EQ(ModuleAnswer{"BB01"}.firstParam(), "");
+    EXPECT_EQ(moduleAnswerText("AA00"), "");
+}
+
+// A reader double that answers with fixed bytes or fails the write.
+struct FixedReader : Reader {
+    Transfer transfer;
+    Bytes sent;
+    Transfer exchange(const Bytes& frame, std::chrono::milliseconds) override {
+        sent = frame;
+        return transfer;
+    }
+    std::string describe() const override { return "fixed"; }
+};
+
+TEST(Exchange, EchoAndWriteFailureLines) {
+    FixedReader reader;
+    reader.transfer = {Transfer::Status::Answered, Bytes{0xAA, 0, 2, 0, 5, 7, 0xBB, 0, 0}, {}};
+    Log log;
+    auto answer = exchange(reader, *readerFrame("00", "83"), std::chrono::milliseconds(300), true, log);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->text(), "AA00020005" "07BB");
+    EXPECT_EQ(log, (Log{"发送...AA00018382BB", "接收...AA0002000507BB"}));
+
+    log.clear();
+    reader.transfer = {Transfer::Status::WriteFailed, {}, "gone"};
+    EXPECT_FALSE(exchange(reader, *readerFrame("00", "83"), std::chrono::milliseconds(300), false, log));
+    EXPECT_EQ(log, (Log{"无有效数据，请检查设备是否联接...."}));
+
+    log.clear();
+    reader.transfer = {Transfer::Status::NoAnswer, {}, {}};
+    EXPECT_FALSE(exchange(reader, *readerFrame("00", "83"), std::chrono::milliseconds(300), false, log));
+    EXPECT_TRUE(log.empty());
+}
+
+}  // namespace
+}  // namespace orvanta::link
