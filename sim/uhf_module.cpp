@@ -1,0 +1,173 @@
+// The UHF module: its field of tags, frame checking and the command dispatch.
+#include "sim/uhf_module.h"
+
+#include <algorithm>
+
+#include "link/codec/module_frame.h"
+#include "sim/reply.h"
+
+namespace orvanta::sim {
+namespace {
+
+// Module command codes.
+constexpr std::uint8_t kInventory = 0x22;
+constexpr std::uint8_t kSelect = 0x0C;
+constexpr std::uint8_t kRead = 0x39;
+constexpr std::uint8_t kWrite = 0x49;
+constexpr std::uint8_t kReadMode = 0xC1;
+constexpr std::uint8_t kUsbHid = 0xC2;
+constexpr std::uint8_t kTest = 0xC3;
+constexpr std::uint8_t kStorageMode = 0xC9;
+
+// Answer code of C9: the storage-sector mode, as the serial read-mode command numbers it.
+constexpr std::uint8_t kStorageModeCode = 0x03;
+
+struct ParsedFrame {
+    std::uint8_t command = 0;
+    link::Bytes params;
+};
+
+// A frame is whole when rebuilding it from its type, command and parameters gives the same bytes:
+// header, length, checksum and end byte all agree.
+std::optional<ParsedFrame> parse(const link::Bytes& frame) {
+    if (frame.size() < 7 || frame[0] != link::kModuleHeader || frame[3] != 0x00)
+        return std::nullopt;
+    const std::size_t pl = frame[4];
+    if (frame.size() != pl + 7)
+        return std::nullopt;
+    ParsedFrame parsed{frame[2], link::Bytes(frame.begin() + 5,
+                                             frame.begin() + 5 + static_cast<std::ptrdiff_t>(pl))};
+    auto rebuilt = link::moduleFrame(parsed.command, parsed.params, frame[1]);
+    if (!rebuilt.ok() || *rebuilt != frame)
+        return std::nullopt;
+    return parsed;
+}
+
+link::Bytes readModeAnswer(std::uint8_t mode, ReaderSettings& settings) {
+    // Serial mode byte: 00 passive, 01 single EPC, 02 several EPCs, 03 TID.
+    static constexpr ReadMode kModes[] = {ReadMode::Passive, ReadMode::ActiveSingle,
+                                          ReadMode::ActiveMulti, ReadMode::ActiveTid};
+    if (mode >= std::size(kModes))
+        return moduleFailure(code::kBadFormat);
+    settings.readMode = kModes[mode];
+    return moduleAnswer(kReadMode, {mode});
+}
+
+}  // namespace
+
+link::Bytes moduleAnswer(std::uint8_t command, const link::Bytes& params, std::uint8_t type) {
+    auto frame = link::moduleFrame(command, params, type);
+    return frame.ok() ? std::move(*frame) : moduleFailure(code::kBadFormat);
+}
+
+link::Bytes moduleFailure(std::uint8_t code) {
+    return *link::moduleFrame(0xFF, {code}, 0x01);
+}
+
+TagId UhfModule::place(TagContents contents) {
+    field_.push_back(Placed{nextId_, Gen2Tag(std::move(contents))});
+    return nextId_++;
+}
+
+bool UhfModule::remove(TagId id) {
+    const auto before = field_.size();
+    std::erase_if(field_, [id](const Placed& p) { return p.id == id; });
+    return field_.size() != before;
+}
+
+void UhfModule::clear() {
+    field_.clear();
+}
+
+std::vector<TagId> UhfModule::tagIds() const {
+    std::vector<TagId> ids;
+    for (const Placed& p : field_)
+        ids.push_back(p.id);
+    return ids;
+}
+
+const Gen2Tag* UhfModule::tag(TagId id) const {
+    for (const Placed& p : field_)
+        if (p.id == id)
+            return &p.tag;
+    return nullptr;
+}
+
+Gen2Tag* UhfModule::tag(TagId id) {
+    return const_cast<Gen2Tag*>(std::as_const(*this).tag(id));
+}
+
+std::optional<TagId> UhfModule::inventoryTag() const {
+    const Placed* best = nullptr;
+    for (const Placed& p : field_)
+        if (!best || p.tag.rssi() > best->tag.rssi())
+            best = &p;
+    return best ? std::optional<TagId>(best->id) : std::nullopt;
+}
+
+Gen2Tag* UhfModule::addressed() {
+    Placed* best = nullptr;
+    for (Placed& p : field_) {
+        if (select_.active && !select_.matches(p.tag))
+            continue;
+        if (!best || p.tag.rssi() > best->tag.rssi())
+            best = &p;
+    }
+    return best ? &best->tag : nullptr;
+}
+
+link::Bytes UhfModule::handle(const link::Bytes& frame, ReaderSettings& settings) {
+    const auto parsed = parse(frame);
+    if (!parsed)
+        return moduleFailure(code::kBadFormat);
+    const link::Bytes& params = parsed->params;
+    switch (parsed->command) {
+        case kInventory:
+            return inventory();
+        case kSelect:
+            return selectTags(params);
+        case kRead:
+            return readMemory(params);
+        case kWrite:
+            return writeMemory(params);
+        case kReadMode:
+            if (params.size() != 1)
+                return moduleFailure(code::kBadFormat);
+            return readModeAnswer(params[0], settings);
+        case kStorageMode:
+            // Bank, access password (4), start, length.
+            if (params.size() != 7)
+                return moduleFailure(code::kBadFormat);
+            settings.readMode = ReadMode::StorageSector;
+            settings.sector =
+                StorageSector{params[0], link::Bytes(params.begin() + 1, params.begin() + 5),
+                              params[5], params[6]};
+            return moduleAnswer(kStorageMode, {kStorageModeCode});
+        case kUsbHid:
+            if (params != link::Bytes{0x00})
+                return moduleFailure(code::kBadFormat);
+            settings.usbMode = UsbMode::Hid;
+            return moduleAnswer(kUsbHid, {0x00});
+        case kTest:
+            return moduleAnswer(kTest, {0x00});
+        default:
+            return moduleFailure(code::kUnknownCommand);
+    }
+}
+
+link::Bytes UhfModule::inventory() const {
+    const auto id = inventoryTag();
+    if (!id)
+        return moduleFailure(code::kNoCard);
+    const Gen2Tag& t = *tag(*id);
+    // Parameters: RSSI (1), PC (2), EPC, CRC-16 (2); PL = EPC bytes + 5.
+    link::Bytes params{static_cast<std::uint8_t>(static_cast<std::int8_t>(t.rssi())),
+                       static_cast<std::uint8_t>(t.pc() >> 8), static_cast<std::uint8_t>(t.pc())};
+    const link::Bytes epc = t.epc();
+    params.insert(params.end(), epc.begin(), epc.end());
+    params.push_back(static_cast<std::uint8_t>(t.storedCrc() >> 8));
+    params.push_back(static_cast<std::uint8_t>(t.storedCrc()));
+    return moduleAnswer(kInventory, params, 0x02);
+}
+
+}  // namespace orvanta::sim

@@ -1,0 +1,74 @@
+// The UHF module behind the 0xCE pass-through and on the serial port: a field of Gen2 tags and
+// the module commands that reach them.
+//
+// Answers are module frames of type 01 (type 02 for an inventory that found a tag). A failure is
+//   BB 01 FF 00 01 <code> <checksum> 7E
+// with the reader's own failure codes, so the tool's error table names them: 83 no tag (also the
+// inventory's answer for an empty field), 8C access password wrong, 93 beyond the bank's end,
+// 85 malformed frame or parameters, 8F unknown command.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "link/codec/bytes.h"
+#include "sim/gen2_tag.h"
+#include "sim/settings.h"
+
+namespace orvanta::sim {
+
+using TagId = int;
+
+// The last select (module command 0C): which tags read and write address.
+struct TagSelect {
+    bool active = false;
+    Bank bank = Bank::Epc;
+    std::uint32_t bitPointer = 0;
+    std::uint8_t bitCount = 0;
+    bool truncate = false;
+    link::Bytes mask;
+
+    bool matches(const Gen2Tag& tag) const;
+};
+
+class UhfModule {
+public:
+    // Tags in the field, in the order they were placed.
+    TagId place(TagContents contents);
+    bool remove(TagId id);
+    void clear();
+    std::vector<TagId> tagIds() const;
+    const Gen2Tag* tag(TagId id) const;
+    Gen2Tag* tag(TagId id);
+    const TagSelect& select() const { return select_; }
+
+    // The tag a single inventory reports: the strongest; of equally strong ones, the first placed.
+    std::optional<TagId> inventoryTag() const;
+
+    // One module frame in, the module's answer out. Read-mode frames change `settings`.
+    link::Bytes handle(const link::Bytes& frame, ReaderSettings& settings);
+
+private:
+    struct Placed {
+        TagId id;
+        Gen2Tag tag;
+    };
+
+    link::Bytes inventory() const;
+    link::Bytes selectTags(const link::Bytes& params);
+    link::Bytes readMemory(const link::Bytes& params);
+    link::Bytes writeMemory(const link::Bytes& params);
+    // The tag read and write address: the strongest that matches the select (any, without one).
+    Gen2Tag* addressed();
+
+    std::vector<Placed> field_;
+    TagSelect select_;
+    TagId nextId_ = 1;
+};
+
+// Module answer frames.
+link::Bytes moduleAnswer(std::uint8_t command, const link::Bytes& params, std::uint8_t type = 0x01);
+link::Bytes moduleFailure(std::uint8_t code);
+
+}  // namespace orvanta::sim

@@ -1,0 +1,74 @@
+// The virtual reader's dispatch: the family's command tables, then (HF family) the card field.
+#include "sim/virtual_reader.h"
+
+#include "sim/commands.h"
+#include "sim/reply_frame.h"
+
+namespace orvanta::sim {
+
+VirtualReader::VirtualReader(Family family) : family_(family), state_(family) {}
+
+std::optional<link::Bytes> VirtualReader::handleFrame(const link::Bytes& request) {
+    if (request.empty())
+        return std::nullopt;
+    const auto parsed = parseRequest(request);
+    std::lock_guard lock(mutex_);
+    if (!parsed) {
+        const std::uint8_t address = request.size() > 1 ? request[1] : state_.settings.address;
+        return frameReply(address, Reply::fail(code::kBadFormat));
+    }
+    return frameReply(parsed->address, dispatch(parsed->command, parsed->params));
+}
+
+link::Bytes VirtualReader::handleModuleFrame(const link::Bytes& frame) {
+    std::lock_guard lock(mutex_);
+    return state_.module.handle(frame, state_.settings);
+}
+
+Reply VirtualReader::handleCommand(std::uint8_t command, const link::Bytes& params) {
+    std::lock_guard lock(mutex_);
+    return dispatch(command, params);
+}
+
+Reply VirtualReader::dispatch(std::uint8_t command, const link::Bytes& params) {
+    const bool uhf = family_ == Family::Uhf;
+    for (auto table : {systemCommands(), uhfCommands(), wifiCommands()})
+        for (const Command& c : table)
+            if (c.code == command && (uhf ? c.uhf : c.hf))
+                return c.handler(state_, params);
+#ifdef ORVANTA_SIM_HAS_HF_FIELD
+    if (!uhf)
+        if (auto reply = state_.hf.handle(command, params))
+            return std::move(*reply);
+#endif
+    return Reply::fail(code::kUnknownCommand);
+}
+
+ReaderSettings VirtualReader::settings() const {
+    return with([](const ReaderState& s) { return s.settings; });
+}
+
+TagId VirtualReader::placeTag(TagContents contents) {
+    return with([&](ReaderState& s) { return s.module.place(std::move(contents)); });
+}
+
+bool VirtualReader::removeTag(TagId id) {
+    return with([id](ReaderState& s) { return s.module.remove(id); });
+}
+
+void VirtualReader::clearTags() {
+    with([](ReaderState& s) { s.module.clear(); });
+}
+
+std::optional<Gen2Tag> VirtualReader::tag(TagId id) const {
+    return with([id](const ReaderState& s) -> std::optional<Gen2Tag> {
+        const Gen2Tag* t = s.module.tag(id);
+        return t ? std::optional<Gen2Tag>(*t) : std::nullopt;
+    });
+}
+
+void VirtualReader::setCustomOutputByte(std::uint8_t value) {
+    with([value](ReaderState& s) { s.settings.format.custom = value; });
+}
+
+}  // namespace orvanta::sim
