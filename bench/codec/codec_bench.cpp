@@ -8,7 +8,9 @@ using namespace orvanta::link;
 
 static void BM_BuildFormatFrame(benchmark::State& state) {
     for (auto _ : state) {
-        auto frame = readerFrame("00", "820F000000010101" "00");
+        auto frame = readerFrame("00",
+                                 "820F000000010101"
+                                 "00");
         benchmark::DoNotOptimize(frame);
     }
 }

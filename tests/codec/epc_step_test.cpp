@@ -32,10 +32,10 @@ TEST(AddStep, ForwardAndReverse) {
 }
 
 TEST(AddStep, RefusesWhatWouldGiveAWrongEpc) {
-    EXPECT_FALSE(addstep("FFF", "1", false).ok());          // odd digit count
-    EXPECT_FALSE(addstep("0000", "0 1", false).ok());       // a blank inside the step
-    EXPECT_FALSE(addstep("00G0", "1", false).ok());         // not a hexadecimal digit
-    EXPECT_TRUE(addstep(std::string(126, 'F'), "1", false).ok());   // 63 bytes
+    EXPECT_FALSE(addstep("FFF", "1", false).ok());                 // odd digit count
+    EXPECT_FALSE(addstep("0000", "0 1", false).ok());              // a blank inside the step
+    EXPECT_FALSE(addstep("00G0", "1", false).ok());                // not a hexadecimal digit
+    EXPECT_TRUE(addstep(std::string(126, 'F'), "1", false).ok());  // 63 bytes
     EXPECT_EQ(addstep(std::string(126, 'F'), "1", false)->size(), 128u);
     EXPECT_FALSE(addstep(std::string(128, '0'), "1", false).ok());  // 64 bytes
     EXPECT_FALSE(addstep("00", std::string(128, '0'), false).ok());

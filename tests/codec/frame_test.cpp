@@ -19,10 +19,23 @@ TEST(ReaderFrame, WorkedFrames) {
     const FrameCase cases[] = {
         {"00", "83", "AA 00 01 83 82 BB"},
         {"00", "0f01", "AA 00 02 0F 01 0C BB"},
-        {"00", "80" "00", "AA 00 02 80 00 82 BB"},
-        {"00", "82" "FF FF FF FF FF FF FF FF", "AA 00 09 82 FF FF FF FF FF FF FF FF 8B BB"},
-        {"00", "88" "16" "03", "AA 00 03 88 16 03 9E BB"},
-        {"00", "820F000000010101" "00", "AA 00 09 82 0F 00 00 00 01 01 01 00 85 BB"},
+        {"00",
+         "80"
+         "00",
+         "AA 00 02 80 00 82 BB"},
+        {"00",
+         "82"
+         "FF FF FF FF FF FF FF FF",
+         "AA 00 09 82 FF FF FF FF FF FF FF FF 8B BB"},
+        {"00",
+         "88"
+         "16"
+         "03",
+         "AA 00 03 88 16 03 9E BB"},
+        {"00",
+         "820F000000010101"
+         "00",
+         "AA 00 09 82 0F 00 00 00 01 01 01 00 85 BB"},
         {"00", "", "AA 00 00 00 BB"},
         // Separators and line breaks anywhere change nothing.
         {"00", "AB-CD", "AA 00 02 AB CD 64 BB"},
@@ -68,8 +81,8 @@ TEST(ReaderFrame, RefusesWhatWouldBeMalformed) {
 }
 
 TEST(Answer, FieldsByPositionAreBounded) {
-    const Answer full(Bytes{0xAA, 0x00, 0x0A, 0x00, 0x05, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66,
-                            0x77, 0x88, 0x00, 0xBB});
+    const Answer full(Bytes{0xAA, 0x00, 0x0A, 0x00, 0x05, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
+                            0x88, 0x00, 0xBB});
     EXPECT_EQ(full.status(), "00");
     EXPECT_EQ(full.code(), "05");
     EXPECT_EQ(full.chars(11, 16), "1122334455667788");
@@ -106,8 +119,9 @@ TEST(ModuleFrame, BuildAndChecksum) {
     EXPECT_FALSE(moduleFrame(0x49, Bytes(256)).ok());
     // The checksum the tool writes: the last two digits of the plain sum.
     EXPECT_EQ(moduleChecksum("00 C9 00 07 03 00 00 00 00 00 08"), "DB");
-    EXPECT_EQ(moduleChecksum(" 00 0c 00  13 01 00 00  00 20 60 00 E2 00 51 28 93 0D 01 14 17 40 11 22"),
-              "3A");
+    EXPECT_EQ(
+        moduleChecksum(" 00 0c 00  13 01 00 00  00 20 60 00 E2 00 51 28 93 0D 01 14 17 40 11 22"),
+        "3A");
     EXPECT_EQ(moduleChecksum("  00 39 00  09 00 00 00  00 01 00 00  00 08 "), "4B");
     EXPECT_EQ(moduleChecksum("FF 01"), "00");
 }
@@ -139,19 +153,24 @@ TEST(Exchange, EchoAndWriteFailureLines) {
     FixedReader reader;
     reader.transfer = {Transfer::Status::Answered, Bytes{0xAA, 0, 2, 0, 5, 7, 0xBB, 0, 0}, {}};
     Log log;
-    auto answer = exchange(reader, *readerFrame("00", "83"), std::chrono::milliseconds(300), true, log);
+    auto answer =
+        exchange(reader, *readerFrame("00", "83"), std::chrono::milliseconds(300), true, log);
     ASSERT_TRUE(answer.has_value());
-    EXPECT_EQ(answer->text(), "AA00020005" "07BB");
+    EXPECT_EQ(answer->text(),
+              "AA00020005"
+              "07BB");
     EXPECT_EQ(log, (Log{"发送...AA00018382BB", "接收...AA0002000507BB"}));
 
     log.clear();
     reader.transfer = {Transfer::Status::WriteFailed, {}, "gone"};
-    EXPECT_FALSE(exchange(reader, *readerFrame("00", "83"), std::chrono::milliseconds(300), false, log));
+    EXPECT_FALSE(
+        exchange(reader, *readerFrame("00", "83"), std::chrono::milliseconds(300), false, log));
     EXPECT_EQ(log, (Log{"无有效数据，请检查设备是否联接...."}));
 
     log.clear();
     reader.transfer = {Transfer::Status::NoAnswer, {}, {}};
-    EXPECT_FALSE(exchange(reader, *readerFrame("00", "83"), std::chrono::milliseconds(300), false, log));
+    EXPECT_FALSE(
+        exchange(reader, *readerFrame("00", "83"), std::chrono::milliseconds(300), false, log));
     EXPECT_TRUE(log.empty());
 }
 

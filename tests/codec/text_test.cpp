@@ -12,7 +12,7 @@ namespace {
 
 TEST(HexText, FilterPairAndSum) {
     EXPECT_EQ(checkdata("A B C"), "AB");
-    EXPECT_EQ(checkdata("abc"), "ab");  // case kept
+    EXPECT_EQ(checkdata("abc"), "ab");         // case kept
     EXPECT_EQ(hexDigits("中 0x1g-F"), "01F");  // multi-byte characters and g-z dropped
     EXPECT_EQ(adddate("bb 00 22 00 00 22"), 255u);
     EXPECT_EQ(adddate("FF 01"), 256u);  // not reduced to a byte
@@ -57,8 +57,8 @@ TEST(ClockTime, TwelveHourStamps) {
         int hour, minute, second;
         const char* text;
     } cases[] = {
-        {0, 0, 0, "12:00:00 AM"},  {0, 5, 9, "12:05:09 AM"}, {9, 3, 7, "09:03:07 AM"},
-        {11, 59, 59, "11:59:59 AM"}, {12, 0, 0, "12:00:00 PM"}, {12, 30, 0, "12:30:00 PM"},
+        {0, 0, 0, "12:00:00 AM"},    {0, 5, 9, "12:05:09 AM"},    {9, 3, 7, "09:03:07 AM"},
+        {11, 59, 59, "11:59:59 AM"}, {12, 0, 0, "12:00:00 PM"},   {12, 30, 0, "12:30:00 PM"},
         {13, 1, 2, "01:01:02 PM"},   {23, 59, 59, "11:59:59 PM"},
     };
     for (const auto& c : cases) {
@@ -81,16 +81,24 @@ TEST(IntText, ToolkitConversion) {
     struct Case {
         const char* text;
         long long value;
-    } good[] = {{"10", 10},     {"  7", 7},       {"-3", -3},      {"+4", 4},
-                {"$1F", 31},    {"0x1f", 31},     {"0X10", 16},    {"2147483647", 2147483647},
-                {"-2147483648", -2147483648LL},   {"$FFFFFFFF", -1}, {"09", 9}};
+    } good[] = {{"10", 10},
+                {"  7", 7},
+                {"-3", -3},
+                {"+4", 4},
+                {"$1F", 31},
+                {"0x1f", 31},
+                {"0X10", 16},
+                {"2147483647", 2147483647},
+                {"-2147483648", -2147483648LL},
+                {"$FFFFFFFF", -1},
+                {"09", 9}};
     for (const auto& c : good) {
         auto r = toolkitInt(c.text);
         ASSERT_TRUE(r.ok()) << c.text;
         EXPECT_EQ(*r, c.value) << c.text;
     }
-    for (const char* bad : {"", " ", "abc", "12 ", "1.5", "$", "0x", "2147483648", "$100000000",
-                            "1e3", "- 1"}) {
+    for (const char* bad :
+         {"", " ", "abc", "12 ", "1.5", "$", "0x", "2147483648", "$100000000", "1e3", "- 1"}) {
         auto r = toolkitInt(bad);
         ASSERT_FALSE(r.ok()) << bad;
         EXPECT_EQ(r.error(), "'" + std::string(bad) + "' is not a valid integer value");

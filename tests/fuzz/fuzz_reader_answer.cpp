@@ -11,8 +11,10 @@ using namespace orvanta::link;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Bytes received(data, data + size);
     auto frame = answerFrame(received);
-    if (!frame) return 0;
-    if (frame->size() > received.size()) __builtin_trap();
+    if (!frame)
+        return 0;
+    if (frame->size() > received.size())
+        __builtin_trap();
     const Answer answer(*frame);
     (void)answer.status();
     (void)answer.code();

@@ -13,10 +13,12 @@ using namespace orvanta::link;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     if (auto frame = readerFrame("00", text)) {
-        if (frame->bytes.size() > kMaxFrameBytes) __builtin_trap();
+        if (frame->bytes.size() > kMaxFrameBytes)
+            __builtin_trap();
     }
     if (auto frame = passThroughFrame("0a", text)) {
-        if (frame->bytes.size() > kMaxFrameBytes) __builtin_trap();
+        if (frame->bytes.size() > kMaxFrameBytes)
+            __builtin_trap();
     }
     (void)rawFrame(text);
     const std::size_t half = size / 2;
