@@ -78,6 +78,7 @@ private:
     Reply ultralightWrite(const link::Bytes& p);
     MifareCard* requestMifare(bool all);
     UltralightCard* requestUltralight(bool all);
+    void wakeTypeA();
     // Type B (hf_type_b.cpp)
     Reply typeBRequest(const link::Bytes& p);
     Reply typeBAttrib(const link::Bytes& p);
