@@ -1,0 +1,133 @@
+// orvanta-sim: the virtual reader as its own process, on a TCP port and a pseudo-terminal.
+//
+//   orvanta-sim [--family uhf|hf] [--tcp PORT] [--host ADDR] [--pty] [--latency MS] [--empty]
+//
+// Prints one line per listener ("tcp 127.0.0.1:40123", "pty /dev/pts/7"), then serves until
+// SIGINT or SIGTERM.
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "sim/make_virtual_reader.h"
+#include "sim/module_pty.h"
+#include "sim/tcp_server.h"
+
+namespace {
+
+using namespace orvanta;
+
+constexpr std::string_view kUsage =
+    "usage: orvanta-sim [--family uhf|hf] [--tcp PORT] [--host ADDR] [--pty] [--latency MS] "
+    "[--empty]\n"
+    "  --family   reader family (default uhf)\n"
+    "  --tcp      serve reader frames on PORT (0: any free port)\n"
+    "  --host     address to listen on (default 127.0.0.1)\n"
+    "  --pty      serve the UHF module on a pseudo-terminal\n"
+    "  --latency  milliseconds each exchange takes\n"
+    "  --empty    start with no tags or cards in the field\n";
+
+struct Options {
+    sim::Family family = sim::Family::Uhf;
+    std::optional<std::uint16_t> tcpPort;
+    std::string host = "127.0.0.1";
+    bool pty = false;
+    int latencyMs = 0;
+    bool demo = true;
+};
+
+std::optional<long> number(std::string_view text, long max) {
+    if (text.empty() || text.size() > 6)
+        return std::nullopt;
+    long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value <= max ? std::optional<long>(value) : std::nullopt;
+}
+
+std::optional<Options> parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--pty") {
+            o.pty = true;
+        } else if (arg == "--empty") {
+            o.demo = false;
+        } else if (arg == "--family" && hasValue) {
+            const auto family = sim::familyFromName(argv[++i]);
+            if (!family)
+                return std::nullopt;
+            o.family = *family;
+        } else if (arg == "--tcp" && hasValue) {
+            const auto port = number(argv[++i], 65535);
+            if (!port)
+                return std::nullopt;
+            o.tcpPort = static_cast<std::uint16_t>(*port);
+        } else if (arg == "--host" && hasValue) {
+            o.host = argv[++i];
+        } else if (arg == "--latency" && hasValue) {
+            const auto ms = number(argv[++i], 60000);
+            if (!ms)
+                return std::nullopt;
+            o.latencyMs = static_cast<int>(*ms);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!o.tcpPort && !o.pty)
+        return std::nullopt;
+    return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto options = parse(argc, argv);
+    if (!options) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    // The servers' threads inherit this mask; the main thread alone takes the stop signals.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    auto reader = sim::makeVirtualReader(options->family, options->demo);
+    reader->setLatency(std::chrono::milliseconds(options->latencyMs));
+
+    std::unique_ptr<sim::TcpServer> tcp;
+    if (options->tcpPort) {
+        auto started = sim::TcpServer::start(
+            [r = reader.get()](const link::Bytes& frame) { return r->respond(frame); },
+            options->host, *options->tcpPort);
+        if (!started) {
+            std::cerr << "orvanta-sim: " << started.error() << "\n";
+            return 1;
+        }
+        tcp = std::move(*started);
+        std::cout << "tcp " << tcp->endpoint() << std::endl;
+    }
+    std::unique_ptr<sim::ModulePty> pty;
+    if (options->pty) {
+        auto opened = sim::ModulePty::open(reader->shared());
+        if (!opened) {
+            std::cerr << "orvanta-sim: " << opened.error() << "\n";
+            return 1;
+        }
+        pty = std::move(*opened);
+        std::cout << "pty " << pty->path() << std::endl;
+    }
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    return 0;
+}

@@ -1,0 +1,102 @@
+// The virtual reader as a link: latency, faults, late answers held and drained.
+#include "sim/sim_reader.h"
+
+namespace orvanta::sim {
+
+SimReader::SimReader(Family family) : SimReader(std::make_shared<VirtualReader>(family)) {}
+
+SimReader::SimReader(std::shared_ptr<VirtualReader> core) : core_(std::move(core)) {}
+
+SimReader::~SimReader() {
+    std::lock_guard lock(mutex_);
+    closing_ = true;
+    wake_.notify_all();
+}
+
+std::string SimReader::describe() const {
+    return "虚拟读卡器";
+}
+
+Delivery SimReader::respond(const link::Bytes& frame) {
+    std::optional<Fault> fault;
+    std::chrono::milliseconds latency;
+    {
+        std::lock_guard lock(mutex_);
+        fault = faults_.take();
+        latency = latency_;
+    }
+    if (fault && fault->kind == Fault::Kind::Unplugged)
+        return applyFault(std::nullopt, fault, latency);
+    return applyFault(core_->handleFrame(frame), fault, latency);
+}
+
+link::Transfer SimReader::exchange(const link::Bytes& frame, std::chrono::milliseconds wait) {
+    {
+        // A late answer of the previous exchange has arrived by now: drain it.
+        std::lock_guard lock(mutex_);
+        if (late_) {
+            late_.reset();
+            ++discarded_;
+        }
+    }
+    const Delivery d = respond(frame);
+    link::Transfer t;
+    if (d.writeFailed) {
+        t.status = link::Transfer::Status::WriteFailed;
+        t.detail = "虚拟读卡器已拔出";
+        return t;
+    }
+    if (!d.bytes || d.late || d.after > wait) {
+        pause(wait);
+        if (d.bytes) {
+            std::lock_guard lock(mutex_);
+            late_ = d.bytes;
+        }
+        t.status = link::Transfer::Status::NoAnswer;
+        return t;
+    }
+    // A short answer keeps the link waiting for the rest until the wait ends.
+    pause(d.partial ? wait : d.after);
+    t.status = link::Transfer::Status::Answered;
+    t.answer = *d.bytes;
+    return t;
+}
+
+void SimReader::pause(std::chrono::milliseconds d) {
+    if (d <= std::chrono::milliseconds::zero())
+        return;
+    std::unique_lock lock(mutex_);
+    wake_.wait_for(lock, d, [this] { return closing_; });
+}
+
+void SimReader::setLatency(std::chrono::milliseconds latency) {
+    std::lock_guard lock(mutex_);
+    latency_ = latency;
+}
+
+void SimReader::injectFault(Fault fault, int exchanges) {
+    std::lock_guard lock(mutex_);
+    faults_.push(fault, exchanges);
+}
+
+void SimReader::clearFaults() {
+    std::lock_guard lock(mutex_);
+    faults_.clear();
+}
+
+std::size_t SimReader::pendingFaults() const {
+    std::lock_guard lock(mutex_);
+    return faults_.size();
+}
+
+std::optional<link::Bytes> SimReader::heldLateAnswer() const {
+    std::lock_guard lock(mutex_);
+    return late_;
+}
+
+std::size_t SimReader::discardedLateAnswers() const {
+    std::lock_guard lock(mutex_);
+    return discarded_;
+}
+
+}  // namespace orvanta::sim

@@ -1,0 +1,63 @@
+// The virtual reader behind the `Reader` interface (`--reader sim`): link latency and injected
+// faults on top of the reader's answers. Thread-safe: `exchange` runs on the link thread while
+// tests or the window place tags, inject faults or change the latency.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "link/codec/reader.h"
+#include "sim/fault.h"
+#include "sim/virtual_reader.h"
+
+namespace orvanta::sim {
+
+class SimReader final : public link::Reader {
+public:
+    explicit SimReader(Family family = Family::Uhf);
+    explicit SimReader(std::shared_ptr<VirtualReader> core);
+    ~SimReader() override;
+
+    // The reader itself, shared with the pseudo-terminal and the TCP server.
+    VirtualReader& core() { return *core_; }
+    const std::shared_ptr<VirtualReader>& shared() const { return core_; }
+
+    // Writes the frame and waits up to `wait` for the answer, as a USB link would: latency and
+    // faults applied. An answer that would come after the wait is held as late and discarded at
+    // the start of the next exchange, never taken for that exchange's answer.
+    link::Transfer exchange(const link::Bytes& frame, std::chrono::milliseconds wait) override;
+    std::string describe() const override;  // "虚拟读卡器"
+
+    // What one exchange of `frame` delivers, without waiting (the TCP server schedules it).
+    // Consumes the next fault.
+    Delivery respond(const link::Bytes& frame);
+
+    // Time every exchange takes on the link before its answer (e.g. 2 ms for USB).
+    void setLatency(std::chrono::milliseconds latency);
+    // `fault` for each of the next `exchanges` exchanges.
+    void injectFault(Fault fault, int exchanges = 1);
+    void clearFaults();
+    std::size_t pendingFaults() const;
+
+    // The late answer held since the last exchange, if any; and how many were discarded so far.
+    std::optional<link::Bytes> heldLateAnswer() const;
+    std::size_t discardedLateAnswers() const;
+
+private:
+    // Sleeps for `d` unless the reader is being destroyed.
+    void pause(std::chrono::milliseconds d);
+
+    std::shared_ptr<VirtualReader> core_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    bool closing_ = false;
+    std::chrono::milliseconds latency_{0};
+    FaultQueue faults_;
+    std::optional<link::Bytes> late_;
+    std::size_t discarded_ = 0;
+};
+
+}  // namespace orvanta::sim
