@@ -25,6 +25,11 @@ Delivery applyFault(std::optional<link::Bytes> answer, const std::optional<Fault
     Delivery d;
     d.bytes = std::move(answer);
     d.after = latency;
+    if (fault && fault->kind == Fault::Kind::Unplugged) {
+        d.writeFailed = true;
+        d.bytes.reset();
+        return d;
+    }
     if (!fault || !d.bytes)
         return d;
     link::Bytes& bytes = *d.bytes;
@@ -57,8 +62,6 @@ Delivery applyFault(std::optional<link::Bytes> answer, const std::optional<Fault
             }
             break;
         case Fault::Kind::Unplugged:
-            d.writeFailed = true;
-            d.bytes.reset();
             break;
     }
     return d;
