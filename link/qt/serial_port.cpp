@@ -48,11 +48,12 @@ SerialPort::~SerialPort() {
 }
 
 void SerialPort::setPortName(const QString& path) {
+    path_ = path;
     port_.setPortName(path);
 }
 
 QString SerialPort::portName() const {
-    return port_.portName();
+    return path_;
 }
 
 int SerialPort::baudRate() const {
@@ -72,7 +73,7 @@ Result<int> SerialPort::setBaudRate(int baud) {
 }
 
 Result<QString> SerialPort::open() {
-    const QString path = port_.portName();
+    const QString path = path_;
     const std::string shown = path.toStdString();
     if (port_.isOpen())
         return Error{"This serial port already opened"};
@@ -136,16 +137,16 @@ void SerialPort::closeHere() {
 void SerialPort::lose(const QString& reason) {
     if (!port_.isOpen())
         return;
-    const QString path = port_.portName();
     closeHere();
-    emit portLost("serial port " + path + " closed: " + reason);
+    emit portLost("serial port " + path_ + " closed: " + reason);
 }
 
 void SerialPort::onError(QSerialPort::SerialPortError error) {
     // A pulled-out adapter shows as a resource error, a pseudo-terminal whose far end went away as
-    // a read error; either way the port cannot come back, and leaving it open would spin.
+    // a read error; either way the port cannot come back, and leaving it open would spin. (Qt's
+    // error text may carry the errno of an earlier, harmless call, so it is not shown.)
     if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError)
-        lose(port_.errorString());
+        lose("the device is gone");
 }
 
 void SerialPort::onReadyRead() {

@@ -96,6 +96,7 @@ private:
     void releaseWaiters();
 
     QSerialPort port_;
+    QString path_;  // as given: QSerialPort shortens /dev/ paths
     QTimer gap_;
     QByteArray pending_;
     QString comrecv_;

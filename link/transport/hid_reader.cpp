@@ -142,13 +142,9 @@ int HidReader::hidWriteData(const Bytes& frame) {
         std::fill(report.begin(), report.end(), 0);
         std::copy_n(frame.begin() + static_cast<std::ptrdiff_t>(sent), part, report.begin() + 1);
         const int written = handle_->write(report.data(), report.size());
-        if (written != static_cast<int>(report.size())) {
-            if (written < 0 && sent == 0)
-                return -1;
-            const std::size_t partTaken =
-                written <= 1 ? 0 : std::min(part, static_cast<std::size_t>(written - 1));
-            return static_cast<int>(sent + partTaken);
-        }
+        // A report goes out whole or not at all: a short one counts as none.
+        if (written != static_cast<int>(report.size()))
+            return written < 0 && sent == 0 ? -1 : static_cast<int>(sent);
         sent += part;
     }
     return static_cast<int>(sent);

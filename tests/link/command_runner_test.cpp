@@ -1,0 +1,147 @@
+// The command runner: order, each command its own answer, reader switch, shutdown, idle cost.
+#include <gtest/gtest.h>
+#include <time.h>
+
+#include <QSignalSpy>
+
+#include "link/codec/exchange.h"
+#include "link/qt/command_runner.h"
+#include "link/transport/tcp_reader.h"
+#include "loopback_server.h"
+#include "test_readers.h"
+
+namespace orvanta::link {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Gate;
+using test::InstantReader;
+
+// The answer echoes the command byte as its data byte: AA 00 02 00 <cmd> <check> BB.
+Bytes echoCommand(const Bytes& frame) {
+    const std::uint8_t cmd = frame.size() > 3 ? frame[3] : 0;
+    return {0xAA, 0x00, 0x02, 0x00, cmd, static_cast<std::uint8_t>(0x02 ^ cmd), 0xBB};
+}
+
+// A command that sends `payload` and logs the data byte of its own answer.
+Job readCommand(std::string payload) {
+    return [payload](Reader& reader, SerialChannel*) {
+        Outcome o;
+        auto frame = readerFrame("00", payload);
+        auto answer = exchange(reader, *frame, 300ms, false, o.log);
+        if (!answer) {
+            o.verdict = Verdict::NoAnswer;
+            return o;
+        }
+        o.log.push_back("data " + answer->chars(9, 2));
+        return o;
+    };
+}
+
+// Waits (event loop running) until `spy` holds `n` signals.
+bool waitSignals(QSignalSpy& spy, int n, int ms = 5000) {
+    while (spy.count() < n)
+        if (!spy.wait(ms))
+            return spy.count() >= n;
+    return true;
+}
+
+TEST(CommandRunner, RunsInOrderAndEachCommandDecodesItsOwnAnswer) {
+    CommandRunner runner(std::make_unique<InstantReader>(echoCommand));
+    QSignalSpy done(&runner, &CommandRunner::finished);
+    std::vector<JobId> ids;
+    const std::vector<std::string> payloads{"83", "84", "0F01", "85", "C1"};
+    for (const std::string& p : payloads)
+        ids.push_back(runner.submit(readCommand(p)));
+    ASSERT_TRUE(waitSignals(done, static_cast<int>(payloads.size())));
+    for (std::size_t i = 0; i < payloads.size(); ++i) {
+        EXPECT_EQ(done[i][0].value<JobId>(), ids[i]);
+        const Outcome o = done[i][1].value<Outcome>();
+        ASSERT_FALSE(o.log.empty());
+        EXPECT_EQ(o.log.back(), "data " + payloads[i].substr(0, 2));
+    }
+}
+
+TEST(CommandRunner, ANewReaderTakesOverBetweenCommands) {
+    Gate gate;
+    CommandRunner runner(std::make_unique<InstantReader>(echoCommand, "first"));
+    QSignalSpy done(&runner, &CommandRunner::finished);
+    QSignalSpy changed(&runner, &CommandRunner::readerChanged);
+    auto whoAmI = [](Reader& r, SerialChannel*) {
+        Outcome o;
+        o.log.push_back(r.describe());
+        return o;
+    };
+    runner.submit([&](Reader& r, SerialChannel* s) {
+        gate.wait();
+        return whoAmI(r, s);
+    });
+    ASSERT_TRUE(gate.waitReached(5s));
+    runner.setReader(std::make_unique<InstantReader>(echoCommand, "second"));
+    EXPECT_EQ(runner.readerDescription(), "second");
+    ASSERT_EQ(changed.count(), 1);
+    runner.submit(whoAmI);
+    gate.open();
+    ASSERT_TRUE(waitSignals(done, 2));
+    EXPECT_EQ(done[0][1].value<Outcome>().log, Log{"first"});
+    EXPECT_EQ(done[1][1].value<Outcome>().log, Log{"second"});
+
+    runner.setReader(nullptr);  // no device chosen
+    EXPECT_EQ(runner.readerDescription(), "未连接读卡器");
+}
+
+TEST(CommandRunner, ShutdownDropsQueuedCommandsAndLetsTheRunningOneFinish) {
+    Gate gate;
+    std::atomic<int> ran{0};
+    auto counted = [&](Reader&, SerialChannel*) {
+        ++ran;
+        return Outcome{};
+    };
+    auto runner = std::make_unique<CommandRunner>(nullptr);
+    runner->submit([&](Reader& r, SerialChannel* s) {
+        gate.wait();
+        return counted(r, s);
+    });
+    ASSERT_TRUE(gate.waitReached(5s));
+    runner->submit(counted);
+    runner->submit(counted);
+    std::thread stopper([&] { runner->shutdown(); });
+    for (int i = 0; i < 5000 && runner->queued() != 0; ++i)  // shutdown drops the queue first
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(runner->queued(), 0);
+    gate.open();
+    stopper.join();
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(runner->submit(counted), 0u);
+    runner.reset();
+    EXPECT_EQ(ran, 1);
+}
+
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+TEST(CommandRunner, WaitingForAnAnswerThatNeverComesCostsNoCpu) {
+    test::LoopbackServer server;  // takes the frame, never answers
+    auto tcp = TcpReader::connect("127.0.0.1", server.port());
+    ASSERT_TRUE(tcp.ok()) << tcp.error();
+    CommandRunner runner(std::move(*tcp));
+    QSignalSpy done(&runner, &CommandRunner::finished);
+    const double before = processCpuMs();
+    runner.submit([](Reader& reader, SerialChannel*) {
+        Outcome o;
+        auto frame = readerFrame("00", "83");
+        if (!exchange(reader, *frame, 2000ms, false, o.log))
+            o.verdict = Verdict::NoAnswer;
+        return o;
+    });
+    ASSERT_TRUE(waitSignals(done, 1, 5000));
+    const double spent = processCpuMs() - before;
+    EXPECT_EQ(done[0][1].value<Outcome>().verdict, Verdict::NoAnswer);
+    EXPECT_LT(spent, 20.0) << "ms of CPU time for a 2 s wait";
+}
+
+}  // namespace
+}  // namespace orvanta::link

@@ -1,0 +1,222 @@
+// The serial port on a pseudo-terminal pair: blocks, writes, requests, a vanished far end, scans.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <future>
+
+#include "link/codec/hex_text.h"
+#include "link/qt/serial_port.h"
+#include "link/qt/serial_scan.h"
+
+namespace orvanta::link {
+namespace {
+
+using namespace std::chrono_literals;
+
+// One pseudo-terminal: the test plays the device on the master side.
+struct Pty {
+    int master = -1;
+    QString path;
+    Pty() {
+        int slave = -1;
+        char name[128] = {};
+        if (::openpty(&master, &slave, name, nullptr, nullptr) == 0) {
+            path = QString::fromLocal8Bit(name);
+            ::close(slave);
+        }
+    }
+    ~Pty() { closeMaster(); }
+    void closeMaster() {
+        if (master >= 0)
+            ::close(master);
+        master = -1;
+    }
+    void send(const Bytes& bytes) const {
+        ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    // What arrives at the device within `limit`, at most `want` bytes; Qt's events keep running.
+    Bytes receive(std::size_t want, std::chrono::milliseconds limit) const {
+        Bytes got;
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (got.size() < want && std::chrono::steady_clock::now() < end) {
+            QCoreApplication::processEvents();
+            pollfd p{master, POLLIN, 0};
+            if (::poll(&p, 1, 10) == 1) {
+                std::uint8_t buffer[256];
+                const ssize_t n = ::read(master, buffer, sizeof buffer);
+                if (n > 0)
+                    got.insert(got.end(), buffer, buffer + n);
+            }
+        }
+        return got;
+    }
+};
+
+Bytes counting(std::size_t n, std::uint8_t from = 0) {
+    Bytes b(n);
+    for (std::size_t i = 0; i < n; ++i)
+        b[i] = static_cast<std::uint8_t>(from + i);
+    return b;
+}
+
+Bytes blockOf(const QSignalSpy& spy, int i) {
+    const QByteArray a = spy[i][0].toByteArray();
+    return Bytes(a.begin(), a.end());
+}
+
+bool waitCount(QSignalSpy& spy, int n, int ms = 3000) {
+    while (spy.count() < n)
+        if (!spy.wait(ms))
+            return spy.count() >= n;
+    return true;
+}
+
+class SerialPortTest : public ::testing::Test {
+protected:
+    Pty pty;
+    SerialPort port;
+
+    void SetUp() override {
+        ASSERT_GE(pty.master, 0);
+        port.setPortName(pty.path);
+        auto opened = port.open();
+        ASSERT_TRUE(opened.ok()) << opened.error();
+    }
+};
+
+TEST_F(SerialPortTest, ABlockEndsAfterSilenceOrAtItsSize) {
+    QSignalSpy blocks(&port, &SerialPort::blockReceived);
+    const Bytes answer = counting(30);
+    pty.send(answer);
+    ASSERT_TRUE(waitCount(blocks, 1));
+    EXPECT_FALSE(blocks.wait(300));
+    ASSERT_EQ(blocks.count(), 1);
+    EXPECT_EQ(blockOf(blocks, 0), answer);
+
+    pty.send(Bytes(answer.begin(), answer.begin() + 15));
+    QTest::qWait(150);
+    pty.send(Bytes(answer.begin() + 15, answer.end()));
+    ASSERT_TRUE(waitCount(blocks, 3));
+    const Bytes second(answer.begin() + 15, answer.end());
+    EXPECT_EQ(blockOf(blocks, 1), Bytes(answer.begin(), answer.begin() + 15));
+    EXPECT_EQ(blockOf(blocks, 2), second);
+    EXPECT_EQ(port.comrecv().toStdString(), bytesToHexText(second));
+    EXPECT_EQ(blocks[2][1].toString().toStdString(), "232RX Data..\r" + bytesToHexText(second));
+
+    blocks.clear();
+    pty.send(counting(3000));
+    ASSERT_TRUE(waitCount(blocks, 2));
+    EXPECT_EQ(blockOf(blocks, 0).size(), 2048u);
+    EXPECT_EQ(blockOf(blocks, 1).size(), 952u);
+}
+
+TEST_F(SerialPortTest, Send232HexWritesWholeDigitPairsAndRefusesTooMuch) {
+    auto sent = port.Send232HEX("BB 00 C3 00 00 C3 7E");
+    ASSERT_TRUE(sent.ok());
+    EXPECT_EQ(*sent, 7u);
+    EXPECT_EQ(pty.receive(8, 500ms), (Bytes{0xBB, 0x00, 0xC3, 0x00, 0x00, 0xC3, 0x7E}));
+
+    auto refused = port.Send232HEX(std::string(2 * (kMaxSerialWriteBytes + 1), 'A'));
+    EXPECT_FALSE(refused.ok());
+    EXPECT_FALSE(refused.error().empty());
+    EXPECT_TRUE(pty.receive(1, 200ms).empty());
+
+    port.close();
+    auto closed = port.Send232HEX("AA BB");
+    ASSERT_TRUE(closed.ok());  // nothing sent, nothing reported
+    EXPECT_EQ(*closed, 0u);
+    EXPECT_FALSE(port.write({0xAA}));
+}
+
+TEST_F(SerialPortTest, ARequestGetsTheNextBlockNotAnOlderOne) {
+    QSignalSpy blocks(&port, &SerialPort::blockReceived);
+    pty.send({0x01, 0x02, 0x03});  // unsolicited, before the request
+    ASSERT_TRUE(waitCount(blocks, 1));
+
+    auto answer = std::async(std::launch::async, [&] {
+        return port.request({0xBB, 0x00, 0x22}, 2000ms);
+    });
+    EXPECT_EQ(pty.receive(3, 2000ms), (Bytes{0xBB, 0x00, 0x22}));
+    pty.send({0x55, 0x66});
+    while (answer.wait_for(10ms) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(answer.get(), (Bytes{0x55, 0x66}));
+
+    auto silent = std::async(std::launch::async, [&] { return port.request({0x01}, 150ms); });
+    while (silent.wait_for(10ms) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(silent.get());
+    EXPECT_FALSE(port.request({0x01}, 1000ms));  // on the port's own thread it would block itself
+}
+
+TEST_F(SerialPortTest, AFarEndThatGoesAwayClosesThePortAndSaysSo) {
+    QSignalSpy lost(&port, &SerialPort::portLost);
+    QSignalSpy changed(&port, &SerialPort::openChanged);
+    pty.closeMaster();
+    ASSERT_TRUE(waitCount(lost, 1));
+    EXPECT_TRUE(lost[0][0].toString().contains(pty.path)) << lost[0][0].toString().toStdString();
+    EXPECT_FALSE(port.isOpen());  // closed: nothing left to wake the event loop
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_FALSE(changed[0][0].toBool());
+}
+
+TEST_F(SerialPortTest, OpenNamesWhyAPortCannotBeOpened) {
+    EXPECT_EQ(port.open().error(), "This serial port already opened");
+    auto faster = port.setBaudRate(115200);
+    EXPECT_TRUE(faster.ok()) << faster.error();
+    EXPECT_EQ(port.baudRate(), 115200);
+
+    SerialPort other;
+    other.setPortName("/dev/ttyNONE7");
+    EXPECT_EQ(other.open().error(), "the com is not exist!...");
+    other.setPortName(pty.path);  // held by `port`
+    auto busy = other.open();
+    ASSERT_FALSE(busy.ok());
+    EXPECT_NE(busy.error().find("busy"), std::string::npos) << busy.error();
+
+    port.close();
+    EXPECT_TRUE(other.open().ok());
+}
+
+TEST(SerialScan, ListsRegisteredFreePortsFirstAndLeavesBusyOnesOut) {
+    Pty free;
+    Pty held;
+    registerSerialPath(free.path);
+    registerSerialPath(held.path);
+    const int holder = ::open(held.path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::ioctl(holder, TIOCEXCL), 0);  // as another program holding it would
+
+    SerialScan scan = scanSerialPorts();
+    ASSERT_FALSE(scan.ports.isEmpty());
+    EXPECT_EQ(scan.ports.front().path, free.path);
+    EXPECT_EQ(scan.comname, free.path);
+    EXPECT_EQ(scan.items.front(), free.path);
+    EXPECT_EQ(scan.selected, 0);
+    EXPECT_FALSE(scan.items.contains(held.path));
+
+    SerialPort port;  // a port this program opened is busy too
+    port.setPortName(free.path);
+    ASSERT_TRUE(port.open().ok());
+    scan = scanSerialPorts();
+    EXPECT_FALSE(scan.items.contains(free.path));
+    if (scan.ports.isEmpty()) {
+        EXPECT_EQ(scan.comname, "none");
+        EXPECT_EQ(scan.items, QStringList{QString::fromUtf8(kNoSerialPortItem)});
+    }
+
+    ::close(holder);
+    unregisterSerialPath(free.path);
+    unregisterSerialPath(held.path);
+}
+
+}  // namespace
+}  // namespace orvanta::link
