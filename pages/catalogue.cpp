@@ -1,0 +1,47 @@
+// The command catalogue, assembled from the page modules.
+#include "pages/command.h"
+
+#include "pages/format.h"
+#include "pages/uhf_settings.h"
+
+namespace orvanta::pages {
+
+const std::vector<Command>& catalogue() {
+    static const std::vector<Command> commands = [] {
+        std::vector<Command> all;
+        addFormatCommands(all);
+        addUhfSettingsCommands(all);
+        return all;
+    }();
+    return commands;
+}
+
+const Command* findVerb(std::string_view verb) {
+    for (const auto& c : catalogue()) {
+        if (c.verb == verb)
+            return &c;
+    }
+    return nullptr;
+}
+
+const Command* findButton(std::string_view button) {
+    for (const auto& c : catalogue()) {
+        if (c.button == button)
+            return &c;
+    }
+    return nullptr;
+}
+
+Inputs withDefaults(const Command& command, const Inputs& given) {
+    Inputs all = given;
+    for (const auto& input : command.inputs)
+        all.emplace(input.name, input.fallback);
+    return all;
+}
+
+std::string inputText(const Inputs& inputs, const std::string& name) {
+    auto it = inputs.find(name);
+    return it == inputs.end() ? std::string() : it->second;
+}
+
+}  // namespace orvanta::pages

@@ -1,0 +1,50 @@
+// The command catalogue: every command with its verb, group, help, named inputs and handler.
+//
+// The command-line tool is generated from it (verbs, help, inputs with defaults), and the window
+// binds each button to the command that names it. Inputs are text, as typed into a control or
+// given on the command line; a command converts them itself and refuses what it cannot convert
+// before anything is sent.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "link/codec/outcome.h"
+#include "pages/context.h"
+
+namespace orvanta::pages {
+
+// Input name -> text.
+using Inputs = std::map<std::string, std::string>;
+
+struct Input {
+    std::string name;      // command-line option without "--", and the key in Inputs
+    std::string fallback;  // the control's text when the window starts
+    std::string help;
+    std::string control;  // object name of the control the window reads it from
+};
+
+struct Command {
+    std::string verb;
+    std::string group;
+    std::string help;
+    std::vector<Input> inputs;
+    std::string button;  // object name of the button that runs it in the window
+    std::function<link::Outcome(Context&, const Inputs&)> run;
+};
+
+// Every command, grouped in the order the help lists them.
+const std::vector<Command>& catalogue();
+const Command* findVerb(std::string_view verb);
+const Command* findButton(std::string_view button);
+
+// The inputs of `command` with the defaults filled in for those not given.
+Inputs withDefaults(const Command& command, const Inputs& given);
+
+// The text of input `name`; empty when absent.
+std::string inputText(const Inputs& inputs, const std::string& name);
+
+}  // namespace orvanta::pages

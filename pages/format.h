@@ -1,0 +1,51 @@
+// Output format of card numbers, and the reader's mode and maintenance commands.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "link/codec/outcome.h"
+#include "link/codec/result.h"
+#include "pages/command.h"
+#include "pages/context.h"
+
+namespace orvanta::pages {
+
+// One format of the group " 输出格式设置 ": its radio button, code and caption.
+struct FormatChoice {
+    const char* radio;
+    const char* code;  // two hexadecimal digits; "" for the custom length (RadioButton35)
+    const char* caption;
+};
+const std::vector<FormatChoice>& formatChoices();
+inline constexpr const char* kCustomFormatRadio = "RadioButton35";
+inline constexpr const char* kDefaultFormatRadio = "RadioButton16";
+
+struct FormatInputs {
+    std::string format = kDefaultFormatRadio;  // a radio button's name, a code, or "custom"
+    std::string length = "10";                 // `Edit64`, decimal byte count of the custom format
+    bool semicolon = false;                    // `CheckBox16`
+    bool question = false;                     // `CheckBox17`
+    bool comma = false;                        // `CheckBox18`
+    bool carriageReturn = true;                // `CheckBox15`
+    bool largeBuzzer = true;                   // `RadioButton18`
+    bool rssi = false;                         // `CheckBox21`
+};
+
+// The format code the inputs select; the custom length must be 0 to 127 ("00" means the whole
+// card number, code 01).
+link::Result<std::string> formatCode(const FormatInputs& inputs);
+
+// `Button24Click`: 82, code, ';', '?', ',', CR, buzzer, 01, RSSI.
+link::Outcome setOutputFormat(Context& ctx, const FormatInputs& inputs);
+// `Button25Click`: 83, the stored format described line by line.
+link::Outcome readOutputFormat(Context& ctx);
+// `Button64Click`: the sound toggle; `caption` is the button's caption before the click.
+link::Outcome toggleSound(Context& ctx, const std::string& caption);
+
+// The read-back lines after "读取输出格式成功   " + time, from a `recvdata` text.
+link::Log describeFormat(const std::string& recvdata);
+
+void addFormatCommands(std::vector<Command>& commands);
+
+}  // namespace orvanta::pages

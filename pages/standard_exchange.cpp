@@ -1,0 +1,51 @@
+// The common command exchange and its result lines.
+#include "pages/standard_exchange.h"
+
+#include "link/codec/error_texts.h"
+#include "link/codec/exchange.h"
+
+namespace orvanta::pages {
+
+using link::kCrLf;
+
+std::string stamp(Context& ctx) {
+    return link::formatTime(ctx.clock());
+}
+
+link::Outcome standardExchange(Context& ctx, const link::Frame& frame,
+                               std::chrono::milliseconds wait, const StandardTexts& texts,
+                               const ExtraLines& extra) {
+    link::Outcome outcome;
+    auto answer = link::exchange(ctx.reader, frame, wait, ctx.echo, outcome.log);
+    if (!answer) {
+        outcome.verdict = link::Verdict::NoAnswer;
+        outcome.log.push_back(std::string(link::kNoAnswerText) + stamp(ctx) + std::string(kCrLf));
+        return outcome;
+    }
+    const std::string status = answer->status();
+    if (status == "00") {
+        outcome.log.push_back(texts.success + stamp(ctx) +
+                              (texts.successEndsLine ? std::string(kCrLf) : std::string()));
+        if (extra)
+            extra(*answer, ctx, outcome.log);
+    } else if (status == "01") {
+        outcome.verdict = link::Verdict::Failure;
+        outcome.log.push_back(texts.failure + stamp(ctx));
+        outcome.log.push_back(link::falsereason(answer->code()) + std::string(kCrLf));
+    } else {
+        outcome.verdict = link::Verdict::Failure;
+        outcome.log.push_back(std::string(link::kDamagedText) + stamp(ctx) + std::string(kCrLf));
+    }
+    return outcome;
+}
+
+link::Outcome standardCommand(Context& ctx, const std::string& field, const std::string& payload,
+                              std::chrono::milliseconds wait, const StandardTexts& texts,
+                              const ExtraLines& extra) {
+    auto frame = link::readerFrame(ctx.address, payload);
+    if (!frame)
+        return link::Outcome::badInput(field + "：" + frame.error());
+    return standardExchange(ctx, *frame, wait, texts, extra);
+}
+
+}  // namespace orvanta::pages

@@ -1,0 +1,41 @@
+// The exchange nearly every button performs: send a payload, wait, decode the status into lines.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "link/codec/outcome.h"
+#include "link/codec/reader_frame.h"
+#include "pages/context.h"
+
+namespace orvanta::pages {
+
+struct StandardTexts {
+    std::string success;   // followed by the time stamp
+    bool successEndsLine;  // and then by CR LF
+    std::string failure;   // followed by the time stamp, then the falsereason line
+};
+
+// Lines a command adds after its success line, read from the answer.
+using ExtraLines = std::function<void(const link::Answer&, Context&, link::Log&)>;
+
+// Sends `frame` and decodes the answer:
+//   nothing received:  "通讯错误，没有接收到数据..   " + time + CR LF           (NoAnswer)
+//   status 00:         success + time [+ CR LF], then `extra`                  (Success)
+//   status 01:         failure + time, then falsereason(code) + CR LF          (Failure)
+//   any other status:  "数据丢包，流水校验出错   " + time + CR LF             (Failure)
+link::Outcome standardExchange(Context& ctx, const link::Frame& frame,
+                               std::chrono::milliseconds wait, const StandardTexts& texts,
+                               const ExtraLines& extra = {});
+
+// The same for a payload text framed with the context's address. A payload that would make a
+// malformed frame is refused (BadInput, message prefixed by `field`) and nothing is sent.
+link::Outcome standardCommand(Context& ctx, const std::string& field, const std::string& payload,
+                              std::chrono::milliseconds wait, const StandardTexts& texts,
+                              const ExtraLines& extra = {});
+
+// Time stamp of a log line, "hh:mm:ss AM/PM".
+std::string stamp(Context& ctx);
+
+}  // namespace orvanta::pages

@@ -1,0 +1,177 @@
+// Operating parameters of the 915 MHz UHF reader, and its prefix and suffix bytes.
+#include "pages/uhf_settings.h"
+
+#include "link/codec/hex_text.h"
+#include "pages/input_text.h"
+#include "pages/standard_exchange.h"
+
+namespace orvanta::pages {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string trimmed(const char* label) {
+    std::string text(label);
+    while (!text.empty() && (text.back() == ' ' || text.back() == ':'))
+        text.pop_back();
+    if (text.size() >= 3 && text.compare(text.size() - 3, 3, "：") == 0)
+        text.resize(text.size() - 3);
+    return text;
+}
+
+}  // namespace
+
+const std::vector<ParameterRow>& parameterRows() {
+    static const std::vector<ParameterRow> rows{
+        {"scan-interval", "Button30", "c1", ParameterKind::Decimal, "Edit29", "10",
+         "寻卡时间间隔：   ", "范围 ：00~255，单位是10毫秒               ",
+         "寻卡时间间隔设置成功   ", "寻卡时间间隔设置失败   ",
+         "card search interval in units of 10 ms (C1), decimal 0..255"},
+        {"repeat-filter", "Button35", "c2", ParameterKind::Decimal, "Edit35", "10",
+         "卡片过滤次数：   ", "范围  00~255 ,00一直输出   ", "卡片过滤次数设置成功   ",
+         "卡片过滤次数设置失败   ", "repeat filter count, 0 outputs continuously (C2), decimal"},
+        {"output-interfaces", "Button41", "c3", ParameterKind::Interfaces, "", "",
+         "输出接口设置：  ", "", "输出接口设置成功   ", "输出接口设置失败   ",
+         "output interfaces serial, Wiegand, USB on or off (C3)"},
+        {"baud-rate", "Button51", "C4", ParameterKind::Baud, "ComboBox20", "9600",
+         "设置波特率:      ", "（要设置的波特率）              ", "波特率设置成功   ",
+         "波特率设置失败   ", "the reader's serial speed: 9600 19200 38400 57600 115200 (C4)"},
+        {"terminator", "Button56", "c5", ParameterKind::Decimal, "Edit37", "02",
+         "串口输出结束符：   ", "00 无, 01表示 0D,  02表示 0D0A      ", "输出结束符设置成功   ",
+         "输出结束符设置失败   ", "serial output terminator: 0 none, 1 0D, 2 0D 0A (C5)"},
+        {"wiegand-format", "Button58", "c6", ParameterKind::Decimal, "Edit39", "00",
+         "维根输出格式：   ", "00WG26 01WG34 02WG66 03WG98  ", "维根输出格式设置成功   ",
+         "维根输出格式设置失败   ", "Wiegand format: 0 WG26, 1 WG34, 2 WG66, 3 WG98 (C6)"},
+        {"wiegand-low-width", "Button60", "c7", ParameterKind::Hexadecimal, "Edit42", "0A",
+         "维根低电平脉宽范围(0x01~0xFF) 单位10US              ", "", "维根低电平脉宽设置  成功   ",
+         "维根低电平脉宽设置  失败   ", "Wiegand low pulse width in 10 us, hexadecimal (C7)"},
+        {"wiegand-idle-width", "Button61", "c8", ParameterKind::Hexadecimal, "Edit51", "0A",
+         "维根空闲电平脉宽(0x01~0xFF) 单位100US        ", "", "维根空闲电平脉宽设置  成功   ",
+         "维根空闲电平脉宽设置  失败   ", "Wiegand idle width in 100 us, hexadecimal (C8)"},
+        {"wiegand-position", "Button59", "c9", ParameterKind::Decimal, "Edit40", "09",
+         "维根取值位置：   ", "12字节卡号，取值的第几位              ", "维根取值位置 设置成功   ",
+         "维根取值位置 设置失败   ",
+         "position in the 12-byte card number of the Wiegand value (C9)"},
+        {"rf-power", "Button62", "cc", ParameterKind::Decimal, "Edit52", "02",
+         "射频输出功率设置：   ", "00~09，表示12.5db~26db       ", "射频输出功率设置 成功   ",
+         "射频输出功率设置 失败   ", "RF output power 0..9 (12.5 dB to 26 dB) (CC)"},
+    };
+    return rows;
+}
+
+const std::vector<InterfaceFlag>& interfaceFlags() {
+    static const std::vector<InterfaceFlag> flags{
+        {"serial", "RadioButton23", "RadioButton24"},
+        {"wiegand", "RadioButton25", "RadioButton26"},
+        {"usb", "RadioButton27", "RadioButton28"},
+    };
+    return flags;
+}
+
+const std::vector<std::pair<std::string, std::string>>& baudCodes() {
+    static const std::vector<std::pair<std::string, std::string>> codes{
+        {"9600", "00"}, {"19200", "01"}, {"38400", "02"}, {"57600", "03"}, {"115200", "04"}};
+    return codes;
+}
+
+link::Result<std::string> parameterPayload(const ParameterRow& row, const Inputs& inputs) {
+    std::string payload = row.command;
+    const std::string field = trimmed(row.label) + "（" + row.control + "）";
+    switch (row.kind) {
+        case ParameterKind::Decimal:
+        case ParameterKind::Hexadecimal: {
+            const std::string text = inputText(inputs, "value");
+            auto value = row.kind == ParameterKind::Decimal ? decimalByte(text, field)
+                                                            : hexByte(text, field);
+            if (!value)
+                return link::Error{value.error()};
+            return payload + link::byteHex(*value);
+        }
+        case ParameterKind::Interfaces:
+            for (const auto& f : interfaceFlags()) {
+                auto on = flagInput(inputs, f.input);
+                if (!on)
+                    return link::Error{on.error()};
+                payload += *on ? "01" : "00";
+            }
+            return payload;
+        case ParameterKind::Baud:
+            for (const auto& [text, code] : baudCodes()) {
+                if (inputText(inputs, "value") == text)
+                    return payload + code;
+            }
+            return payload;  // a speed not in the list sends the command byte alone
+    }
+    return payload;
+}
+
+const std::vector<AffixRow>& affixRows() {
+    static const std::vector<AffixRow> rows{
+        {"prefix",
+         "Button43",
+         "cb01",
+         {"Edit24", "Edit25", "Edit26", "Edit27"},
+         {"30", "31", "32", "33"},
+         "前缀",
+         "前缀设置成功   ",
+         "前缀设置失败   "},
+        {"suffix",
+         "Button50",
+         "cb02",
+         {"Edit44", "Edit45", "Edit46", "Edit47"},
+         {"31", "32", "33", "34"},
+         "后缀",
+         "后缀设置成功   ",
+         "后缀设置失败   "},
+    };
+    return rows;
+}
+
+std::string affixPayload(const AffixRow& row, const Inputs& inputs) {
+    std::string bytes;
+    for (const char* name : {"byte1", "byte2", "byte3", "byte4"})
+        bytes += inputText(inputs, name);
+    return std::string(row.command) + bytes;
+}
+
+void addUhfSettingsCommands(std::vector<Command>& commands) {
+    const std::string group = "915M机器信息 / 前后缀";
+    for (const auto& row : parameterRows()) {
+        std::vector<Input> inputs;
+        if (row.kind == ParameterKind::Interfaces) {
+            for (const auto& f : interfaceFlags()) {
+                inputs.push_back(
+                    {f.input, "1", std::string(f.input) + " output on (1/0)", f.onRadio});
+            }
+        } else {
+            inputs.push_back({"value", row.fallback, row.range, row.control});
+        }
+        commands.push_back(Command{
+            row.verb, group, row.help, inputs, row.button, [&row](Context& ctx, const Inputs& in) {
+                auto payload = parameterPayload(row, in);
+                if (!payload)
+                    return link::Outcome::badInput(payload.error());
+                return standardCommand(ctx, trimmed(row.label), *payload, 300ms,
+                                       {row.success, true, row.failure});
+            }});
+    }
+    for (const auto& row : affixRows()) {
+        std::vector<Input> inputs;
+        for (int i = 0; i < 4; ++i) {
+            inputs.push_back({"byte" + std::to_string(i + 1), row.fallbacks[i],
+                              "byte " + std::to_string(i + 1) + " as hexadecimal digits",
+                              row.edits[i]});
+        }
+        commands.push_back(Command{
+            row.verb, group,
+            std::string("set the four ") + row.verb + " bytes (" +
+                (row.command == std::string("cb01") ? "CB 01" : "CB 02") + ")",
+            inputs, row.button, [&row](Context& ctx, const Inputs& in) {
+                return standardCommand(
+                    ctx, std::string(row.label) + "（" + row.edits[0] + "~" + row.edits[3] + "）",
+                    affixPayload(row, in), 300ms, {row.success, true, row.failure});
+            }});
+    }
+}
+
+}  // namespace orvanta::pages

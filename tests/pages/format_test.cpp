@@ -1,0 +1,188 @@
+// Output format and reader-state commands: frames, read-back lines, refusals.
+#include "pages/format.h"
+#include "link/codec/error_texts.h"
+#include "pages/command.h"
+#include "sim/make_virtual_reader.h"
+#include "tests/pages/page_fixture.h"
+
+namespace orvanta::pages::test {
+namespace {
+
+using link::Log;
+using link::Verdict;
+
+TEST_F(PageTest, SetFormatFrames) {
+    struct Case {
+        FormatInputs inputs;
+        const char* address;
+        const char* frame;
+    };
+    FormatInputs all;
+    all.semicolon = all.question = all.comma = all.rssi = true;
+    FormatInputs custom;
+    custom.format = kCustomFormatRadio;
+    const Case cases[] = {
+        {FormatInputs{}, "00", "AA 00 09 82 0F 00 00 00 01 01 01 00 85 BB"},
+        {FormatInputs{}, "1a", "AA 1A 09 82 0F 00 00 00 01 01 01 00 9F BB"},
+        {all, "00", "AA 00 09 82 0F 01 01 01 01 01 01 01 85 BB"},
+        {custom, "00", "AA 00 09 82 8A 00 00 00 01 01 01 00 00 BB"},
+    };
+    for (const auto& c : cases) {
+        reader.sent.clear();
+        reader.answer("AA00010001BB");
+        ctx.address = c.address;
+        const auto outcome = setOutputFormat(ctx, c.inputs);
+        EXPECT_EQ(outcome.verdict, Verdict::Success);
+        ASSERT_EQ(reader.sent.size(), 1u);
+        EXPECT_EQ(reader.sent[0], c.frame);
+        EXPECT_EQ(outcome.log, (Log{"输出格式设置成功   " + kStamp + "\r\n"}));
+    }
+}
+
+TEST(FormatCode, CustomLengthAndRefusals) {
+    const auto code = [](std::string format, std::string length) {
+        FormatInputs in;
+        in.format = std::move(format);
+        in.length = std::move(length);
+        return formatCode(in);
+    };
+    EXPECT_EQ(*code(kCustomFormatRadio, "00"), "01");
+    EXPECT_EQ(*code(kCustomFormatRadio, "10"), "8A");
+    EXPECT_EQ(*code(kCustomFormatRadio, "1"), "81");
+    EXPECT_EQ(*code(kCustomFormatRadio, "0"), "80");
+    EXPECT_EQ(*code(kCustomFormatRadio, "127"), "FF");
+    EXPECT_EQ(*code("RadioButton34", "abc"), "10");  // the length counts only for the custom one
+    EXPECT_EQ(*code("0A", ""), "0A");
+    EXPECT_EQ(code(kCustomFormatRadio, "abc").error(), "'abc' is not a valid integer value");
+    EXPECT_EQ(code(kCustomFormatRadio, "").error(), "'' is not a valid integer value");
+    for (const char* outside : {"128", "-1", "999"}) {
+        const auto refused = code(kCustomFormatRadio, outside);
+        ASSERT_FALSE(refused.ok()) << outside;
+        EXPECT_NE(refused.error().find("Edit64"), std::string::npos);
+        EXPECT_NE(refused.error().find("0 到 127"), std::string::npos);
+    }
+    EXPECT_FALSE(code("11", "").ok());
+}
+
+TEST_F(PageTest, RefusedInputSendsNothing) {
+    FormatInputs in;
+    in.format = "custom";
+    in.length = "200";
+    const auto outcome = setOutputFormat(ctx, in);
+    EXPECT_EQ(outcome.verdict, Verdict::BadInput);
+    EXPECT_TRUE(reader.sent.empty());
+    EXPECT_TRUE(outcome.log.empty());
+}
+
+TEST(DescribeFormat, ReadBackLines) {
+    struct Case {
+        const char* recvdata;
+        Log lines;
+    } cases[] = {
+        {"AA000A00000F000000010100000EBB",
+         {"输出格式为：  10位10进制（id后4字节转换）", "输出格式：  前面不加分号 ",
+          "输出格式：  中间不加逗号 ", "输出格式：  后面不加问号 ", "输出格式：  最后面加回车",
+          "没有增加自定义字节输出。   \r\n"}},
+        {"AA000A00008A0100000001003F00BB",
+         {"输出格式为：  卡号自定义长度16进制输出...", "输出格式：  前面加分号",
+          "输出格式：  中间不加逗号 ", "输出格式：  后面不加问号 ", "输出格式：  最后面不加回车 ",
+          "自定义字节输出数据为：  3F\r\n"}},
+        {"AA000A000001",
+         {"输出格式为：  7字节 AND 4字节 16进制", "输出格式：  前面加分号",
+          "输出格式：  中间加逗号", "输出格式：  后面加问号", "输出格式：  最后面加回车",
+          "自定义字节输出数据为：  \r\n"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(describeFormat(c.recvdata), c.lines) << c.recvdata;
+}
+
+TEST_F(PageTest, TemplateLinesForEveryAnswerKind) {
+    const Command& version = *findVerb("version");
+    struct Case {
+        const char* answer;  // nullptr: no answer
+        Verdict verdict;
+        Log lines;
+    } cases[] = {
+        {"AA0005005631 2E30 00BB",
+         Verdict::Success,
+         {"读取版本号成功   " + kStamp, "版本号为：V1.0\r\n"}},
+        {"AA0002018300BB", Verdict::Failure, {"读取版本号失败   " + kStamp, "卡不存在....\r\n"}},
+        {"AA0002018600BB", Verdict::Failure, {"读取版本号失败   " + kStamp, "\r\n"}},
+        {"AA0001020000BB", Verdict::Failure, {"数据丢包，流水校验出错   " + kStamp + "\r\n"}},
+        {nullptr, Verdict::NoAnswer, {"通讯错误，没有接收到数据..   " + kStamp + "\r\n"}},
+    };
+    for (const auto& c : cases) {
+        if (c.answer)
+            reader.answer(c.answer);
+        const auto outcome = version.run(ctx, withDefaults(version, {}));
+        EXPECT_EQ(outcome.verdict, c.verdict);
+        EXPECT_EQ(outcome.log, c.lines);
+    }
+}
+
+TEST_F(PageTest, ReaderStateFramesKeepTheirLineEnds) {
+    struct Case {
+        const char* verb;
+        const char* frame;
+        std::string line;
+    } cases[] = {
+        {"active-read", "AA 0A 02 0F 01 06 BB", "设置主动读卡成功   " + kStamp},
+        {"passive-read", "AA 0A 02 0F 02 05 BB", "设置被动读卡成功   " + kStamp},
+        {"factory-reset", "AA 0A 01 CF C4 BB", "恢复出厂设置成功   " + kStamp + "\r\n"},
+    };
+    ctx.address = "0a";
+    for (const auto& c : cases) {
+        reader.sent.clear();
+        reader.answer("AA0A01000BBB");
+        const Command& cmd = *findVerb(c.verb);
+        EXPECT_EQ(cmd.run(ctx, {}).log, (Log{c.line}));
+        EXPECT_EQ(reader.sent, (std::vector<std::string>{c.frame}));
+    }
+}
+
+TEST_F(PageTest, SoundToggleUsesAddress00AndFlipsItsCaption) {
+    ctx.address = "05";
+    ctx.echo = true;
+    reader.answer("AA00010001BB");
+    auto first = toggleSound(ctx, "关闭声音");
+    EXPECT_EQ(reader.sent.back(), "AA 00 02 CD 00 CF BB");
+    EXPECT_EQ(first.fields,
+              (std::vector<std::pair<std::string, std::string>>{{"Button64", "打开声音"}}));
+    EXPECT_EQ(first.log,
+              (Log{"发送...AA0002CD00CFBB", "接收...AA00010001BB", "发送蜂鸣器打开指令"}));
+
+    ctx.echo = false;
+    auto second = toggleSound(ctx, "打开声音");  // no answer: the caption flips all the same
+    EXPECT_EQ(reader.sent.back(), "AA 00 02 CD 01 CE BB");
+    EXPECT_EQ(second.fields.front().second, "关闭声音");
+    EXPECT_EQ(second.log, (Log{"发送蜂鸣器关闭指令"}));
+}
+
+TEST(FormatEndToEnd, SetReadBackAndFactoryReset) {
+    auto reader = sim::makeVirtualReader(sim::Family::Uhf, true);
+    Context ctx{*reader, nullptr, "00", false, fixedTime};
+    FormatInputs in;
+    in.format = "RadioButton5";  // 07
+    in.semicolon = true;
+    in.carriageReturn = false;
+    ASSERT_EQ(setOutputFormat(ctx, in).verdict, Verdict::Success);
+    auto read = readOutputFormat(ctx);
+    ASSERT_EQ(read.verdict, Verdict::Success);
+    ASSERT_GE(read.log.size(), 3u);
+    EXPECT_EQ(read.log[1], "输出格式为：  10位16进制");
+    EXPECT_EQ(read.log[2], "输出格式：  前面加分号");
+    EXPECT_EQ(read.log[5], "输出格式：  最后面不加回车 ");
+
+    reader->core().setCustomOutputByte(0x2A);
+    EXPECT_EQ(readOutputFormat(ctx).log.back(), "自定义字节输出数据为：  2A\r\n");
+
+    EXPECT_EQ(findVerb("factory-reset")->run(ctx, {}).verdict, Verdict::Success);
+    read = readOutputFormat(ctx);
+    EXPECT_EQ(read.log[1], "输出格式为：  10位10进制（id后4字节转换）");
+    EXPECT_EQ(read.log[2], "输出格式：  前面不加分号 ");
+    EXPECT_EQ(read.log[5], "输出格式：  最后面加回车");
+    EXPECT_EQ(read.log[6], "没有增加自定义字节输出。   \r\n");
+}
+
+}  // namespace
+}  // namespace orvanta::pages::test

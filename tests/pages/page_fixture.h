@@ -1,0 +1,46 @@
+// A reader that records the frames it gets and answers with prepared bytes, and a fixed clock.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "link/codec/hex_text.h"
+#include "link/codec/reader.h"
+#include "pages/context.h"
+
+namespace orvanta::pages::test {
+
+struct RecordingReader : link::Reader {
+    std::vector<std::string> sent;  // each frame as spaced hex
+    std::deque<link::Transfer> answers;
+
+    link::Transfer exchange(const link::Bytes& frame, std::chrono::milliseconds) override {
+        sent.push_back(link::bytesToSpacedHex(frame));
+        if (answers.empty())
+            return {link::Transfer::Status::NoAnswer, {}, {}};
+        auto t = answers.front();
+        answers.pop_front();
+        return t;
+    }
+    std::string describe() const override { return "recording"; }
+
+    // Queues an answer given as hexadecimal text.
+    void answer(const std::string& hex) {
+        answers.push_back({link::Transfer::Status::Answered, link::pairsToBytes(hex), {}});
+    }
+};
+
+inline link::ClockTime fixedTime() {
+    return {2026, 12, 15, 14, 5, 9};
+}
+inline const std::string kStamp = "02:05:09 PM";
+
+struct PageTest : ::testing::Test {
+    RecordingReader reader;
+    Context ctx{reader, nullptr, "00", false, fixedTime};
+};
+
+}  // namespace orvanta::pages::test
