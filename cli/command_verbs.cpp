@@ -1,0 +1,127 @@
+// The page commands as command-line verbs.
+#include "cli/command_verbs.h"
+
+#include <iomanip>
+
+#include "cli/frame_verb.h"
+#include "link/codec/log_text.h"
+#include "link/transport/open_reader.h"
+#include "pages/command.h"
+#include "sim/make_virtual_reader.h"
+
+namespace orvanta::cli {
+
+using pages::Command;
+
+link::Result<std::unique_ptr<link::Reader>> openReaderFor(const std::string& choice) {
+    if (choice.empty())
+        return std::unique_ptr<link::Reader>(new link::NoReader);
+    if (choice == "sim" || choice == "sim:uhf" || choice == "sim:hf") {
+        const auto family = choice == "sim:hf" ? sim::Family::Hf : sim::Family::Uhf;
+        return std::unique_ptr<link::Reader>(sim::makeVirtualReader(family));
+    }
+    return link::openReader(choice);
+}
+
+int runVerb(const std::string& verb, const std::vector<std::string>& args,
+            const GlobalOptions& options, link::Reader& reader, std::ostream& out,
+            std::ostream& err) {
+    const Command* command = pages::findVerb(verb);
+    if (!command) {
+        err << "orvanta-cli: unknown verb " << verb << " (orvanta-cli help lists them)\n";
+        return 2;
+    }
+    pages::Inputs given;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        if (name.rfind("--", 0) != 0) {
+            err << verb << ": unexpected argument " << name << "\n";
+            return 2;
+        }
+        name.erase(0, 2);
+        std::string value;
+        if (const auto eq = name.find('='); eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.resize(eq);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            err << verb << ": --" << name << " needs a value\n";
+            return 2;
+        }
+        bool known = false;
+        for (const auto& input : command->inputs)
+            known = known || input.name == name;
+        if (!known) {
+            err << verb << ": unknown input --" << name << " (orvanta-cli help " << verb << ")\n";
+            return 2;
+        }
+        given[name] = value;
+    }
+
+    pages::Context ctx{reader, nullptr, options.address, options.echo, link::localNow};
+    const link::Outcome outcome = command->run(ctx, pages::withDefaults(*command, given));
+    for (const auto& entry : outcome.log) {
+        for (const auto& line : link::logLines(entry))
+            out << line << "\n";
+    }
+    for (const auto& [field, text] : outcome.fields)
+        err << field << " = " << text << "\n";
+    if (outcome.verdict == link::Verdict::BadInput)
+        err << verb << ": " << outcome.error << "\n";
+    return link::exitStatus(outcome.verdict);
+}
+
+int helpVerb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        out << "Usage: orvanta-cli [--reader R] [--address XX] [--echo] VERB [--INPUT VALUE...]\n"
+               "       orvanta-cli help [VERB]\n\n"
+               "  --reader   sim, sim:hf (virtual reader), hid, hid:VID:PID, hid:PATH, "
+               "tcp:HOST:PORT\n"
+               "  --address  reader address of every frame, 00 to 20 (default 00)\n"
+               "  --echo     show the bytes of every exchange\n\n"
+               "Exit status: 0 success, 1 the reader answered failure, 2 bad input (nothing "
+               "sent), 3 no answer.\n";
+        std::string group;
+        for (const auto& c : pages::catalogue()) {
+            if (c.group != group) {
+                group = c.group;
+                out << "\n" << group << ":\n";
+            }
+            out << "  " << std::left << std::setw(20) << c.verb << c.help << "\n";
+        }
+        out << "\nOffline:\n";
+        std::string help(kFrameHelp);
+        for (std::size_t at = 0, end; at < help.size(); at = end + 1) {
+            end = help.find('\n', at);
+            if (end == std::string::npos)
+                end = help.size();
+            out << "  " << help.substr(at, end - at) << "\n";
+        }
+        return 0;
+    }
+    const Command* command = pages::findVerb(args.front());
+    if (!command) {
+        if (args.front() == "frame") {
+            out << kFrameHelp;
+            return 0;
+        }
+        err << "orvanta-cli: unknown verb " << args.front() << "\n";
+        return 2;
+    }
+    out << "orvanta-cli [--reader R] [--address XX] [--echo] " << command->verb;
+    for (const auto& input : command->inputs)
+        out << " [--" << input.name << " V]";
+    out << "\n\n" << command->help << "\n";
+    if (!command->button.empty())
+        out << "Window: button " << command->button << "\n";
+    if (!command->inputs.empty())
+        out << "\nInputs (default; control):\n";
+    for (const auto& input : command->inputs) {
+        out << "  --" << std::left << std::setw(12) << input.name << input.help << " (default \""
+            << input.fallback << "\"; " << input.control << ")\n";
+    }
+    return 0;
+}
+
+}  // namespace orvanta::cli

@@ -1,0 +1,138 @@
+// The page commands from the command line: output, exit status, help, over every reader kind.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <regex>
+
+#include "tests/cli/cli_run.h"
+
+namespace orvanta::cli::test {
+namespace {
+
+// Time stamps vary; compare the lines with them blanked out.
+std::string withoutTimes(const std::string& text) {
+    return std::regex_replace(text, std::regex("\\d\\d:\\d\\d:\\d\\d [AP]M"), "TIME");
+}
+
+TEST(CommandVerbs, AgainstTheVirtualReader) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    } cases[] = {
+        {{"--reader", "sim", "read-format"},
+         0,
+         "读取输出格式成功   TIME\n输出格式为：  10位10进制（id后4字节转换）\n输出格式：  "
+         "前面不加分号 \n"
+         "输出格式：  中间不加逗号 \n输出格式：  后面不加问号 \n输出格式：  最后面加回车\n"
+         "没有增加自定义字节输出。   \n\n"},
+        {{"--reader", "sim", "set-format", "--format", "custom", "--length=0"},
+         0,
+         "输出格式设置成功   TIME\n\n"},
+        {{"--reader", "sim", "active-read"}, 0, "设置主动读卡成功   TIME\n"},
+        {{"--reader", "sim", "--echo", "scan-interval", "--value", "20"},
+         0,
+         "发送...AA0002c114D7BB\n接收...AA00010001BB\n寻卡时间间隔设置成功   TIME\n\n"},
+        {{"--reader", "sim", "--address", "05", "rf-power", "--value", "9"},
+         0,
+         "射频输出功率设置 成功   TIME\n\n"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = runCli(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args.back() << run.err;
+        EXPECT_EQ(withoutTimes(run.out), c.out) << c.args.back();
+    }
+}
+
+TEST(CommandVerbs, RefusalsAndMissingReader) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;  // part of stderr
+    } cases[] = {
+        {{"--reader", "sim", "scan-interval", "--value", "abc"},
+         2,
+         "'abc' is not a valid integer value"},
+        {{"--reader", "sim", "set-format", "--format", "custom", "--length", "128"}, 2, "0 到 127"},
+        {{"--reader", "sim", "prefix", "--byte1", "3", "--byte2", "", "--byte3", "", "--byte4", ""},
+         2,
+         "odd number of hexadecimal digits"},
+        {{"--reader", "sim", "set-format", "--colour", "red"}, 2, "unknown input --colour"},
+        {{"--reader", "sim", "no-such-verb"}, 2, "unknown verb"},
+        {{"--reader", "tcp:nonsense", "version"}, 3, "tcp:nonsense"},
+        {{"version"}, 3, ""},  // no reader: the link's own words, on stdout
+    };
+    for (const auto& c : cases) {
+        const CliRun run = runCli(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args.back();
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        if (c.status == 2)
+            EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(withoutTimes(runCli({"version"}).out),
+              "无有效数据，请检查设备是否联接....\n通讯错误，没有接收到数据..   TIME\n\n");
+}
+
+TEST(CommandVerbs, HelpListsVerbsAndInputs) {
+    const CliRun all = runCli({"help"});
+    EXPECT_EQ(all.status, 0);
+    for (const char* verb :
+         {"set-format", "factory-reset", "wiegand-idle-width", "suffix", "frame"}) {
+        EXPECT_NE(all.out.find(verb), std::string::npos) << verb;
+    }
+    const CliRun one = runCli({"help", "set-format"});
+    EXPECT_EQ(one.status, 0);
+    EXPECT_NE(one.out.find("--length"), std::string::npos);
+    EXPECT_NE(one.out.find("default \"10\"; Edit64"), std::string::npos);
+    EXPECT_EQ(runCli({"help", "nothing"}).status, 2);
+}
+
+// orvanta-sim serving reader frames on a free loopback port, for as long as the fixture lives.
+class SimServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(fds[1], 1);
+            execl(ORVANTA_SIM_PATH, ORVANTA_SIM_PATH, "--tcp", "0", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        FILE* in = fdopen(fds[0], "r");
+        char line[128] = {};
+        ASSERT_NE(fgets(line, sizeof line, in), nullptr);
+        fclose(in);
+        const std::string text(line);
+        ASSERT_EQ(text.rfind("tcp ", 0), 0u) << text;
+        address_ = "tcp:" + text.substr(4, text.find('\n') - 4);
+    }
+    void TearDown() override {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    pid_t pid_ = -1;
+    std::string address_;
+};
+
+TEST_F(SimServer, SameCommandsOverTcp) {
+    EXPECT_EQ(
+        runCli({"--reader", address_, "set-format", "--format", "RadioButton34", "--rssi", "1"})
+            .status,
+        0);
+    const CliRun read = runCli({"--reader", address_, "read-format"});
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_NE(read.out.find("输出格式为：  卡号转换成ASCII输出..."), std::string::npos) << read.out;
+    const CliRun version = runCli({"--reader", address_, "version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_NE(version.out.find("版本号为："), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvanta::cli::test
