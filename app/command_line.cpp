@@ -1,0 +1,71 @@
+// Command-line options, parsed by hand: four options need no parser library.
+#include "app/command_line.h"
+
+namespace orvanta::app {
+
+namespace {
+
+// The value of an option given as "--name=value" or "--name value"; advances `i` past it.
+link::Result<std::string> optionValue(const std::vector<std::string>& args, std::size_t& i,
+                                      const std::string& name) {
+    const std::string& arg = args[i];
+    if (arg.size() > name.size() && arg[name.size()] == '=')
+        return arg.substr(name.size() + 1);
+    if (i + 1 >= args.size() || args[i + 1].empty())
+        return link::Error{name + " needs a value"};
+    return args[++i];
+}
+
+bool named(const std::string& arg, const std::string& name) {
+    return arg == name || (arg.rfind(name + "=", 0) == 0);
+}
+
+}  // namespace
+
+link::Result<CommandLine> parseCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            line.help = true;
+        } else if (arg == "--all-pages") {
+            line.allPages = true;
+        } else if (named(arg, "--reader")) {
+            auto value = optionValue(args, i, "--reader");
+            if (!value)
+                return link::Error{value.error()};
+            line.reader = *value;
+        } else if (named(arg, "--style")) {
+            auto value = optionValue(args, i, "--style");
+            if (!value)
+                return link::Error{value.error()};
+            const std::string& n = *value;
+            if (n.size() != 1 || n[0] < '1' || n[0] > '6')
+                return link::Error{"--style takes a number from 1 to 6, not '" + n + "'"};
+            line.style = n[0] - '0';
+        } else {
+            line.others.push_back(arg);
+        }
+    }
+    return line;
+}
+
+std::string usageText() {
+    return "Usage: orvanta [--reader sim|hid[:VID:PID]|tcp:HOST:PORT] [--all-pages] [--style N]\n"
+           "               [--help]\n"
+           "\n"
+           "Configures and tests RFID card readers.\n"
+           "\n"
+           "  --reader sim           the virtual reader (its UHF module also appears as a\n"
+           "                         serial port); sim:hf is the 13.56 MHz reader family\n"
+           "  --reader hid           the first USB HID card reader; hid:VID:PID (hexadecimal)\n"
+           "                         or hid:/dev/hidrawN picks one\n"
+           "  --reader tcp:HOST:PORT a reader on the network\n"
+           "                         Without --reader no reader is connected until one is\n"
+           "                         chosen from the menu \"读卡器\".\n"
+           "  --all-pages            also show the 13.56 MHz card and system command pages\n"
+           "  --style N              start with style N (1 to 6) of the menu \"风格选择\"\n"
+           "  --help                 this text\n";
+}
+
+}  // namespace orvanta::app

@@ -1,0 +1,55 @@
+// Field changes by object name, for every kind of control that shows a text.
+#include "app/field_update.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace orvanta::app {
+
+namespace {
+
+bool setText(QWidget* w, const QString& text) {
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        edit->setText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(w))
+        button->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(w))
+        label->setText(text);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+        plain->setPlainText(text);
+    else if (auto* rich = qobject_cast<QTextEdit*>(w))
+        rich->setPlainText(text);
+    else if (auto* group = qobject_cast<QGroupBox*>(w))
+        group->setTitle(text);
+    else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        if (combo->isEditable())
+            combo->setEditText(text);
+        else
+            combo->setCurrentIndex(combo->findText(text));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QStringList applyFieldChanges(QWidget& root,
+                              const std::vector<std::pair<std::string, std::string>>& fields) {
+    QStringList unknown;
+    for (const auto& [name, text] : fields) {
+        const QString objectName = QString::fromStdString(name);
+        QWidget* target =
+            root.objectName() == objectName ? &root : root.findChild<QWidget*>(objectName);
+        if (target == nullptr || !setText(target, QString::fromStdString(text)))
+            unknown.append(objectName);
+    }
+    return unknown;
+}
+
+}  // namespace orvanta::app

@@ -1,0 +1,89 @@
+// The main menu `MainMenu1`: "系统", "风格选择", the reader menu, "关于".
+#include <QInputDialog>
+#include <QMenuBar>
+
+#include "app/main_window.h"
+#include "app/reader_source.h"
+#include "app/styles.h"
+
+namespace orvanta::app {
+
+namespace {
+
+QAction* addItem(QMenu* menu, const char* name, const QString& text) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(name);
+    return action;
+}
+
+}  // namespace
+
+void MainWindow::buildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName("MainMenu1");
+
+    QMenu* system = bar->addMenu("系统");
+    system->setObjectName("N1");
+    connect(addItem(system, "N4", "退出"), &QAction::triggered, this, &QWidget::close);
+
+    QMenu* styles = bar->addMenu("风格选择");
+    styles->setObjectName("N2");
+    const char* styleItems[] = {"N11", "N12", "N13", "N14", "N51", "N61"};
+    for (int i = 0; i < 6; ++i)
+        connect(addItem(styles, styleItems[i], QString("风格%1").arg(i + 1)), &QAction::triggered,
+                this, [i] { applyStoredStyle(i); });
+    styles->addSeparator();
+    allPagesAction_ = addItem(styles, "AllPages", "显示高频卡和系统命令页面");
+    allPagesAction_->setCheckable(true);
+    allPagesAction_->setChecked(options_.allPages);
+    connect(allPagesAction_, &QAction::toggled, this, &MainWindow::setAllPagesVisible);
+
+    if (readers_ != nullptr) {
+        QMenu* readers = bar->addMenu("读卡器");
+        readers->setObjectName("ReaderMenu");
+        // Rebuilt each time it opens, so it lists the HID devices present then.
+        const auto fill = [this, readers] {
+            readers->clear();
+            for (const ReaderChoice& device : readers_->hidDevices()) {
+                const QString address = QString::fromStdString(device.address);
+                connect(readers->addAction(QString::fromStdString(device.label)),
+                        &QAction::triggered, this, [this, address] { chooseReader(address); });
+            }
+            if (readers->isEmpty())
+                readers->addAction("（没有找到USB HID设备）")->setEnabled(false);
+            readers->addSeparator();
+            connect(addItem(readers, "ReaderSim", "虚拟读卡器"), &QAction::triggered, this,
+                    [this] { chooseReader("sim"); });
+            connect(addItem(readers, "ReaderTcp", "网络读卡器（TCP）..."), &QAction::triggered,
+                    this, [this] {
+                        bool ok = false;
+                        const QString target =
+                            QInputDialog::getText(this, "网络读卡器", "地址（主机:端口）：",
+                                                  QLineEdit::Normal, "127.0.0.1:", &ok);
+                        if (ok && !target.trimmed().isEmpty())
+                            chooseReader("tcp:" + target.trimmed());
+                    });
+            connect(addItem(readers, "ReaderNone", "断开读卡器"), &QAction::triggered, this,
+                    [this] { setReader(nullptr); });
+        };
+        fill();
+        connect(readers, &QMenu::aboutToShow, this, fill);
+    }
+
+    QMenu* about = bar->addMenu("关于");
+    about->setObjectName("N3");
+    connect(addItem(about, "N5", "版本更新记录"), &QAction::triggered, this, &MainWindow::N5Click);
+}
+
+void MainWindow::chooseReader(const QString& address) {
+    if (readers_ == nullptr)
+        return;
+    auto opened = readers_->open(address.toStdString());
+    if (!opened) {
+        showError(QString::fromStdString(opened.error()));
+        return;
+    }
+    setReader(std::move(opened).value());
+}
+
+}  // namespace orvanta::app

@@ -1,0 +1,273 @@
+// The main window: layout, start-up state, the page change, the command queue and closing.
+#include "app/main_window.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+#include "app/field_update.h"
+#include "app/log_pane.h"
+#include "app/memory_map_window.h"
+#include "app/page_control.h"
+#include "app/pages/format_page.h"
+#include "app/pages/iso14443b_page.h"
+#include "app/pages/iso15693_page.h"
+#include "app/pages/mifare_page.h"
+#include "app/pages/prefix_page.h"
+#include "app/pages/read_mode_page.h"
+#include "app/pages/serial_page.h"
+#include "app/pages/system_page.h"
+#include "app/pages/ultralight_page.h"
+#include "app/pages/wifi_page.h"
+#include "app/status_panels.h"
+#include "app/styles.h"
+#include "app/version_window.h"
+#include "app/window_frame.h"
+
+namespace orvanta::app {
+
+namespace {
+constexpr QSize kWindowSize(857, 647);
+constexpr QSize kPageControlSize(529, 561);
+constexpr QSize kLogGroupSize(307, 564);
+// The 13.56 MHz and system pages, whose tabs are hidden unless asked for.
+constexpr int kFirstHiddenPage = MainWindow::kTabSheet4;
+constexpr int kLastHiddenPage = MainWindow::kTabSheet6;
+}  // namespace
+
+MainWindow::MainWindow(WindowOptions options, std::unique_ptr<link::Reader> reader,
+                       ReaderSource* readers, QWidget* parent)
+    : QMainWindow(parent),
+      options_(std::move(options)),
+      readers_(readers),
+      serial_(new link::SerialPort(this)) {
+    setObjectName("TForm1");
+    setWindowTitle("Orvanta V2.7");
+    if (options_.style >= 1)
+        applyStoredStyle(options_.style - 1);
+    else
+        applyInitialStyle();
+
+    runner_ = std::make_unique<link::CommandRunner>(std::move(reader), serial_);
+    connect(runner_.get(), &link::CommandRunner::finished, this, &MainWindow::onFinished,
+            Qt::QueuedConnection);
+
+    buildPages();
+    status_ = new StatusPanels(options_.clock, this);
+    setStatusBar(status_);
+    status_->showReader(runner_->readerDescription());
+    connect(runner_.get(), &link::CommandRunner::readerChanged, status_, &StatusPanels::showReader,
+            Qt::QueuedConnection);
+    buildMenus();
+
+    connect(serial_, &link::SerialPort::blockReceived, this,
+            [this](const QByteArray&, const QString& entry) {
+                log_->appendEntry(entry.toStdString());
+            });
+    connect(serial_, &link::SerialPort::portLost, this,
+            [this](const QString& message) { log_->appendEntry(message.toStdString()); });
+
+    // FormCreate: five tabs share one row; page 0 is shown without counting as a page change,
+    // so the serial ports are first scanned at the first change.
+    pageControl_->pageTabBar()->setTabWidth(kPageControlSize.width() / 5 - 1);
+    setAllPagesVisible(options_.allPages);
+    pageControl_->setCurrentIndex(kTabSheet1);
+    connect(pageControl_, &QTabWidget::currentChanged, this, &MainWindow::PageControl1Change);
+
+    setFixedWindowFrame(*this, kWindowSize);
+}
+
+MainWindow::~MainWindow() {
+    shutDown();
+    // The modes use the runner; they go before it.
+    qDeleteAll(modes_);
+    modes_.clear();
+}
+
+void MainWindow::buildPages() {
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(4, 4, 4, 4);
+    row->setSpacing(6);
+
+    pageControl_ = new PageControl(central);
+    pageControl_->setFixedSize(kPageControlSize);
+    format_ = new FormatPage(*this);
+    system_ = new SystemPage(*this);
+    serialPage_ = new SerialPage(*this);
+    wifi_ = new WifiPage(*this);
+    PageWidget* const pages[kPageCount] = {
+        format_,
+        system_,
+        new MifarePage(*this),
+        new UltralightPage(*this),
+        new Iso14443bPage(*this),
+        new Iso15693Page(*this),
+        new PrefixPage(*this),
+        new ReadModePage(*this),
+        serialPage_,
+        wifi_,
+    };
+    for (PageWidget* page : pages)
+        pageControl_->addTab(page, page->caption());
+    row->addWidget(pageControl_, 0, Qt::AlignTop);
+
+    auto* logGroup = new QGroupBox(central);
+    logGroup->setObjectName("GroupBox2");
+    logGroup->setFixedSize(kLogGroupSize);
+    auto* logLayout = new QVBoxLayout(logGroup);
+    logLayout->setContentsMargins(4, 4, 4, 4);
+    log_ = new LogPane(logGroup);
+    logLayout->addWidget(log_);
+    row->addWidget(logGroup, 0, Qt::AlignTop);
+    row->addStretch(1);
+    setCentralWidget(central);
+}
+
+std::string MainWindow::address() const {
+    return format_->addressBox()->currentText().toStdString();
+}
+
+bool MainWindow::echo() const {
+    return serialPage_->echoButton()->isChecked();
+}
+
+QString MainWindow::period() const {
+    return system_->periodEdit()->text();
+}
+
+link::Job MainWindow::toRunnerJob(PageJob job) const {
+    // The inputs every command shares are read at the click, like its own.
+    return [job = std::move(job), address = address(), echo = echo(), clock = options_.clock](
+               link::Reader& reader, link::SerialChannel* serial) {
+        pages::Context context{reader, serial, address, echo, clock};
+        return job(context);
+    };
+}
+
+void MainWindow::submit(PageJob job, PageDone done) {
+    if (closing_ || !job)
+        return;
+    const link::JobId id = runner_->submit(toRunnerJob(std::move(job)));
+    if (id != 0)
+        waiting_.emplace(id, std::move(done));
+}
+
+void MainWindow::onFinished(link::JobId id, const link::Outcome& outcome) {
+    const auto it = waiting_.find(id);
+    if (it == waiting_.end())
+        return;  // a continuous mode's pass: the mode shows it
+    const PageDone done = std::move(it->second);
+    waiting_.erase(it);
+    showOutcome(outcome);
+    if (done)
+        done(outcome);
+}
+
+void MainWindow::showOutcomeQuietly(const link::Outcome& outcome) {
+    log_->appendEntries(outcome.log);
+    const QStringList unknown = applyFieldChanges(*this, outcome.fields);
+    for (const QString& name : unknown)
+        qWarning("A command changed the field %s, which the window does not have",
+                 qPrintable(name));
+}
+
+void MainWindow::showOutcome(const link::Outcome& outcome) {
+    showOutcomeQuietly(outcome);
+    if (outcome.verdict == link::Verdict::BadInput && !outcome.error.empty())
+        showError(QString::fromStdString(outcome.error));
+}
+
+void MainWindow::appendLog(const link::Log& entries) {
+    log_->appendEntries(entries);
+}
+
+void MainWindow::showError(const QString& message) {
+    if (errorSink_)
+        errorSink_(message);
+    else
+        QMessageBox::critical(this, "RFID", message);
+}
+
+bool MainWindow::addContinuousMode(QCheckBox* box, PassBuilder pass) {
+    const link::ModeRow* row = box ? link::findMode(box->objectName().toStdString()) : nullptr;
+    if (row == nullptr || !pass)
+        return false;
+    const QString periodEdit = QString::fromStdString(row->periodEdit);
+    auto* mode = new link::ContinuousMode(
+        *runner_, *row,
+        [this, periodEdit] {
+            const auto* edit = findChild<QLineEdit*>(periodEdit);
+            return edit ? edit->text() : QString();
+        },
+        [this, pass = std::move(pass)](const std::string& button) {
+            return toRunnerJob(pass(button));
+        },
+        this);
+    modes_.append(mode);
+    connect(box, &QCheckBox::toggled, mode, [this, mode](bool on) {
+        if (on && !closing_)
+            mode->start();
+        else
+            mode->stop();
+    });
+    connect(mode, &link::ContinuousMode::passFinished, this, &MainWindow::showOutcomeQuietly);
+    connect(mode, &link::ContinuousMode::halted, this, &MainWindow::showError);
+    return true;
+}
+
+void MainWindow::showMemoryMap() {
+    MemoryMapWindow window(this);
+    window.exec();
+}
+
+void MainWindow::N5Click() {
+    VersionWindow window(this);
+    window.exec();
+}
+
+void MainWindow::clearCheckBox(const QString& name) {
+    if (auto* box = findChild<QCheckBox*>(name))
+        box->setChecked(false);
+}
+
+void MainWindow::PageControl1Change() {
+    for (int i = 1; i <= 11; ++i)
+        clearCheckBox(QString("CheckBox%1").arg(i));
+    serialPage_->serialGroup().refreshPorts();
+}
+
+void MainWindow::setAllPagesVisible(bool visible) {
+    for (int page = kFirstHiddenPage; page <= kLastHiddenPage; ++page)
+        pageControl_->setTabVisible(page, visible);
+    if (allPagesAction_ != nullptr && allPagesAction_->isChecked() != visible) {
+        const QSignalBlocker quiet(allPagesAction_);
+        allPagesAction_->setChecked(visible);
+    }
+}
+
+void MainWindow::setReader(std::unique_ptr<link::Reader> reader) {
+    runner_->setReader(std::move(reader));
+}
+
+void MainWindow::shutDown() {
+    if (closing_)
+        return;
+    clearCheckBox("CheckBox20");
+    closing_ = true;
+    for (link::ContinuousMode* mode : modes_)
+        mode->stop();
+    runner_->shutdown();
+    waiting_.clear();
+    serial_->close();
+    status_->timer()->stop();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    shutDown();
+    event->accept();
+}
+
+}  // namespace orvanta::app

@@ -1,0 +1,28 @@
+// Makers of the controls the pages hold, each with its control name as object name.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QString>
+#include <QStringList>
+
+namespace orvanta::app {
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text);
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption);
+QLineEdit* makeEdit(QWidget* parent, const char* name, const QString& text);
+QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QString& caption);
+QRadioButton* makeRadioButton(QWidget* parent, const char* name, const QString& caption,
+                              bool checked = false);
+// A drop-down list (not editable) with `items`, item `selected` chosen (-1: none).
+QComboBox* makeDropDownList(QWidget* parent, const char* name, const QStringList& items,
+                            int selected = 0);
+// An editable combo box with `items` and the text `text`.
+QComboBox* makeEditableCombo(QWidget* parent, const char* name, const QStringList& items,
+                             const QString& text);
+
+}  // namespace orvanta::app

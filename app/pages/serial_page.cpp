@@ -1,0 +1,37 @@
+// The serial page: "通讯信息", the serial read-mode group's memory-map button, the mode row.
+#include "app/pages/serial_page.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+
+#include "app/pages/controls.h"
+
+namespace orvanta::app {
+
+SerialPage::SerialPage(PageHost& host, QWidget* parent)
+    : PageWidget("TabSheet9", "串口功能", host, parent) {
+    serial_ = new SerialGroup(addGroup("GroupBox38", "通讯信息"), host);
+
+    QGroupBox* modes = addGroup("GroupBox4", QString());
+    auto* modesRow = new QHBoxLayout(modes);
+    modesRow->addStretch(1);
+    QPushButton* button77 = makeButton(modes, "Button77", "扇区结构");
+    modesRow->addWidget(button77);
+    connect(button77, &QPushButton::clicked, this, [this] { this->host().showMemoryMap(); });
+
+    // The mode row: only "串口调试状态状态" does anything (the echo); one of the three is always
+    // on.
+    QGroupBox* echo = addGroup("GroupBox39", QString());
+    auto* echoRow = new QHBoxLayout(echo);
+    auto* exclusive = new QButtonGroup(echo);
+    QRadioButton* radioButton3 = makeRadioButton(echo, "RadioButton3", "读写状态", true);
+    radioButton4_ = makeRadioButton(echo, "RadioButton4", "串口调试状态状态");
+    QRadioButton* radioButton19 = makeRadioButton(echo, "RadioButton19", "自动检测卡状态");
+    for (QRadioButton* b : {radioButton3, radioButton4_, radioButton19}) {
+        exclusive->addButton(b);
+        echoRow->addWidget(b);
+    }
+    echoRow->addStretch(1);
+}
+
+}  // namespace orvanta::app

@@ -1,0 +1,14 @@
+// `TabSheet3` "Ultralight" (tab hidden): Ultralight serial number and pages.
+#pragma once
+
+#include "app/pages/page_widget.h"
+
+namespace orvanta::app {
+
+class UltralightPage : public PageWidget {
+    Q_OBJECT
+public:
+    explicit UltralightPage(PageHost& host, QWidget* parent = nullptr);
+};
+
+}  // namespace orvanta::app

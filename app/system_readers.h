@@ -1,0 +1,34 @@
+// The readers of this machine: hidapi's devices, the virtual reader with its module's
+// pseudo-terminal, TCP readers.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/reader_source.h"
+
+namespace orvanta::sim {
+class ModulePty;
+}
+
+namespace orvanta::app {
+
+class SystemReaders : public ReaderSource {
+public:
+    SystemReaders();
+    ~SystemReaders() override;
+
+    std::vector<ReaderChoice> hidDevices() override;
+    // "sim" (or "sim:uhf") the 915 MHz virtual reader, "sim:hf" the 13.56 MHz one. The UHF
+    // module of a virtual reader also answers on a pseudo-terminal, which every serial port scan
+    // lists from then on.
+    link::Result<std::unique_ptr<link::Reader>> open(const std::string& address) override;
+
+    // The path of the virtual reader's pseudo-terminal; empty while there is none.
+    std::string modulePtyPath() const;
+
+private:
+    std::unique_ptr<sim::ModulePty> pty_;
+};
+
+}  // namespace orvanta::app
