@@ -1,0 +1,193 @@
+// The log pane: entries as lines, the bound on its lines, clearing, and saving as RTF.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+
+#include <sys/resource.h>
+#include <csignal>
+
+#include "app/log_pane.h"
+#include "rtf_reader.h"
+
+namespace orvanta::app {
+namespace {
+
+QString readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+TEST(LogPane, EntriesBecomeLinesAtTheEnd) {
+    struct Case {
+        std::vector<std::string> entries;
+        QString text;
+    };
+    const Case cases[] = {
+        {{"系统地址为 : 05   12:00:00 AM\r\n"}, "系统地址为 : 05   12:00:00 AM\n"},
+        {{"操作失败        01:00:00 PM", "卡不存在....\r\n"},
+         "操作失败        01:00:00 PM\n卡不存在....\n"},
+        {{"232RX Data..\rBB00C3", "x"}, "232RX Data..\nBB00C3\nx"},
+        // An empty first line is kept like any other.
+        {{"", "a"}, "\na"},
+        {{"\r\n", "b"}, "\n\nb"},
+    };
+    for (const Case& c : cases) {
+        LogPane pane;
+        for (const std::string& entry : c.entries)
+            pane.appendEntry(entry);
+        EXPECT_TRUE(pane.toPlainText().isEmpty()) << "lines wait for their batch";
+        pane.flush();
+        EXPECT_EQ(pane.toPlainText(), c.text);
+    }
+}
+
+TEST(LogPane, BatchArrivesByItselfAndUndoLeavesTheProgramsLines) {
+    LogPane pane;
+    pane.appendEntry("first");
+    QTRY_COMPARE_WITH_TIMEOUT(pane.toPlainText(), QString("first"), 2000);
+    pane.appendEntries({"second", "third"});
+    pane.flush();
+    pane.undo();
+    EXPECT_EQ(pane.toPlainText(), "first\nsecond\nthird");
+}
+
+TEST(LogPane, KeepsTheNewestLinesUpToItsBound) {
+    LogPane pane;
+    const int total = LogPane::kMaxLines + 2500;
+    // Delivered as a continuous mode would: many small batches, shown in between.
+    for (int i = 0; i < total; i += 500) {
+        QStringList lines;
+        for (int j = i; j < i + 500; ++j)
+            lines.append(QString("line %1").arg(j));
+        pane.appendLines(lines);
+        if (i % 20000 == 0)
+            pane.flush();
+    }
+    pane.flush();
+    EXPECT_EQ(pane.document()->blockCount(), LogPane::kMaxLines);
+    EXPECT_EQ(pane.document()->firstBlock().text(), "line 2500");
+    EXPECT_EQ(pane.document()->lastBlock().text(), QString("line %1").arg(total - 1));
+
+    // More than the bound in one batch: still only the newest.
+    pane.clearAll();
+    QStringList flood;
+    for (int j = 0; j < LogPane::kMaxLines + 10; ++j)
+        flood.append(QString::number(j));
+    pane.appendLines(flood);
+    pane.flush();
+    EXPECT_EQ(pane.document()->blockCount(), LogPane::kMaxLines);
+    EXPECT_EQ(pane.document()->firstBlock().text(), "10");
+}
+
+TEST(LogPane, ClearRemovesLinesNotYetShown) {
+    LogPane pane;
+    pane.appendEntry("shown");
+    pane.flush();
+    pane.appendEntry("pending");
+    pane.popupMenu()->findChild<QAction*>("MenuItem1")->trigger();
+    QTest::qWait(LogPane::kFlushMs * 3);
+    EXPECT_TRUE(pane.toPlainText().isEmpty());
+}
+
+TEST(LogPane, PopupMenuItemsInOrder) {
+    LogPane pane;
+    QStringList texts, names;
+    for (QAction* a : pane.popupMenu()->actions()) {
+        texts.append(a->isSeparator() ? "-" : a->text());
+        names.append(a->objectName());
+    }
+    EXPECT_EQ(pane.objectName(), "RichEdit1");
+    EXPECT_EQ(pane.popupMenu()->objectName(), "PopupMenu1");
+    EXPECT_EQ(texts,
+              QStringList({"清空", "保存", "-", "撤消", "全选", "-", "剪切", "复制", "粘贴..."}));
+    EXPECT_EQ(names,
+              QStringList({"MenuItem1", "MenuItem2", "", "N15", "N20", "", "N17", "N18", "N19"}));
+    EXPECT_EQ(pane.font().pointSize(), 10);
+    EXPECT_FALSE(pane.isReadOnly());
+}
+
+TEST(LogPane, SavesRtfUnderTheNameAsTypedAndTheChineseTextReadsBack) {
+    QTemporaryDir dir;
+    LogPane pane;
+    pane.appendEntry("读取版本号成功   10:15:00 AM\r\n");
+    pane.appendEntry("232RX Data..\rBB00C3");
+    const QString path = dir.filePath("journal");
+    const auto saved = pane.saveTo(path);
+    ASSERT_TRUE(saved) << saved.error();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"journal"}));
+    const QString rtf = readAll(path);
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
+    EXPECT_EQ(*saved, rtf.size());
+    EXPECT_EQ(test::rtfText(rtf.toStdString()),
+              u"读取版本号成功   10:15:00 AM\n\n232RX Data..\nBB00C3\n");
+}
+
+TEST(LogPane, SaveDialogAsksAndWritesTheTypedName) {
+    QTemporaryDir dir;
+    LogPane pane;
+    pane.appendEntry("第一行");
+    std::unique_ptr<QFileDialog> probe(pane.makeSaveDialog());
+    EXPECT_EQ(probe->windowTitle(), "保存接收数据！");
+    EXPECT_EQ(probe->nameFilters(), QStringList({"文本文件(.txt) (*.txt)"}));
+    EXPECT_TRUE(probe->defaultSuffix().isEmpty());
+    EXPECT_EQ(probe->acceptMode(), QFileDialog::AcceptSave);
+
+    bool sawDialog = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        sawDialog = true;
+        dialog->selectFile(dir.filePath("record.log"));
+        static_cast<QDialog*>(dialog)->accept();  // as the operator confirms
+    });
+    pane.popupMenu()->findChild<QAction*>("MenuItem2")->trigger();
+    EXPECT_TRUE(sawDialog);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"record.log"}));
+    EXPECT_EQ(test::rtfText(readAll(dir.filePath("record.log")).toStdString()), u"第一行\n");
+}
+
+TEST(LogPane, FailedSaveReportsWhyAndLeavesTheOldFile) {
+    QTemporaryDir dir;
+    LogPane pane;
+    for (int i = 0; i < 200; ++i)
+        pane.appendEntry("通讯错误，没有接收到数据..   12:00:00 AM\r\n");
+
+    // A folder that is a regular file cannot hold the file (whoever runs the test).
+    writeFile(dir.filePath("plain"), "x");
+    const auto noFolder = pane.saveTo(dir.filePath("plain/journal"));
+    ASSERT_FALSE(noFolder);
+    EXPECT_NE(noFolder.error().find("journal"), std::string::npos) << noFolder.error();
+
+    // The disk refuses the write half-way: the existing file keeps its old content.
+    const QString old = dir.filePath("journal");
+    writeFile(old, "OLD CONTENT");
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto tooBig = pane.saveTo(old);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    ASSERT_FALSE(tooBig);
+    EXPECT_FALSE(tooBig.error().empty());
+    EXPECT_EQ(readAll(old), "OLD CONTENT");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"journal", "plain"}));
+}
+
+}  // namespace
+}  // namespace orvanta::app

@@ -1,0 +1,43 @@
+// A main window with a fixed clock, no reader and its error boxes collected, for the window tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <memory>
+
+#include "app/main_window.h"
+
+namespace orvanta::app::test {
+
+inline link::ClockTime fixedTime() {
+    return link::ClockTime{2024, 1, 2, 13, 2, 3};
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { open(WindowOptions{}); }
+
+    void open(WindowOptions options) {
+        options.clock = fixedTime;
+        window.reset();
+        window = std::make_unique<MainWindow>(options, nullptr);
+        window->setErrorSink([this](const QString& message) { errors.append(message); });
+    }
+
+    template <class T>
+    T* find(const char* name) const {
+        T* widget = window->findChild<T*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    // The log pane's text with every line received so far shown.
+    QString logText() const;
+
+    std::unique_ptr<MainWindow> window;
+    QStringList errors;
+};
+
+}  // namespace orvanta::app::test
