@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QVBoxLayout>
 
+#include "app/command_binding.h"
 #include "app/field_update.h"
 #include "app/log_pane.h"
 #include "app/memory_map_window.h"
@@ -61,6 +62,8 @@ MainWindow::MainWindow(WindowOptions options, std::unique_ptr<link::Reader> read
     connect(runner_.get(), &link::CommandRunner::readerChanged, status_, &StatusPanels::showReader,
             Qt::QueuedConnection);
     buildMenus();
+    // The buttons and modes that the pages did not take in hand run their catalogue commands.
+    bindCatalogue(*this, *this);
 
     connect(serial_, &link::SerialPort::blockReceived, this,
             [this](const QByteArray&, const QString& entry) {
@@ -139,6 +142,8 @@ QString MainWindow::period() const {
 }
 
 link::Job MainWindow::toRunnerJob(PageJob job) const {
+    if (!job)
+        return {};
     // The inputs every command shares are read at the click, like its own.
     return [job = std::move(job), address = address(), echo = echo(), clock = options_.clock](
                link::Reader& reader, link::SerialChannel* serial) {
@@ -193,8 +198,9 @@ void MainWindow::showError(const QString& message) {
 
 bool MainWindow::addContinuousMode(QCheckBox* box, PassBuilder pass) {
     const link::ModeRow* row = box ? link::findMode(box->objectName().toStdString()) : nullptr;
-    if (row == nullptr || !pass)
+    if (row == nullptr || !pass || modeBoxes_.contains(box))
         return false;
+    modeBoxes_.insert(box);
     const QString periodEdit = QString::fromStdString(row->periodEdit);
     auto* mode = new link::ContinuousMode(
         *runner_, *row,

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QList>
 #include <QMainWindow>
+#include <QSet>
 
 #include <functional>
 #include <map>
@@ -126,6 +127,7 @@ private:
     QAction* allPagesAction_ = nullptr;
     std::map<link::JobId, PageDone> waiting_;
     QList<link::ContinuousMode*> modes_;
+    QSet<QCheckBox*> modeBoxes_;
     std::function<void(const QString&)> errorSink_;
     bool closing_ = false;
 };

@@ -13,6 +13,10 @@
 // click, runs the job on the link thread one command at a time in click order, and back on the
 // GUI thread shows its outcome: log entries appended, field changes applied by object name,
 // a BadInput message shown in an error box; then it calls `done`.
+//
+// Buttons and continuous-mode boxes that the command catalogue names are bound by the window
+// itself when it opens (app/command_binding.h); a page binds by hand only what needs more (a
+// button disabled while its command runs, steps of its own), marking such a button kOwnClick.
 #pragma once
 
 #include <QCheckBox>
@@ -69,7 +73,7 @@ public:
     // object name) says which buttons a pass stands for, how it pauses and which edit holds the
     // period. Checking the box starts the mode, clearing it stops it after the current pass; a
     // page change clears CheckBox1 to CheckBox11, closing the window clears CheckBox20. Returns
-    // false (nothing registered) when the box has no row.
+    // false (nothing registered) when the box has no row or has its mode already.
     virtual bool addContinuousMode(QCheckBox* box, PassBuilder pass) = 0;
 
     // `Button72Click`: shows the tag memory map `TForm3` modally.

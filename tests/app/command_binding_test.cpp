@@ -1,0 +1,90 @@
+// Catalogue binding: inputs read from their controls by name, and a button that runs its command
+// against the virtual reader.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "app/command_binding.h"
+#include "app/log_pane.h"
+#include "sim/sim_reader.h"
+#include "window_fixture.h"
+
+namespace orvanta::app::test {
+namespace {
+
+TEST(CommandBinding, ReadsEachKindOfControl) {
+    QWidget root;
+    auto add = [&root](QWidget* w, const char* name) {
+        w->setParent(&root);
+        w->setObjectName(name);
+        return w;
+    };
+    add(new QLineEdit("12 34"), "Edit1");
+    auto* combo = static_cast<QComboBox*>(add(new QComboBox, "ComboBox1"));
+    combo->addItems({"9600", "19200"});
+    combo->setCurrentIndex(1);
+    add(new QPlainTextEdit("AA 00\n01"), "Memo1");
+    static_cast<QCheckBox*>(add(new QCheckBox("x"), "CheckBox1"))->setChecked(true);
+    add(new QCheckBox("y"), "CheckBox2");
+    add(new QPushButton("关闭声音"), "Button64");
+    auto* group = static_cast<QGroupBox*>(add(new QGroupBox, "GroupBox27"));
+    auto* column = new QVBoxLayout(group);
+    for (const char* name : {"RadioButton16", "RadioButton17"}) {
+        auto* radio = new QRadioButton(name, group);
+        radio->setObjectName(name);
+        column->addWidget(radio);
+    }
+    group->findChild<QRadioButton*>("RadioButton17")->setChecked(true);
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"Edit1", "12 34"},
+        {"ComboBox1", "19200"},
+        {"Memo1", "AA 00\n01"},
+        {"CheckBox1", "1"},
+        {"CheckBox2", "0"},
+        {"Button64", "关闭声音"},
+        {"GroupBox27", "RadioButton17"},
+        {"RadioButton16", "0"},
+    };
+    for (const auto& [name, text] : cases)
+        EXPECT_EQ(controlText(root, name), std::optional<std::string>(text)) << name;
+    EXPECT_EQ(controlText(root, "Edit99"), std::nullopt);
+
+    pages::Command command;
+    command.inputs = {
+        {"data", "FF", "", "Edit1"}, {"period", "100", "", "Edit99"}, {"free", "7", "", ""}};
+    EXPECT_EQ(readInputs(root, command),
+              (pages::Inputs{{"data", "12 34"}, {"period", "100"}, {"free", "7"}}));
+}
+
+TEST_F(WindowTest, CatalogueButtonRunsItsCommandOnTheLiveReader) {
+    window->setReader(std::make_unique<sim::SimReader>());
+    const pages::Command* chosen = nullptr;
+    for (const pages::Command& command : pages::catalogue())
+        if (!command.button.empty() && command.inputs.empty()) {
+            chosen = &command;
+            break;
+        }
+    if (chosen == nullptr)
+        GTEST_SKIP() << "the catalogue has no button command without inputs";
+    const QString name = QString::fromStdString(chosen->button);
+    auto* button = window->findChild<QPushButton*>(name);
+    if (button == nullptr) {
+        button = new QPushButton(name, window->findChild<QWidget*>("TabSheet1"));
+        button->setObjectName(name);
+        EXPECT_GE(bindCatalogue(*button->parentWidget(), *window), 1);
+    }
+    button->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!logText().isEmpty(), 3000);
+    EXPECT_FALSE(logText().contains("无有效数据")) << logText().toStdString();
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+}  // namespace
+}  // namespace orvanta::app::test
