@@ -39,6 +39,17 @@ Result<Frame> readerFrame(std::string_view address, std::string_view payloadText
     return frameFromBody(std::string(address) + byteHex(static_cast<std::uint8_t>(n)) + digits);
 }
 
+Result<Frame> readerFrameWithSecret(std::string_view address, std::string_view publicText,
+                                    std::string_view secretText) {
+    const std::string publicDigits = hexDigits(publicText);
+    auto frame = readerFrame(address, publicDigits + hexDigits(secretText));
+    if (!frame)
+        return frame;
+    // "AA", address, length, then the public payload digits: nothing of the secret.
+    frame->echo = frame->echo.substr(0, 6 + publicDigits.size()) + std::string(kSecretLeftOut);
+    return frame;
+}
+
 Result<Frame> passThroughFrame(std::string_view address, std::string_view moduleFrameText) {
     if (!isTwoHexDigits(address))
         return Error{std::string(kBadAddressText)};

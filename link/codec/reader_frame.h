@@ -41,6 +41,13 @@ struct Frame {
 // than 250 bytes.
 Result<Frame> readerFrame(std::string_view address, std::string_view payloadText);
 
+// `Send` of a payload whose tail is a secret (the WiFi password): the frame carries
+// `publicText` + `secretText`; the echo shows the frame up to the public part and leaves out the
+// secret and the check byte, which is computed over it.
+Result<Frame> readerFrameWithSecret(std::string_view address, std::string_view publicText,
+                                    std::string_view secretText);
+inline constexpr std::string_view kSecretLeftOut = "……（密码不显示）";
+
 // `SendUHF`: the reader frame whose payload is 0xCE followed by a module frame; the length counts
 // the 0xCE byte. Refuses an odd digit count and module frames of more than 249 bytes.
 Result<Frame> passThroughFrame(std::string_view address, std::string_view moduleFrameText);

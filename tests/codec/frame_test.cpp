@@ -60,6 +60,20 @@ TEST(ReaderFrame, EchoShowsTheDigitsAsGiven) {
     EXPECT_EQ(uhf->echo, "AA0008cebb00220000227e03BB");
 }
 
+TEST(ReaderFrame, SecretsStayOutOfTheEcho) {
+    auto frame = readerFrameWithSecret("00",
+                                       "8a6162"
+                                       "2c",
+                                       "3132");
+    ASSERT_TRUE(frame.ok());
+    EXPECT_EQ(bytesToSpacedHex(frame->bytes),
+              "AA 00 06 8A 61 62 2C 31 32 " +
+                  bytesToSpacedHex(Bytes{0x06 ^ 0x8A ^ 0x61 ^ 0x62 ^ 0x2C ^ 0x31 ^ 0x32}) + " BB");
+    EXPECT_EQ(frame->echo, "AA00068a61622c……（密码不显示）");
+    EXPECT_EQ(frame->echo.find("3132"), std::string::npos);
+    EXPECT_FALSE(readerFrameWithSecret("00", "8a", "123").ok());
+}
+
 TEST(ReaderFrame, RefusesWhatWouldBeMalformed) {
     // An odd digit count would shift every byte after the lone digit.
     EXPECT_NE(readerFrame("00", "8").error().find("odd number of hexadecimal digits"),
