@@ -1,0 +1,91 @@
+// Window figures on the offscreen platform: the main window from construction to shown, and the
+// log pane taking 100,000 lines (empty, and already full so that every line drops the oldest).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <cstdio>
+
+#include "app/log_pane.h"
+#include "app/main_window.h"
+
+namespace orvanta::app {
+namespace {
+
+void WindowConstructedToShown(benchmark::State& state) {
+    for (auto _ : state) {
+        auto window = std::make_unique<MainWindow>(WindowOptions{}, nullptr);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            state.SkipWithError("the window was not exposed");
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(WindowConstructedToShown)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Appends `lines` lines as entries of two lines each, showing a batch every `batch` lines (as the
+// pane's timer does) and letting the pane repaint in between.
+void appendLines(LogPane& pane, int lines, int batch) {
+    for (int i = 0; i < lines; i += 2) {
+        pane.appendEntry("读取EPC成功   10:15:00 AM\r\nE2 00 51 28 93 0D 01 14 17 40 11 22");
+        if ((i + 2) % batch == 0) {
+            pane.flush();
+            QCoreApplication::processEvents();
+        }
+    }
+    pane.flush();
+    QCoreApplication::processEvents();
+}
+
+void LogPaneAppend100kLines(benchmark::State& state) {
+    LogPane pane;
+    pane.resize(300, 540);
+    pane.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        pane.clearAll();
+        state.ResumeTiming();
+        appendLines(pane, 100000, static_cast<int>(state.range(0)));
+    }
+    state.counters["lines/s"] =
+        benchmark::Counter(100000.0 * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(LogPaneAppend100kLines)->Arg(40)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void LogPaneAppend100kLinesWhenFull(benchmark::State& state) {
+    LogPane pane;
+    pane.resize(300, 540);
+    pane.show();
+    appendLines(pane, LogPane::kMaxLines, 1000);
+    for (auto _ : state)
+        appendLines(pane, 100000, static_cast<int>(state.range(0)));
+    state.counters["lines/s"] =
+        benchmark::Counter(100000.0 * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(LogPaneAppend100kLinesWhenFull)
+    ->Arg(40)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+}  // namespace
+}  // namespace orvanta::app
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QElapsedTimer started;
+    started.start();
+    QApplication application(argc, argv);
+    std::printf("QApplication start-up: %.1f ms\n", started.nsecsElapsed() / 1e6);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
