@@ -1,12 +1,15 @@
 // orvanta-screenshot: the main window on the virtual reader, grabbed into a PNG (for the README).
 // Usage: orvanta-screenshot FILE [--page N] [--style N] [--all-pages] [--memory-map FILE]
+//                           [--run VERB]...   (catalogue commands run first, for the log pane)
 #include <QApplication>
 #include <QPixmap>
 #include <QTimer>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "app/command_binding.h"
 #include "app/main_window.h"
 #include "app/memory_map_window.h"
 #include "app/page_control.h"
@@ -17,7 +20,7 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fputs(
             "usage: orvanta-screenshot FILE [--page N] [--style N] [--all-pages] "
-            "[--memory-map FILE]\n",
+            "[--memory-map FILE] [--run VERB]...\n",
             stderr);
         return 2;
     }
@@ -25,6 +28,7 @@ int main(int argc, char** argv) {
     QString mapFile;
     WindowOptions options;
     int page = -1;
+    std::vector<std::string> verbs;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--all-pages")
@@ -35,6 +39,8 @@ int main(int argc, char** argv) {
             options.style = std::atoi(argv[++i]);
         else if (arg == "--memory-map" && i + 1 < argc)
             mapFile = argv[++i];
+        else if (arg == "--run" && i + 1 < argc)
+            verbs.push_back(argv[++i]);
     }
     // The toolkit would take --style for itself: it gets no arguments.
     int toolkitArgs = 1;
@@ -44,6 +50,12 @@ int main(int argc, char** argv) {
     MainWindow window(options, nullptr, &readers);
     window.show();
     window.chooseReader("sim");
+    for (const std::string& verb : verbs) {
+        if (const auto* command = orvanta::pages::findVerb(verb))
+            window.submit(commandJob(window, *command));
+        else
+            std::fprintf(stderr, "no command %s\n", verb.c_str());
+    }
     if (page >= 0)
         window.pageControl().setCurrentIndex(page);
     if (!mapFile.isEmpty() && !memoryMapImage().save(mapFile)) {
