@@ -1,5 +1,5 @@
-// Catalogue binding: inputs read from their controls by name, and a button that runs its command
-// against the virtual reader.
+// Catalogue binding: inputs read from their controls by name, a button that runs its command
+// against the virtual reader; the readers the window offers and the status bar that names them.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -12,6 +12,9 @@
 
 #include "app/command_binding.h"
 #include "app/log_pane.h"
+#include "app/status_panels.h"
+#include "app/system_readers.h"
+#include "link/qt/serial_scan.h"
 #include "sim/sim_reader.h"
 #include "window_fixture.h"
 
@@ -84,6 +87,45 @@ TEST_F(WindowTest, CatalogueButtonRunsItsCommandOnTheLiveReader) {
     QTRY_VERIFY_WITH_TIMEOUT(!logText().isEmpty(), 3000);
     EXPECT_FALSE(logText().contains("无有效数据")) << logText().toStdString();
     EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(WindowTest, WithoutAReaderCommandsReportTheMissingDevice) {
+    const pages::Command* command = pages::findVerb("version");
+    if (command == nullptr)
+        GTEST_SKIP() << "no version command in the catalogue";
+    window->submit(commandJob(*window, *command));
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains("通讯错误，没有接收到数据..   "), 3000);
+    EXPECT_TRUE(logText().startsWith("无有效数据，请检查设备是否联接....\n"))
+        << logText().toStdString();
+}
+
+TEST(SystemReaders, VirtualReaderBringsItsModuleOnAPseudoTerminal) {
+    SystemReaders readers;
+    EXPECT_TRUE(readers.modulePtyPath().empty());
+    auto reader = readers.open("sim");
+    ASSERT_TRUE(reader) << reader.error();
+    EXPECT_EQ((*reader)->describe(), "虚拟读卡器");
+    const QString path = QString::fromStdString(readers.modulePtyPath());
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_TRUE(link::scanSerialPorts().items.contains(path));
+
+    const auto hf = readers.open("sim:hf");
+    ASSERT_TRUE(hf);
+    EXPECT_TRUE(
+        link::scanSerialPorts().items.contains(QString::fromStdString(readers.modulePtyPath())));
+    for (const char* bad : {"sim:x", "usb", "tcp:nohost"}) {
+        const auto refused = readers.open(bad);
+        EXPECT_FALSE(refused) << bad;
+    }
+}
+
+TEST_F(WindowTest, StatusBarNamesTheLiveReader) {
+    window->setReader(std::make_unique<sim::SimReader>());
+    QTRY_COMPARE_WITH_TIMEOUT(window->statusPanels().readerPanel()->text(), QString("虚拟读卡器"),
+                              2000);
+    window->setReader(nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(window->statusPanels().readerPanel()->text(), QString("未连接读卡器"),
+                              2000);
 }
 
 }  // namespace
