@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <time.h>
 
+#include <QEventLoop>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include "link/codec/exchange.h"
 #include "link/qt/command_runner.h"
@@ -38,25 +40,47 @@ Job readCommand(std::string payload) {
     };
 }
 
-// Waits (event loop running) until `spy` holds `n` signals.
-bool waitSignals(QSignalSpy& spy, int n, int ms = 5000) {
-    while (spy.count() < n)
-        if (!spy.wait(ms))
-            return spy.count() >= n;
-    return true;
-}
+// Outcomes as the window gets them: queued to this thread's event loop, in the order they came.
+struct Finished {
+    QObject context;
+    std::vector<std::pair<JobId, Outcome>> got;
+    QEventLoop* loop = nullptr;
+    std::size_t want = 0;
+
+    explicit Finished(CommandRunner& runner) {
+        QObject::connect(&runner, &CommandRunner::finished, &context,
+                         [this](JobId id, const Outcome& o) {
+                             got.emplace_back(id, o);
+                             if (loop && got.size() >= want)
+                                 loop->quit();
+                         });
+    }
+    // Runs the event loop (idle between events, as the window's) until `n` came or `ms` passed.
+    bool wait(std::size_t n, int ms = 5000) {
+        if (got.size() < n) {
+            QEventLoop l;
+            QTimer::singleShot(ms, &l, &QEventLoop::quit);
+            loop = &l;
+            want = n;
+            l.exec();
+            loop = nullptr;
+        }
+        return got.size() >= n;
+    }
+    const Outcome& operator[](std::size_t i) const { return got.at(i).second; }
+};
 
 TEST(CommandRunner, RunsInOrderAndEachCommandDecodesItsOwnAnswer) {
     CommandRunner runner(std::make_unique<InstantReader>(echoCommand));
-    QSignalSpy done(&runner, &CommandRunner::finished);
+    Finished done(runner);
     std::vector<JobId> ids;
     const std::vector<std::string> payloads{"83", "84", "0F01", "85", "C1"};
     for (const std::string& p : payloads)
         ids.push_back(runner.submit(readCommand(p)));
-    ASSERT_TRUE(waitSignals(done, static_cast<int>(payloads.size())));
+    ASSERT_TRUE(done.wait(payloads.size()));
     for (std::size_t i = 0; i < payloads.size(); ++i) {
-        EXPECT_EQ(done[i][0].value<JobId>(), ids[i]);
-        const Outcome o = done[i][1].value<Outcome>();
+        EXPECT_EQ(done.got[i].first, ids[i]);
+        const Outcome& o = done[i];
         ASSERT_FALSE(o.log.empty());
         EXPECT_EQ(o.log.back(), "data " + payloads[i].substr(0, 2));
     }
@@ -65,7 +89,7 @@ TEST(CommandRunner, RunsInOrderAndEachCommandDecodesItsOwnAnswer) {
 TEST(CommandRunner, ANewReaderTakesOverBetweenCommands) {
     Gate gate;
     CommandRunner runner(std::make_unique<InstantReader>(echoCommand, "first"));
-    QSignalSpy done(&runner, &CommandRunner::finished);
+    Finished done(runner);
     QSignalSpy changed(&runner, &CommandRunner::readerChanged);
     auto whoAmI = [](Reader& r, SerialChannel*) {
         Outcome o;
@@ -82,9 +106,9 @@ TEST(CommandRunner, ANewReaderTakesOverBetweenCommands) {
     ASSERT_EQ(changed.count(), 1);
     runner.submit(whoAmI);
     gate.open();
-    ASSERT_TRUE(waitSignals(done, 2));
-    EXPECT_EQ(done[0][1].value<Outcome>().log, Log{"first"});
-    EXPECT_EQ(done[1][1].value<Outcome>().log, Log{"second"});
+    ASSERT_TRUE(done.wait(2));
+    EXPECT_EQ(done[0].log, Log{"first"});
+    EXPECT_EQ(done[1].log, Log{"second"});
 
     runner.setReader(nullptr);  // no device chosen
     EXPECT_EQ(runner.readerDescription(), "未连接读卡器");
@@ -128,7 +152,7 @@ TEST(CommandRunner, WaitingForAnAnswerThatNeverComesCostsNoCpu) {
     auto tcp = TcpReader::connect("127.0.0.1", server.port());
     ASSERT_TRUE(tcp.ok()) << tcp.error();
     CommandRunner runner(std::move(*tcp));
-    QSignalSpy done(&runner, &CommandRunner::finished);
+    Finished done(runner);
     const double before = processCpuMs();
     runner.submit([](Reader& reader, SerialChannel*) {
         Outcome o;
@@ -137,9 +161,9 @@ TEST(CommandRunner, WaitingForAnAnswerThatNeverComesCostsNoCpu) {
             o.verdict = Verdict::NoAnswer;
         return o;
     });
-    ASSERT_TRUE(waitSignals(done, 1, 5000));
+    ASSERT_TRUE(done.wait(1));
     const double spent = processCpuMs() - before;
-    EXPECT_EQ(done[0][1].value<Outcome>().verdict, Verdict::NoAnswer);
+    EXPECT_EQ(done[0].verdict, Verdict::NoAnswer);
     EXPECT_LT(spent, 20.0) << "ms of CPU time for a 2 s wait";
 }
 
