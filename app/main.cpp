@@ -29,8 +29,9 @@ int main(int argc, char** argv) {
     int restCount = static_cast<int>(rest.size());
     rest.push_back(nullptr);
     QApplication application(restCount, rest.data());
-    QApplication::setApplicationName("orvanta");
-    QApplication::setApplicationDisplayName("RFID");
+    // The application's own name, "RFID", is what the desktop groups its windows under; the
+    // window titles stay exactly their captions ("Orvanta V2.7").
+    QApplication::setApplicationName("RFID");
     QApplication::setApplicationVersion(ORVANTA_VERSION);
     if (restCount > 1) {
         std::fprintf(stderr, "orvanta: unknown argument '%s' (try --help)\n", rest[1]);

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     // The toolkit would take --style for itself: it gets no arguments.
     int toolkitArgs = 1;
     QApplication application(toolkitArgs, argv);
-    QApplication::setApplicationDisplayName("RFID");
+    QApplication::setApplicationName("RFID");
     SystemReaders readers;
     MainWindow window(options, nullptr, &readers);
     window.show();
