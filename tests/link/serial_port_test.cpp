@@ -4,11 +4,14 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <future>
 
@@ -163,9 +166,20 @@ TEST_F(SerialPortTest, AFarEndThatGoesAwayClosesThePortAndSaysSo) {
     pty.closeMaster();
     ASSERT_TRUE(waitCount(lost, 1));
     EXPECT_TRUE(lost[0][0].toString().contains(pty.path)) << lost[0][0].toString().toStdString();
-    EXPECT_FALSE(port.isOpen());  // closed: nothing left to wake the event loop
+    EXPECT_FALSE(port.isOpen());
     ASSERT_EQ(changed.count(), 1);
     EXPECT_FALSE(changed[0][0].toBool());
+
+    // Nothing is left to wake the event loop: half a second of it costs next to no CPU time.
+    timespec before{}, after{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
+    QEventLoop idle;
+    QTimer::singleShot(500, &idle, &QEventLoop::quit);
+    idle.exec();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
+    const double spentMs =
+        (after.tv_sec - before.tv_sec) * 1e3 + (after.tv_nsec - before.tv_nsec) / 1e6;
+    EXPECT_LT(spentMs, 20.0);
 }
 
 TEST_F(SerialPortTest, OpenNamesWhyAPortCannotBeOpened) {
