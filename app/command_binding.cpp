@@ -50,23 +50,38 @@ pages::Inputs readInputs(const QWidget& root, const pages::Command& command) {
     return inputs;
 }
 
-PageJob commandJob(const QWidget& root, const pages::Command& command) {
-    return [run = command.run, inputs = readInputs(root, command)](pages::Context& context) {
-        return run(context, inputs);
-    };
+link::Result<PageJob> prepareCommand(const QWidget& root, const pages::Command& command,
+                                     const std::string& address) {
+    auto job = command.prepare(readInputs(root, command), address);
+    if (!job)
+        return link::Error{job.error()};
+    return PageJob(std::move(*job));
+}
+
+PageJob commandJob(const QWidget& root, const pages::Command& command, const std::string& address) {
+    auto job = prepareCommand(root, command, address);
+    if (job)
+        return std::move(*job);
+    return [message = job.error()](pages::Context&) { return link::Outcome::badInput(message); };
 }
 
 int bindCatalogue(QWidget& root, PageHost& host) {
     int bound = 0;
     for (const pages::Command& command : pages::catalogue()) {
-        if (command.button.empty() || !command.run)
+        if (command.button.empty() || !command.prepare)
             continue;
         auto* button = root.findChild<QAbstractButton*>(QString::fromStdString(command.button));
         if (button == nullptr || button->property(kOwnClick).toBool())
             continue;
         const pages::Command* entry = &command;  // the catalogue lives as long as the program
-        QObject::connect(button, &QAbstractButton::clicked, button,
-                         [&root, &host, entry] { host.submit(commandJob(root, *entry)); });
+        // Inputs are converted at the click: a refusal is shown at once and nothing is queued.
+        QObject::connect(button, &QAbstractButton::clicked, button, [&root, &host, entry] {
+            auto job = prepareCommand(root, *entry, host.address());
+            if (job)
+                host.submit(std::move(*job));
+            else
+                host.showOutcome(link::Outcome::badInput(job.error()));
+        });
         ++bound;
     }
     for (const link::ModeRow& row : link::continuousModes()) {
@@ -78,9 +93,9 @@ int bindCatalogue(QWidget& root, PageHost& host) {
             allBound = allBound && pages::findButton(pass) != nullptr;
         if (!allBound)
             continue;
-        host.addContinuousMode(box, [&root](const std::string& button) -> PageJob {
+        host.addContinuousMode(box, [&root, &host](const std::string& button) -> PageJob {
             const pages::Command* command = pages::findButton(button);
-            return command ? commandJob(root, *command) : PageJob{};
+            return command ? commandJob(root, *command, host.address()) : PageJob{};
         });
     }
     return bound;

@@ -31,8 +31,14 @@ std::optional<std::string> controlText(const QWidget& root, const std::string& n
 // control the window lacks) takes its fallback.
 pages::Inputs readInputs(const QWidget& root, const pages::Command& command);
 
-// The command as a page job with its inputs read now.
-PageJob commandJob(const QWidget& root, const pages::Command& command);
+// The command prepared now: its inputs read from the controls and converted, its frames built for
+// reader address `address`. A refused input gives its message instead (nothing to queue).
+link::Result<PageJob> prepareCommand(const QWidget& root, const pages::Command& command,
+                                     const std::string& address);
+
+// The same as one job: a refused input becomes a job that only reports the refusal (BadInput,
+// nothing sent); for the passes of continuous modes, whose refusal stops the mode.
+PageJob commandJob(const QWidget& root, const pages::Command& command, const std::string& address);
 
 // Binds the buttons and continuous modes under `root` (see above). Returns how many buttons were
 // bound.

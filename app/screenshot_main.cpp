@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     window.chooseReader("sim");
     for (const std::string& verb : verbs) {
         if (const auto* command = orvanta::pages::findVerb(verb))
-            window.submit(commandJob(window, *command));
+            window.submit(commandJob(window, *command, window.address()));
         else
             std::fprintf(stderr, "no command %s\n", verb.c_str());
     }

@@ -60,7 +60,7 @@ int runVerb(const std::string& verb, const std::vector<std::string>& args,
     }
 
     pages::Context ctx{reader, nullptr, options.address, options.echo, link::localNow};
-    const link::Outcome outcome = command->run(ctx, pages::withDefaults(*command, given));
+    const link::Outcome outcome = runCommand(*command, ctx, pages::withDefaults(*command, given));
     for (const auto& entry : outcome.log) {
         for (const auto& line : link::logLines(entry))
             out << line << "\n";

@@ -39,6 +39,16 @@ Inputs withDefaults(const Command& command, const Inputs& given) {
     return all;
 }
 
+link::Outcome runJob(const link::Result<Job>& job, Context& ctx) {
+    if (!job)
+        return link::Outcome::badInput(job.error());
+    return (*job)(ctx);
+}
+
+link::Outcome runCommand(const Command& command, Context& ctx, const Inputs& inputs) {
+    return runJob(command.prepare(inputs, ctx.address), ctx);
+}
+
 std::string inputText(const Inputs& inputs, const std::string& name) {
     auto it = inputs.find(name);
     return it == inputs.end() ? std::string() : it->second;

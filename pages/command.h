@@ -2,8 +2,9 @@
 //
 // The command-line tool is generated from it (verbs, help, inputs with defaults), and the window
 // binds each button to the command that names it. Inputs are text, as typed into a control or
-// given on the command line; a command converts them itself and refuses what it cannot convert
-// before anything is sent.
+// given on the command line. A command is prepared first, where the click happens: its inputs are
+// converted and its frames built, and what cannot be converted is refused before anything is
+// queued. The prepared job then runs on the link thread and only exchanges and decodes.
 #pragma once
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "link/codec/outcome.h"
+#include "link/codec/result.h"
 #include "pages/context.h"
 
 namespace orvanta::pages {
@@ -27,14 +29,25 @@ struct Input {
     std::string control;  // object name of the control the window reads it from
 };
 
+// A prepared command: exchanges with the reader and decodes its answers.
+using Job = std::function<link::Outcome(Context&)>;
+
+// Converts the inputs and builds the frames for reader address `address`; a refusal carries the
+// message box text, naming the field.
+using Prepare = std::function<link::Result<Job>(const Inputs&, const std::string& address)>;
+
 struct Command {
     std::string verb;
     std::string group;
     std::string help;
     std::vector<Input> inputs;
     std::string button;  // object name of the button that runs it in the window
-    std::function<link::Outcome(Context&, const Inputs&)> run;
+    Prepare prepare;
 };
+
+// Prepares and runs at once (the command-line tool, tests); a refusal gives a BadInput outcome.
+link::Outcome runCommand(const Command& command, Context& ctx, const Inputs& inputs);
+link::Outcome runJob(const link::Result<Job>& job, Context& ctx);
 
 // Every command, grouped in the order the help lists them.
 const std::vector<Command>& catalogue();

@@ -136,15 +136,19 @@ link::Result<std::string> formatCode(const FormatInputs& inputs) {
     return link::byteHex(static_cast<std::uint8_t>(0x80 + *length));
 }
 
-link::Outcome setOutputFormat(Context& ctx, const FormatInputs& inputs) {
+link::Result<Job> prepareSetFormat(const FormatInputs& inputs, const std::string& address) {
     auto code = formatCode(inputs);
     if (!code)
-        return link::Outcome::badInput(code.error());
+        return link::Error{code.error()};
     const std::string payload = "82" + *code + flag(inputs.semicolon) + flag(inputs.question) +
                                 flag(inputs.comma) + flag(inputs.carriageReturn) +
                                 flag(inputs.largeBuzzer) + "01" + flag(inputs.rssi);
-    return standardCommand(ctx, "输出格式", payload, 300ms,
-                           {"输出格式设置成功   ", true, "输出格式设置失败   "});
+    return standardJob(address, "输出格式", payload, 300ms,
+                       {"输出格式设置成功   ", true, "输出格式设置失败   "});
+}
+
+link::Outcome setOutputFormat(Context& ctx, const FormatInputs& inputs) {
+    return runJob(prepareSetFormat(inputs, ctx.address), ctx);
 }
 
 link::Log describeFormat(const std::string& recvdata) {
@@ -179,14 +183,18 @@ link::Log describeFormat(const std::string& recvdata) {
     return lines;
 }
 
+link::Result<Job> prepareReadFormat(const std::string& address) {
+    return standardJob(address, "读取格式", "83", 300ms,
+                       {"读取输出格式成功   ", false, "读取输出格式失败   "},
+                       [](const link::Answer& answer, Context&, link::Log& log) {
+                           for (auto& line : describeFormat(answer.text())) {
+                               log.push_back(std::move(line));
+                           }
+                       });
+}
+
 link::Outcome readOutputFormat(Context& ctx) {
-    return standardCommand(ctx, "读取格式", "83", 300ms,
-                           {"读取输出格式成功   ", false, "读取输出格式失败   "},
-                           [](const link::Answer& answer, Context&, link::Log& log) {
-                               for (auto& line : describeFormat(answer.text())) {
-                                   log.push_back(std::move(line));
-                               }
-                           });
+    return runJob(prepareReadFormat(ctx.address), ctx);
 }
 
 link::Outcome toggleSound(Context& ctx, const std::string& caption) {
@@ -221,7 +229,7 @@ void addFormatCommands(std::vector<Command>& commands) {
                     {"rssi", "0", "RSSI after the data (1/0)", "CheckBox21"},
                 },
                 "Button24",
-                [](Context& ctx, const Inputs& in) {
+                [](const Inputs& in, const std::string& address) -> link::Result<Job> {
                     FormatInputs f;
                     f.format = inputText(in, "format");
                     f.length = inputText(in, "length");
@@ -233,32 +241,42 @@ void addFormatCommands(std::vector<Command>& commands) {
                                                 {"rssi", &f.rssi}}) {
                         auto on = flagInput(in, name);
                         if (!on)
-                            return link::Outcome::badInput(on.error());
+                            return link::Error{on.error()};
                         *target = *on;
                     }
-                    return setOutputFormat(ctx, f);
+                    return prepareSetFormat(f, address);
                 }});
-    commands.push_back(Command{"read-format",
-                               group,
-                               "read the output format back (83)",
-                               {},
-                               "Button25",
-                               [](Context& ctx, const Inputs&) { return readOutputFormat(ctx); }});
+    commands.push_back(Command{
+        "read-format",
+        group,
+        "read the output format back (83)",
+        {},
+        "Button25",
+        [](const Inputs&, const std::string& address) { return prepareReadFormat(address); }});
     for (const auto& row : kStateRows) {
         commands.push_back(Command{
-            row.verb, group, row.help, {}, row.button, [&row](Context& ctx, const Inputs&) {
-                return standardCommand(ctx, row.verb, row.payload, 300ms, row.texts,
-                                       row.versionLine ? ExtraLines(versionLine) : ExtraLines());
+            row.verb,
+            group,
+            row.help,
+            {},
+            row.button,
+            [&row](const Inputs&, const std::string& address) {
+                return standardJob(address, row.verb, row.payload, 300ms, row.texts,
+                                   row.versionLine ? ExtraLines(versionLine) : ExtraLines());
             }});
     }
-    commands.push_back(Command{
-        "sound",
-        group,
-        "toggle the buzzer sound (fixed frames at address 00)",
-        {{"caption", "关闭声音", "the button's caption before the click: 关闭声音 sends CD 00",
-          "Button64"}},
-        "Button64",
-        [](Context& ctx, const Inputs& in) { return toggleSound(ctx, inputText(in, "caption")); }});
+    commands.push_back(
+        Command{"sound",
+                group,
+                "toggle the buzzer sound (fixed frames at address 00)",
+                {{"caption", "关闭声音",
+                  "the button's caption before the click: 关闭声音 sends CD 00", "Button64"}},
+                "Button64",
+                [](const Inputs& in, const std::string&) -> link::Result<Job> {
+                    return Job([caption = inputText(in, "caption")](Context& ctx) {
+                        return toggleSound(ctx, caption);
+                    });
+                }});
 }
 
 }  // namespace orvanta::pages

@@ -37,8 +37,10 @@ struct FormatInputs {
 link::Result<std::string> formatCode(const FormatInputs& inputs);
 
 // `Button24Click`: 82, code, ';', '?', ',', CR, buzzer, 01, RSSI.
+link::Result<Job> prepareSetFormat(const FormatInputs& inputs, const std::string& address);
 link::Outcome setOutputFormat(Context& ctx, const FormatInputs& inputs);
 // `Button25Click`: 83, the stored format described line by line.
+link::Result<Job> prepareReadFormat(const std::string& address);
 link::Outcome readOutputFormat(Context& ctx);
 // `Button64Click`: the sound toggle; `caption` is the button's caption before the click.
 link::Outcome toggleSound(Context& ctx, const std::string& caption);

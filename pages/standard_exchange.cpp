@@ -39,13 +39,15 @@ link::Outcome standardExchange(Context& ctx, const link::Frame& frame,
     return outcome;
 }
 
-link::Outcome standardCommand(Context& ctx, const std::string& field, const std::string& payload,
-                              std::chrono::milliseconds wait, const StandardTexts& texts,
-                              const ExtraLines& extra) {
-    auto frame = link::readerFrame(ctx.address, payload);
+link::Result<Job> standardJob(const std::string& address, const std::string& field,
+                              const std::string& payload, std::chrono::milliseconds wait,
+                              const StandardTexts& texts, const ExtraLines& extra) {
+    auto frame = link::readerFrame(address, payload);
     if (!frame)
-        return link::Outcome::badInput(field + "：" + frame.error());
-    return standardExchange(ctx, *frame, wait, texts, extra);
+        return link::Error{field + "：" + frame.error()};
+    return Job([frame = std::move(*frame), wait, texts, extra](Context& ctx) {
+        return standardExchange(ctx, frame, wait, texts, extra);
+    });
 }
 
 }  // namespace orvanta::pages

@@ -7,6 +7,8 @@
 
 #include "link/codec/outcome.h"
 #include "link/codec/reader_frame.h"
+#include "link/codec/result.h"
+#include "pages/command.h"
 #include "pages/context.h"
 
 namespace orvanta::pages {
@@ -29,11 +31,11 @@ link::Outcome standardExchange(Context& ctx, const link::Frame& frame,
                                std::chrono::milliseconds wait, const StandardTexts& texts,
                                const ExtraLines& extra = {});
 
-// The same for a payload text framed with the context's address. A payload that would make a
-// malformed frame is refused (BadInput, message prefixed by `field`) and nothing is sent.
-link::Outcome standardCommand(Context& ctx, const std::string& field, const std::string& payload,
-                              std::chrono::milliseconds wait, const StandardTexts& texts,
-                              const ExtraLines& extra = {});
+// The same as a prepared job: the payload text framed with `address`. A payload that would make
+// a malformed frame is refused (message prefixed by `field`).
+link::Result<Job> standardJob(const std::string& address, const std::string& field,
+                              const std::string& payload, std::chrono::milliseconds wait,
+                              const StandardTexts& texts, const ExtraLines& extra = {});
 
 // Time stamp of a log line, "hh:mm:ss AM/PM".
 std::string stamp(Context& ctx);

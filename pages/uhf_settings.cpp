@@ -146,14 +146,15 @@ void addUhfSettingsCommands(std::vector<Command>& commands) {
         } else {
             inputs.push_back({"value", row.fallback, row.range, row.control});
         }
-        commands.push_back(Command{
-            row.verb, group, row.help, inputs, row.button, [&row](Context& ctx, const Inputs& in) {
-                auto payload = parameterPayload(row, in);
-                if (!payload)
-                    return link::Outcome::badInput(payload.error());
-                return standardCommand(ctx, trimmed(row.label), *payload, 300ms,
-                                       {row.success, true, row.failure});
-            }});
+        commands.push_back(
+            Command{row.verb, group, row.help, inputs, row.button,
+                    [&row](const Inputs& in, const std::string& address) -> link::Result<Job> {
+                        auto payload = parameterPayload(row, in);
+                        if (!payload)
+                            return link::Error{payload.error()};
+                        return standardJob(address, trimmed(row.label), *payload, 300ms,
+                                           {row.success, true, row.failure});
+                    }});
     }
     for (const auto& row : affixRows()) {
         std::vector<Input> inputs;
@@ -166,9 +167,10 @@ void addUhfSettingsCommands(std::vector<Command>& commands) {
             row.verb, group,
             std::string("set the four ") + row.verb + " bytes (" +
                 (row.command == std::string("cb01") ? "CB 01" : "CB 02") + ")",
-            inputs, row.button, [&row](Context& ctx, const Inputs& in) {
-                return standardCommand(
-                    ctx, std::string(row.label) + "（" + row.edits[0] + "~" + row.edits[3] + "）",
+            inputs, row.button, [&row](const Inputs& in, const std::string& address) {
+                return standardJob(
+                    address,
+                    std::string(row.label) + "（" + row.edits[0] + "~" + row.edits[3] + "）",
                     affixPayload(row, in), 300ms, {row.success, true, row.failure});
             }});
     }

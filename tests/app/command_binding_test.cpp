@@ -93,7 +93,7 @@ TEST_F(WindowTest, WithoutAReaderCommandsReportTheMissingDevice) {
     const pages::Command* command = pages::findVerb("version");
     if (command == nullptr)
         GTEST_SKIP() << "no version command in the catalogue";
-    window->submit(commandJob(*window, *command));
+    window->submit(commandJob(*window, *command, window->address()));
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains("通讯错误，没有接收到数据..   "), 3000);
     EXPECT_TRUE(logText().startsWith("无有效数据，请检查设备是否联接....\n"))
         << logText().toStdString();

@@ -14,7 +14,7 @@ TEST(Catalogue, VerbsAndButtonsAreUniqueAndComplete) {
         if (!c.button.empty())
             EXPECT_TRUE(buttons.insert(c.button).second) << c.button;
         EXPECT_FALSE(c.help.empty()) << c.verb;
-        EXPECT_TRUE(c.run) << c.verb;
+        EXPECT_TRUE(c.prepare) << c.verb;
         for (const auto& in : c.inputs)
             EXPECT_FALSE(in.control.empty()) << c.verb << " " << in.name;
     }

@@ -114,7 +114,7 @@ TEST_F(PageTest, TemplateLinesForEveryAnswerKind) {
     for (const auto& c : cases) {
         if (c.answer)
             reader.answer(c.answer);
-        const auto outcome = version.run(ctx, withDefaults(version, {}));
+        const auto outcome = runCommand(version, ctx, withDefaults(version, {}));
         EXPECT_EQ(outcome.verdict, c.verdict);
         EXPECT_EQ(outcome.log, c.lines);
     }
@@ -135,7 +135,7 @@ TEST_F(PageTest, ReaderStateFramesKeepTheirLineEnds) {
         reader.sent.clear();
         reader.answer("AA0A01000BBB");
         const Command& cmd = *findVerb(c.verb);
-        EXPECT_EQ(cmd.run(ctx, {}).log, (Log{c.line}));
+        EXPECT_EQ(runCommand(cmd, ctx, {}).log, (Log{c.line}));
         EXPECT_EQ(reader.sent, (std::vector<std::string>{c.frame}));
     }
 }
@@ -176,7 +176,7 @@ TEST(FormatEndToEnd, SetReadBackAndFactoryReset) {
     reader->core().setCustomOutputByte(0x2A);
     EXPECT_EQ(readOutputFormat(ctx).log.back(), "自定义字节输出数据为：  2A\r\n");
 
-    EXPECT_EQ(findVerb("factory-reset")->run(ctx, {}).verdict, Verdict::Success);
+    EXPECT_EQ(runCommand(*findVerb("factory-reset"), ctx, {}).verdict, Verdict::Success);
     read = readOutputFormat(ctx);
     EXPECT_EQ(read.log[1], "输出格式为：  10位10进制（id后4字节转换）");
     EXPECT_EQ(read.log[2], "输出格式：  前面不加分号 ");

@@ -21,7 +21,7 @@ Sent runVerb(PageTest& t, const char* verb, const Inputs& given) {
     t.reader.sent.clear();
     t.reader.answer("AA00010001BB");
     const Command& cmd = *findVerb(verb);
-    const auto outcome = cmd.run(t.ctx, withDefaults(cmd, given));
+    const auto outcome = runCommand(cmd, t.ctx, withDefaults(cmd, given));
     return {outcome.verdict, t.reader.sent.empty() ? "" : t.reader.sent.front(), outcome.error};
 }
 
@@ -122,11 +122,11 @@ TEST_F(PageTest, PrefixAndSuffixPayloads) {
 TEST_F(PageTest, RowTextsWithTheirBlanks) {
     reader.answer("AA00010001BB");
     const Command& c7 = *findVerb("wiegand-low-width");
-    EXPECT_EQ(c7.run(ctx, withDefaults(c7, {})).log,
+    EXPECT_EQ(runCommand(c7, ctx, withDefaults(c7, {})).log,
               (Log{"维根低电平脉宽设置  成功   " + kStamp + "\r\n"}));
     reader.answer("AA0002018100BB");
     const Command& cc = *findVerb("rf-power");
-    EXPECT_EQ(cc.run(ctx, withDefaults(cc, {})).log,
+    EXPECT_EQ(runCommand(cc, ctx, withDefaults(cc, {})).log,
               (Log{"射频输出功率设置 失败   " + kStamp, "参数设置失败....\r\n"}));
 }
 
@@ -135,7 +135,7 @@ TEST(UhfSettingsEndToEnd, TheReaderKeepsWhatWasSet) {
     Context ctx{*reader, nullptr, "00", false, fixedTime};
     const auto run = [&](const char* verb, const Inputs& given) {
         const Command& cmd = *findVerb(verb);
-        return cmd.run(ctx, withDefaults(cmd, given)).verdict;
+        return runCommand(cmd, ctx, withDefaults(cmd, given)).verdict;
     };
     EXPECT_EQ(run("scan-interval", {{"value", "25"}}), Verdict::Success);
     EXPECT_EQ(run("output-interfaces", {{"wiegand", "0"}}), Verdict::Success);
