@@ -1,9 +1,12 @@
-// The output-format page; for now its hidden address group.
+// The output-format page: format choice and options, reader state and maintenance buttons.
 #include "app/pages/format_page.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 
+#include "app/command_binding.h"
 #include "app/pages/controls.h"
+#include "pages/format.h"
 
 namespace orvanta::app {
 
@@ -16,8 +19,78 @@ QStringList FormatPage::addressItems() {
 
 FormatPage::FormatPage(PageHost& host, QWidget* parent)
     : PageWidget("TabSheet1", "读卡器状态 输出格式", host, parent) {
-    // The selector's group is hidden: every frame carries address 00 unless the program picks
-    // another item.
+    addFormatGroup();
+    addStateGroup();
+    addHiddenGroups();
+}
+
+void FormatPage::addFormatGroup() {
+    QGroupBox* group = addGroup("GroupBox27", " 输出格式设置 ");
+    auto* grid = new QGridLayout(group);
+    // The eighteen formats in two columns; the custom length stands beside its button.
+    const auto& choices = pages::formatChoices();
+    const int rows = static_cast<int>(choices.size() + 1) / 2;
+    for (int i = 0; i < static_cast<int>(choices.size()); ++i) {
+        const pages::FormatChoice& c = choices[static_cast<std::size_t>(i)];
+        QRadioButton* radio = makeRadioButton(group, c.radio, QString::fromUtf8(c.caption),
+                                              std::string(c.radio) == pages::kDefaultFormatRadio);
+        if (std::string(c.radio) == pages::kCustomFormatRadio) {
+            auto* row = new QHBoxLayout;
+            row->addWidget(radio);
+            QLineEdit* length = makeEdit(group, "Edit64", "10");
+            length->setMaximumWidth(40);
+            row->addWidget(length);
+            row->addWidget(makeLabel(group, "Label122", "个字节       "));
+            row->addStretch(1);
+            grid->addLayout(row, i % rows, i / rows);
+            grid->addWidget(makeLabel(group, "Label123", "00 表示输出全部卡号        "),
+                            i % rows + 1, i / rows);
+        } else {
+            grid->addWidget(radio, i % rows, i / rows);
+        }
+    }
+    int row = rows + 1;
+    const std::pair<const char*, const char*> options[] = {
+        {"CheckBox16", "数据前面加 ; 号  "}, {"CheckBox17", "数据后面加?号  "},
+        {"CheckBox18", "中间加逗号"},        {"CheckBox15", "数据后面加回车"},
+        {"CheckBox21", "数据后面加RSSI"},
+    };
+    for (int i = 0; i < 5; ++i) {
+        QCheckBox* box = makeCheckBox(group, options[i].first, options[i].second);
+        box->setChecked(std::string(options[i].first) == "CheckBox15");
+        grid->addWidget(box, row + i / 2, i % 2);
+    }
+}
+
+void FormatPage::addStateGroup() {
+    QGroupBox* group = addGroup("GroupBox34", QString());
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(makeLabel(group, "Label119", "格式设置：   "), 0, 0);
+    grid->addWidget(makeButton(group, "Button24", "设置格式"), 1, 0);
+    grid->addWidget(makeButton(group, "Button25", "读取格式"), 2, 0);
+    grid->addWidget(makeLabel(group, "Label120", "读卡器状态：      "), 0, 1);
+    grid->addWidget(makeButton(group, "Button27", "主动读卡"), 1, 1);
+    grid->addWidget(makeButton(group, "Button28", "被动读卡"), 2, 1);
+    sound_ = makeButton(group, "Button64", "关闭声音");
+    grid->addWidget(sound_, 3, 1);
+    grid->addWidget(makeLabel(group, "Label121", "恢复出厂：   "), 0, 2);
+    grid->addWidget(makeButton(group, "Button57", "恢复出厂"), 1, 2);
+    grid->addWidget(makeLabel(group, "Label124", "读版本号： "), 2, 2);
+    grid->addWidget(makeButton(group, "Button63", "版本号"), 3, 2);
+
+    sound_->setProperty(kOwnClick, true);
+    connect(sound_, &QPushButton::clicked, this, &FormatPage::toggleSound);
+}
+
+void FormatPage::addHiddenGroups() {
+    // The buzzer choice and the address selector are hidden: the buzzer byte is 01 and every
+    // frame carries address 00 unless the program picks another item.
+    QGroupBox* buzzer = addGroup("GroupBox28", "蜂鸣器 ");
+    auto* buzzerRow = new QHBoxLayout(buzzer);
+    buzzerRow->addWidget(makeRadioButton(buzzer, "RadioButton18", "大蜂鸣器", true));
+    buzzerRow->addWidget(makeRadioButton(buzzer, "RadioButton20", "小蜂鸣器"));
+    buzzer->setVisible(false);
+
     QGroupBox* group = addGroup("GroupBox1", QString());
     auto* row = new QHBoxLayout(group);
     row->addWidget(makeLabel(group, "setaddLabel", "当前机器ID号：  "));
@@ -25,6 +98,17 @@ FormatPage::FormatPage(PageHost& host, QWidget* parent)
     row->addWidget(setadd_);
     row->addStretch(1);
     group->setVisible(false);
+}
+
+void FormatPage::toggleSound() {
+    const std::string caption = sound_->text().toStdString();
+    sound_->setText(caption == "关闭声音" ? "打开声音" : "关闭声音");
+    // The caption has already changed: the outcome brings only the log lines.
+    host().submit([caption](pages::Context& ctx) {
+        link::Outcome outcome = pages::toggleSound(ctx, caption);
+        outcome.fields.clear();
+        return outcome;
+    });
 }
 
 }  // namespace orvanta::app

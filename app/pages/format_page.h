@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QPushButton>
 
 #include "app/pages/page_widget.h"
 
@@ -19,7 +20,14 @@ public:
     static QStringList addressItems();
 
 private:
-    QComboBox* setadd_;
+    void addFormatGroup();
+    void addHiddenGroups();
+    void addStateGroup();
+    // `Button64Click`: the caption flips at the click, whether or not the reader answers.
+    void toggleSound();
+
+    QComboBox* setadd_ = nullptr;
+    QPushButton* sound_ = nullptr;
 };
 
 }  // namespace orvanta::app

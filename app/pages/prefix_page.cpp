@@ -1,9 +1,99 @@
-// The page "前后缀数据输入"; its groups are added here as its commands arrive.
+// The page "前后缀数据输入": its rows are drawn from the command tables they run.
 #include "app/pages/prefix_page.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+
+#include "app/pages/controls.h"
+#include "pages/uhf_settings.h"
 
 namespace orvanta::app {
 
 PrefixPage::PrefixPage(PageHost& host, QWidget* parent)
-    : PageWidget("TabSheet7", "前后缀数据输入", host, parent) {}
+    : PageWidget("TabSheet7", "前后缀数据输入", host, parent) {
+    addAffixGroup();
+    addParameterGroup();
+}
+
+void PrefixPage::addAffixGroup() {
+    QGroupBox* group = addGroup("GroupBox29", "前后缀设置");
+    auto* grid = new QGridLayout(group);
+    const char* columns[] = {"第一个字节      ", "第二个字节      ", "第三个字节      ",
+                             "第四个字节      "};
+    int row = 0;
+    for (const pages::AffixRow& affix : pages::affixRows()) {
+        for (int i = 0; i < 4; ++i) {
+            const std::string name = std::string(affix.edits[i]) + "Label";
+            grid->addWidget(makeLabel(group, name.c_str(), columns[i]), row, i + 1);
+        }
+        grid->addWidget(makeLabel(group, (std::string(affix.verb) + "Label").c_str(),
+                                  QString::fromUtf8(affix.label) + "：   "),
+                        row + 1, 0);
+        for (int i = 0; i < 4; ++i) {
+            QLineEdit* edit = makeEdit(group, affix.edits[i], affix.fallbacks[i]);
+            edit->setMaximumWidth(60);
+            grid->addWidget(edit, row + 1, i + 1);
+        }
+        grid->addWidget(makeButton(group, affix.button, QString::fromUtf8(affix.label) + "设置"),
+                        row + 1, 5);
+        row += 2;
+    }
+}
+
+void PrefixPage::addParameterGroup() {
+    QGroupBox* group = addGroup("GroupBox30", "915M机器信息");
+    auto* grid = new QGridLayout(group);
+    int row = 0;
+    for (const pages::ParameterRow& p : pages::parameterRows()) {
+        grid->addWidget(
+            makeLabel(group, (std::string(p.button) + "Label").c_str(), QString::fromUtf8(p.label)),
+            row, 0);
+        switch (p.kind) {
+            case pages::ParameterKind::Interfaces: {
+                // Three on/off pairs, each in a group of its own.
+                auto* pairs = new QHBoxLayout;
+                const char* groups[] = {"GroupBox32", "GroupBox31", "GroupBox33"};
+                const char* captions[][2] = {
+                    {"串口开", "串口关"}, {"韦根开", "韦根关"}, {"USB开", "USB关"}};
+                int i = 0;
+                for (const pages::InterfaceFlag& f : pages::interfaceFlags()) {
+                    auto* box = new QGroupBox(group);
+                    box->setObjectName(groups[i]);
+                    auto* line = new QHBoxLayout(box);
+                    line->setContentsMargins(2, 2, 2, 2);
+                    line->addWidget(makeRadioButton(box, f.onRadio, captions[i][0], true));
+                    line->addWidget(makeRadioButton(box, f.offRadio, captions[i][1]));
+                    pairs->addWidget(box);
+                    ++i;
+                }
+                grid->addLayout(pairs, row, 1, 1, 2);
+                break;
+            }
+            case pages::ParameterKind::Baud: {
+                QStringList speeds;
+                for (const auto& [text, code] : pages::baudCodes())
+                    speeds << QString::fromStdString(text);
+                QComboBox* box = makeEditableCombo(group, p.control, speeds, p.fallback);
+                box->setToolTip("待设置的波特率");
+                grid->addWidget(box, row, 1);
+                break;
+            }
+            default: {
+                QLineEdit* edit = makeEdit(group, p.control, p.fallback);
+                edit->setMaximumWidth(60);
+                grid->addWidget(edit, row, 1);
+                break;
+            }
+        }
+        if (*p.range != '\0') {
+            grid->addWidget(makeLabel(group, (std::string(p.control) + "Range").c_str(),
+                                      QString::fromUtf8(p.range)),
+                            row, 2);
+        }
+        grid->addWidget(makeButton(group, p.button, "设置"), row, 3);
+        ++row;
+    }
+    // The row of the USB interface mode switch (`Button71`) follows here.
+}
 
 }  // namespace orvanta::app
