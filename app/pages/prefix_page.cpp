@@ -3,6 +3,8 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
 #include "app/pages/controls.h"
 #include "pages/uhf_settings.h"
@@ -13,6 +15,10 @@ PrefixPage::PrefixPage(PageHost& host, QWidget* parent)
     : PageWidget("TabSheet7", "前后缀数据输入", host, parent) {
     addAffixGroup();
     addParameterGroup();
+    // The labels carry the blanks of their texts; wrapping lets them give way so that every row
+    // fits the page's width.
+    for (QLabel* label : findChildren<QLabel*>())
+        label->setWordWrap(true);
 }
 
 void PrefixPage::addAffixGroup() {
@@ -31,7 +37,7 @@ void PrefixPage::addAffixGroup() {
                         row + 1, 0);
         for (int i = 0; i < 4; ++i) {
             QLineEdit* edit = makeEdit(group, affix.edits[i], affix.fallbacks[i]);
-            edit->setMaximumWidth(60);
+            edit->setFixedWidth(56);
             grid->addWidget(edit, row + 1, i + 1);
         }
         grid->addWidget(makeButton(group, affix.button, QString::fromUtf8(affix.label) + "设置"),
@@ -50,14 +56,15 @@ void PrefixPage::addParameterGroup() {
             row, 0);
         switch (p.kind) {
             case pages::ParameterKind::Interfaces: {
-                // Three on/off pairs, each in a group of its own.
-                auto* pairs = new QHBoxLayout;
+                // Three on/off pairs, each in a group of its own, one above the other.
+                auto* pairs = new QVBoxLayout;
                 const char* groups[] = {"GroupBox32", "GroupBox31", "GroupBox33"};
                 const char* captions[][2] = {
                     {"串口开", "串口关"}, {"韦根开", "韦根关"}, {"USB开", "USB关"}};
                 int i = 0;
                 for (const pages::InterfaceFlag& f : pages::interfaceFlags()) {
                     auto* box = new QGroupBox(group);
+                    box->setFlat(true);
                     box->setObjectName(groups[i]);
                     auto* line = new QHBoxLayout(box);
                     line->setContentsMargins(2, 2, 2, 2);
@@ -80,7 +87,7 @@ void PrefixPage::addParameterGroup() {
             }
             default: {
                 QLineEdit* edit = makeEdit(group, p.control, p.fallback);
-                edit->setMaximumWidth(60);
+                edit->setFixedWidth(60);
                 grid->addWidget(edit, row, 1);
                 break;
             }
@@ -93,6 +100,8 @@ void PrefixPage::addParameterGroup() {
         grid->addWidget(makeButton(group, p.button, "设置"), row, 3);
         ++row;
     }
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(2, 2);
     // The row of the USB interface mode switch (`Button71`) follows here.
 }
 
