@@ -7,9 +7,7 @@
 namespace orvanta::sim {
 namespace {
 
-constexpr std::uint8_t kSelect = 0x0C;
-constexpr std::uint8_t kRead = 0x39;
-constexpr std::uint8_t kWrite = 0x49;
+using namespace module_command;
 // Largest parameter block an answer may carry and still fit behind 0xCE in a reader answer.
 constexpr std::size_t kMaxAnswerParams = 242;
 

@@ -9,15 +9,7 @@
 namespace orvanta::sim {
 namespace {
 
-// Module command codes.
-constexpr std::uint8_t kInventory = 0x22;
-constexpr std::uint8_t kSelect = 0x0C;
-constexpr std::uint8_t kRead = 0x39;
-constexpr std::uint8_t kWrite = 0x49;
-constexpr std::uint8_t kReadMode = 0xC1;
-constexpr std::uint8_t kUsbHid = 0xC2;
-constexpr std::uint8_t kTest = 0xC3;
-constexpr std::uint8_t kStorageMode = 0xC9;
+using namespace module_command;
 
 // Answer code of C9: the storage-sector mode, as the serial read-mode command numbers it.
 constexpr std::uint8_t kStorageModeCode = 0x03;

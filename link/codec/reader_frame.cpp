@@ -22,21 +22,27 @@ Frame frameFromBody(const std::string& body) {
     return frame;
 }
 
-}  // namespace
-
-Result<Frame> readerFrame(std::string_view address, std::string_view payloadText) {
+// The frame of `lead` (the payload text's own leading bytes, "" or "ce") followed by the digits of
+// `text`, which may hold at most `maxBytes` bytes. The length counts the lead's bytes too.
+Result<Frame> framed(std::string_view address, std::string_view lead, std::string_view text,
+                     std::size_t maxBytes) {
     if (!isTwoHexDigits(address))
         return Error{std::string(kBadAddressText)};
-    const std::string digits = hexDigits(payloadText);
+    const std::string digits = hexDigits(text);
     if (digits.size() % 2 != 0)
         return Error{std::string(kOddDigitsText)};
     const std::size_t n = digits.size() / 2;
-    if (n > kMaxPayloadBytes) {
-        return Error{std::string(kTooLongText) + "（最多" + std::to_string(kMaxPayloadBytes) +
-                     "字节）"};
-    }
+    if (n > maxBytes)
+        return Error{std::string(kTooLongText) + "（最多" + std::to_string(maxBytes) + "字节）"};
     // Body: address, length, payload.
-    return frameFromBody(std::string(address) + byteHex(static_cast<std::uint8_t>(n)) + digits);
+    const auto length = static_cast<std::uint8_t>(n + lead.size() / 2);
+    return frameFromBody(std::string(address) + byteHex(length) + std::string(lead) + digits);
+}
+
+}  // namespace
+
+Result<Frame> readerFrame(std::string_view address, std::string_view payloadText) {
+    return framed(address, "", payloadText, kMaxPayloadBytes);
 }
 
 Result<Frame> readerFrameWithSecret(std::string_view address, std::string_view publicText,
@@ -51,19 +57,8 @@ Result<Frame> readerFrameWithSecret(std::string_view address, std::string_view p
 }
 
 Result<Frame> passThroughFrame(std::string_view address, std::string_view moduleFrameText) {
-    if (!isTwoHexDigits(address))
-        return Error{std::string(kBadAddressText)};
-    const std::string digits = hexDigits(moduleFrameText);
-    if (digits.size() % 2 != 0)
-        return Error{std::string(kOddDigitsText)};
-    const std::size_t n = digits.size() / 2;
-    if (n > kMaxModuleFrameBytes) {
-        return Error{std::string(kTooLongText) + "（最多" + std::to_string(kMaxModuleFrameBytes) +
-                     "字节）"};
-    }
-    // Body: address, length counting the 0xCE byte, 0xCE, module frame.
-    return frameFromBody(std::string(address) + byteHex(static_cast<std::uint8_t>(n + 1)) + "ce" +
-                         digits);
+    // The 0xCE byte leads the payload; the length counts it.
+    return framed(address, "ce", moduleFrameText, kMaxModuleFrameBytes);
 }
 
 Result<Frame> rawFrame(std::string_view frameText) {

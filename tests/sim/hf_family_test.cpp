@@ -16,12 +16,7 @@ namespace {
 using test::frameOf;
 using test::hex;
 
-struct Case {
-    const char* name;
-    std::string payload;
-    std::string answer;
-    std::function<void(const ReaderSettings&)> check = [](const ReaderSettings&) {};
-};
+using Case = test::FamilyCase;
 
 const std::vector<Case>& hfCases() {
     static const std::vector<Case> cases = {
@@ -52,21 +47,11 @@ const std::vector<Case>& hfCases() {
 class HfFamily : public testing::TestWithParam<Case> {};
 
 TEST_P(HfFamily, AnswersAndKeepsState) {
-    VirtualReader reader(Family::Hf);
-    const Case& c = GetParam();
-    const auto answer = reader.handleFrame(frameOf(c.payload));
-    ASSERT_TRUE(answer);
-    EXPECT_EQ(link::bytesToSpacedHex(*answer), link::bytesToSpacedHex(frameOf(c.answer)));
-    c.check(reader.settings());
+    test::checkFamilyCase(Family::Hf, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, HfFamily, testing::ValuesIn(hfCases()),
-                         [](const auto& info) {
-                             std::string name;
-                             for (char ch : std::string(info.param.name))
-                                 name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
+                         [](const auto& info) { return test::caseName(info.param.name); });
 
 TEST(HfFamilyState, SerialNumberSetThenReadBackWithTheNewAddress) {
     VirtualReader reader(Family::Hf);

@@ -1,7 +1,11 @@
 // Helpers of the virtual reader tests: frames built with the codec, an independent CRC-16.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cctype>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +13,7 @@
 #include "link/codec/hex_text.h"
 #include "link/codec/module_frame.h"
 #include "link/codec/reader_frame.h"
+#include "sim/virtual_reader.h"
 
 namespace orvanta::sim::test {
 
@@ -37,6 +42,32 @@ inline std::uint16_t referenceCrc(const link::Bytes& bytes) {
         }
     }
     return static_cast<std::uint16_t>(reg ^ 0xFFFF);
+}
+
+// One row of a family's command table: the request payload, the answer payload, and a check of
+// the settings it leaves.
+struct FamilyCase {
+    const char* name;
+    std::string payload;
+    std::string answer;
+    std::function<void(const ReaderSettings&)> check = [](const ReaderSettings&) {};
+};
+
+// Sends the row's frame to a fresh reader of `family` and checks the answer and the state.
+inline void checkFamilyCase(Family family, const FamilyCase& c) {
+    VirtualReader reader(family);
+    const auto answer = reader.handleFrame(frameOf(c.payload));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(link::bytesToSpacedHex(*answer), link::bytesToSpacedHex(frameOf(c.answer)));
+    c.check(reader.settings());
+}
+
+// A test name made of the row's name: letters and digits kept, everything else '_'.
+inline std::string caseName(const char* name) {
+    std::string out;
+    for (char ch : std::string(name))
+        out += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return out;
 }
 
 }  // namespace orvanta::sim::test

@@ -16,12 +16,7 @@ namespace {
 using test::frameOf;
 using test::hex;
 
-struct Case {
-    const char* name;
-    std::string payload;  // command byte and parameters sent
-    std::string answer;   // status and data expected back
-    std::function<void(const ReaderSettings&)> check = [](const ReaderSettings&) {};
-};
+using Case = test::FamilyCase;
 
 const std::vector<Case>& uhfCases() {
     static const std::vector<Case> cases = {
@@ -127,21 +122,11 @@ const std::vector<Case>& uhfCases() {
 class UhfFamily : public testing::TestWithParam<Case> {};
 
 TEST_P(UhfFamily, AnswersAndKeepsState) {
-    VirtualReader reader(Family::Uhf);
-    const Case& c = GetParam();
-    const auto answer = reader.handleFrame(frameOf(c.payload));
-    ASSERT_TRUE(answer);
-    EXPECT_EQ(link::bytesToSpacedHex(*answer), link::bytesToSpacedHex(frameOf(c.answer)));
-    c.check(reader.settings());
+    test::checkFamilyCase(Family::Uhf, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, UhfFamily, testing::ValuesIn(uhfCases()),
-                         [](const auto& info) {
-                             std::string name;
-                             for (char ch : std::string(info.param.name))
-                                 name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
+                         [](const auto& info) { return test::caseName(info.param.name); });
 
 TEST(UhfFamilyState, FormatReadBackCarriesEveryFieldAndTheCustomByte) {
     VirtualReader reader(Family::Uhf);
