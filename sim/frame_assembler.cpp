@@ -11,22 +11,22 @@ namespace {
 
 constexpr std::uint8_t kReaderStart = 0xAA;
 
-link::Bytes cut(link::Bytes& buffer, std::size_t n) {
-    link::Bytes piece(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n));
-    buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n));
+}  // namespace
+
+void FrameAssembler::feed(const link::Bytes& bytes) {
+    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+}
+
+link::Bytes FrameAssembler::cut(std::size_t n) {
+    link::Bytes piece(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(n));
+    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(n));
     return piece;
 }
 
-std::optional<link::Bytes> takeAll(link::Bytes& buffer) {
-    if (buffer.empty())
+std::optional<link::Bytes> FrameAssembler::flush() {
+    if (buffer_.empty())
         return std::nullopt;
-    return cut(buffer, buffer.size());
-}
-
-}  // namespace
-
-void ReaderFrameAssembler::feed(const link::Bytes& bytes) {
-    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+    return cut(buffer_.size());
 }
 
 std::optional<link::Bytes> ReaderFrameAssembler::next() {
@@ -34,20 +34,12 @@ std::optional<link::Bytes> ReaderFrameAssembler::next() {
         return std::nullopt;
     if (buffer_[0] != kReaderStart) {
         const auto start = std::find(buffer_.begin(), buffer_.end(), kReaderStart);
-        return cut(buffer_, static_cast<std::size_t>(start - buffer_.begin()));
+        return cut(static_cast<std::size_t>(start - buffer_.begin()));
     }
     const std::size_t want = link::expectedFrameSize(buffer_.data(), buffer_.size());
     if (want == 0 || buffer_.size() < want)
         return std::nullopt;
-    return cut(buffer_, want);
-}
-
-std::optional<link::Bytes> ReaderFrameAssembler::flush() {
-    return takeAll(buffer_);
-}
-
-void ModuleFrameAssembler::feed(const link::Bytes& bytes) {
-    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+    return cut(want);
 }
 
 std::optional<link::Bytes> ModuleFrameAssembler::next() {
@@ -58,11 +50,7 @@ std::optional<link::Bytes> ModuleFrameAssembler::next() {
     const std::size_t want = (std::size_t{buffer_[3]} << 8 | buffer_[4]) + 7;
     if (buffer_.size() < want)
         return std::nullopt;
-    return cut(buffer_, want);
-}
-
-std::optional<link::Bytes> ModuleFrameAssembler::flush() {
-    return takeAll(buffer_);
+    return cut(want);
 }
 
 }  // namespace orvanta::sim
