@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/reader_source.h"
 #include "app/styles.h"
+#include "link/transport/open_reader.h"
 
 namespace orvanta::app {
 
@@ -78,6 +79,19 @@ void MainWindow::buildMenus() {
 void MainWindow::chooseReader(const QString& address) {
     if (readers_ == nullptr)
         return;
+    if (address.startsWith("tcp:")) {
+        // Connecting may take up to its time-out: it happens on the link thread, in turn with the
+        // commands, and a failure comes back as an error box.
+        link::CommandRunner& runner = *runner_;
+        submit([&runner, target = address.toStdString()](pages::Context&) {
+            auto opened = link::openReader(target);
+            if (!opened)
+                return link::Outcome::badInput(opened.error());
+            runner.setReader(std::move(opened).value());
+            return link::Outcome{};
+        });
+        return;
+    }
     auto opened = readers_->open(address.toStdString());
     if (!opened) {
         showError(QString::fromStdString(opened.error()));

@@ -16,6 +16,7 @@
 #include "app/system_readers.h"
 #include "link/qt/serial_scan.h"
 #include "sim/sim_reader.h"
+#include "sim/tcp_server.h"
 #include "window_fixture.h"
 
 namespace orvanta::app::test {
@@ -126,6 +127,34 @@ TEST_F(WindowTest, StatusBarNamesTheLiveReader) {
     window->setReader(nullptr);
     QTRY_COMPARE_WITH_TIMEOUT(window->statusPanels().readerPanel()->text(), QString("未连接读卡器"),
                               2000);
+}
+
+TEST(ReaderMenu, ATcpReaderConnectsOffTheWindowThread) {
+    auto sim = std::make_shared<sim::SimReader>();
+    auto server = sim::TcpServer::start([sim](const link::Bytes& f) { return sim->respond(f); });
+    ASSERT_TRUE(server) << server.error();
+    SystemReaders readers;
+    WindowOptions options;
+    options.clock = fixedTime;
+    MainWindow window(options, nullptr, &readers);
+    QStringList errors;
+    window.setErrorSink([&](const QString& message) { errors.append(message); });
+
+    // A refused connection comes back as an error box; choosing returns at once.
+    window.chooseReader("tcp:127.0.0.1:1");
+    EXPECT_TRUE(errors.isEmpty());  // the window did not wait for the connection
+    QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 3000);
+
+    const QString address = QString::fromStdString((*server)->endpoint());
+    window.chooseReader("tcp:" + address);
+    window.findChild<QPushButton*>("Button63")->click();  // runs after the switch
+    const auto logHas = [&](const QString& text) {
+        window.logPane().flush();
+        return window.logPane().toPlainText().contains(text);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(logHas("版本号为：SIM-UHF V1.0"), 3000);
+    EXPECT_EQ(window.statusPanels().readerPanel()->text(), "TCP " + address);
+    EXPECT_EQ(errors.size(), 1);
 }
 
 }  // namespace
