@@ -22,6 +22,9 @@ struct Outcome {
     // Controls the command changes, by object name, with their new text (an edit's text, a
     // button's caption).
     std::vector<std::pair<std::string, std::string>> fields;
+    // What a read decoded from the answer, by name and in answer order (for example "version",
+    // "epc"): the machine-readable form of its log lines. Empty for commands that only set.
+    std::vector<std::pair<std::string, std::string>> values;
     // With BadInput: the message box text, naming the field; nothing was sent.
     std::string error;
 
