@@ -24,8 +24,8 @@ link::Result<std::unique_ptr<link::Reader>> openReaderFor(const std::string& cho
 }
 
 int runVerb(const std::string& verb, const std::vector<std::string>& args,
-            const GlobalOptions& options, link::Reader& reader, std::ostream& out,
-            std::ostream& err) {
+            const GlobalOptions& options, link::Reader& reader, link::SerialChannel* serial,
+            std::ostream& out, std::ostream& err) {
     const Command* command = pages::findVerb(verb);
     if (!command) {
         err << "orvanta-cli: unknown verb " << verb << " (orvanta-cli help lists them)\n";
@@ -59,7 +59,7 @@ int runVerb(const std::string& verb, const std::vector<std::string>& args,
         given[name] = value;
     }
 
-    pages::Context ctx{reader, nullptr, options.address, options.echo, link::localNow};
+    pages::Context ctx{reader, serial, options.address, options.echo, link::localNow};
     const link::Outcome outcome = runCommand(*command, ctx, pages::withDefaults(*command, given));
     for (const auto& entry : outcome.log) {
         for (const auto& line : link::logLines(entry))
@@ -74,12 +74,17 @@ int runVerb(const std::string& verb, const std::vector<std::string>& args,
 
 int helpVerb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty()) {
-        out << "Usage: orvanta-cli [--reader R] [--address XX] [--echo] VERB [--INPUT VALUE...]\n"
+        out << "Usage: orvanta-cli [--reader R] [--address XX] [--echo] [--serial PATH [--baud "
+               "N]]\n"
+               "                   VERB [--INPUT VALUE...]\n"
                "       orvanta-cli help [VERB]\n\n"
                "  --reader   sim, sim:hf (virtual reader), hid, hid:VID:PID, hid:PATH, "
                "tcp:HOST:PORT\n"
                "  --address  reader address of every frame, 00 to 20 (default 00)\n"
-               "  --echo     show the bytes of every exchange\n\n"
+               "  --echo     show the bytes of every exchange\n"
+               "  --serial   device path of the serial port (e.g. /dev/ttyUSB0, a "
+               "pseudo-terminal)\n"
+               "  --baud     its speed (default 9600)\n\n"
                "Exit status: 0 success, 1 the reader answered failure, 2 bad input (nothing "
                "sent), 3 no answer.\n";
         std::string group;
@@ -109,7 +114,7 @@ int helpVerb(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << "orvanta-cli: unknown verb " << args.front() << "\n";
         return 2;
     }
-    out << "orvanta-cli [--reader R] [--address XX] [--echo] " << command->verb;
+    out << "orvanta-cli [--reader R] [--address XX] [--echo] [--serial PATH] " << command->verb;
     for (const auto& input : command->inputs)
         out << " [--" << input.name << " V]";
     out << "\n\n" << command->help << "\n";

@@ -9,6 +9,7 @@
 
 #include "link/codec/reader.h"
 #include "link/codec/result.h"
+#include "link/codec/serial_channel.h"
 
 namespace orvanta::cli {
 
@@ -16,6 +17,8 @@ struct GlobalOptions {
     std::string reader;          // --reader: sim, sim:hf, hid..., tcp:HOST:PORT; empty: none
     std::string address = "00";  // --address: the reader address every frame carries
     bool echo = false;           // --echo: every exchange echoes its bytes
+    std::string serial;          // --serial: device path of the serial port; empty: none
+    int baud = 9600;             // --baud: its speed
 };
 
 // Runs catalogue verb `verb` with `args` (--input value pairs) against `reader`. Prints the log
@@ -23,8 +26,8 @@ struct GlobalOptions {
 // refusals on `err`. Returns the exit status: 0 success, 1 failure answered, 2 bad input (nothing
 // sent), 3 no answer.
 int runVerb(const std::string& verb, const std::vector<std::string>& args,
-            const GlobalOptions& options, link::Reader& reader, std::ostream& out,
-            std::ostream& err);
+            const GlobalOptions& options, link::Reader& reader, link::SerialChannel* serial,
+            std::ostream& out, std::ostream& err);
 
 // Opens the reader the --reader text names; the virtual reader for "sim", "sim:uhf", "sim:hf";
 // the "no reader" link for empty text.

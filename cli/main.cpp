@@ -5,6 +5,8 @@
 
 #include "cli/command_verbs.h"
 #include "cli/frame_verb.h"
+#include "link/codec/log_text.h"
+#include "link/transport/posix_serial.h"
 
 int main(int argc, char** argv) {
     using namespace orvanta::cli;
@@ -21,8 +23,20 @@ int main(int argc, char** argv) {
         }
         if (a == "--echo") {
             options.echo = true;
-        } else if ((a == "--reader" || a == "--address") && i + 1 < args.size()) {
-            (a == "--reader" ? options.reader : options.address) = args[++i];
+        } else if ((a == "--reader" || a == "--address" || a == "--serial") &&
+                   i + 1 < args.size()) {
+            (a == "--reader"   ? options.reader
+             : a == "--serial" ? options.serial
+                               : options.address) = args[++i];
+        } else if (a == "--baud" && i + 1 < args.size()) {
+            const std::string& text = args[++i];
+            const bool digits = !text.empty() && text.size() <= 7 &&
+                                text.find_first_not_of("0123456789") == std::string::npos;
+            options.baud = digits ? std::stoi(text) : 0;
+            if (!orvanta::link::termiosSpeed(options.baud)) {
+                std::cerr << "orvanta-cli: --baud " << text << ": not a speed the port takes\n";
+                return 2;
+            }
         } else {
             std::cerr << "orvanta-cli: unknown or incomplete option " << a << "\n";
             return 2;
@@ -45,5 +59,19 @@ int main(int argc, char** argv) {
         std::cerr << "orvanta-cli: --reader " << options.reader << ": " << reader.error() << "\n";
         return 3;
     }
-    return runVerb(verb, rest, options, **reader, std::cout, std::cerr);
+    std::unique_ptr<orvanta::link::PosixSerial> serial;
+    if (!options.serial.empty()) {
+        auto opened = orvanta::link::PosixSerial::open(options.serial, options.baud);
+        if (!opened) {
+            std::cerr << "orvanta-cli: " << opened.error() << "\n";
+            return 3;
+        }
+        serial = std::move(*opened);
+        // Every block the port receives is shown as the log pane shows it.
+        serial->setBlockSink([](const orvanta::link::Bytes& block) {
+            for (const auto& line : orvanta::link::logLines(orvanta::link::serialBlockEntry(block)))
+                std::cout << line << "\n";
+        });
+    }
+    return runVerb(verb, rest, options, **reader, serial.get(), std::cout, std::cerr);
 }

@@ -63,6 +63,10 @@ TEST(CommandVerbs, RefusalsAndMissingReader) {
         {{"--reader", "sim", "set-format", "--colour", "red"}, 2, "unknown input --colour"},
         {{"--reader", "sim", "no-such-verb"}, 2, "unknown verb"},
         {{"--reader", "tcp:nonsense", "version"}, 3, "tcp:nonsense"},
+        {{"--reader", "sim", "--serial", "/dev/orvanta-none", "version"}, 3, "/dev/orvanta-none"},
+        {{"--reader", "sim", "--serial", "/dev/null", "version"}, 3, "not a serial device"},
+        {{"--reader", "sim", "--baud", "9601", "version"}, 2, "--baud 9601"},
+        {{"--reader", "sim", "--baud", "fast", "version"}, 2, "--baud fast"},
         {{"version"}, 3, ""},  // no reader: the link's own words, on stdout
     };
     for (const auto& c : cases) {
