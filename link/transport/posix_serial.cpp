@@ -98,7 +98,9 @@ Result<std::unique_ptr<PosixSerial>> PosixSerial::open(const std::string& path, 
     tio.c_cflag |= CLOCAL | CREAD;
     tio.c_cflag &= ~(CSTOPB | PARENB | CRTSCTS);
     tio.c_iflag &= ~(IXON | IXOFF | IXANY);
-    tio.c_cc[VMIN] = 0;
+    // With the descriptor non-blocking, VMIN 1 makes an empty read EAGAIN, so a read of 0 bytes
+    // can only mean the device is gone.
+    tio.c_cc[VMIN] = 1;
     tio.c_cc[VTIME] = 0;
     ::cfsetispeed(&tio, *speed);
     ::cfsetospeed(&tio, *speed);
