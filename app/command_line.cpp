@@ -28,6 +28,8 @@ link::Result<CommandLine> parseCommandLine(const std::vector<std::string>& args)
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             line.help = true;
+        } else if (arg == "--version") {
+            line.version = true;
         } else if (arg == "--all-pages") {
             line.allPages = true;
         } else if (named(arg, "--reader")) {
@@ -52,7 +54,7 @@ link::Result<CommandLine> parseCommandLine(const std::vector<std::string>& args)
 
 std::string usageText() {
     return "Usage: orvanta [--reader sim|hid[:VID:PID]|tcp:HOST:PORT] [--all-pages] [--style N]\n"
-           "               [--help]\n"
+           "               [--help] [--version]\n"
            "\n"
            "Configures and tests RFID card readers.\n"
            "\n"
@@ -65,7 +67,8 @@ std::string usageText() {
            "                         chosen from the menu \"读卡器\".\n"
            "  --all-pages            also show the 13.56 MHz card and system command pages\n"
            "  --style N              start with style N (1 to 6) of the menu \"风格选择\"\n"
-           "  --help                 this text\n";
+           "  --help                 this text\n"
+           "  --version              the version\n";
 }
 
 }  // namespace orvanta::app

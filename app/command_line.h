@@ -14,12 +14,13 @@ struct CommandLine {
     bool allPages = false;
     int style = 0;  // 1 to 6; 0: the initial style
     bool help = false;
+    bool version = false;
     // Arguments that are not ours, in order, for the toolkit to take its own options from.
     std::vector<std::string> others;
 };
 
 // Reads the arguments after the program name: --reader TEXT (or --reader=TEXT), --all-pages,
-// --style N (1 to 6), --help (or -h). Other arguments go to `others` (the toolkit's own options,
+// --style N (1 to 6), --help (or -h), --version. Other arguments go to `others` (the toolkit's own options,
 // such as -platform offscreen; it would take --style for itself, so ours are read first). The
 // error names the argument at fault.
 link::Result<CommandLine> parseCommandLine(const std::vector<std::string>& args);

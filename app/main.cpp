@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
         std::fputs(usageText().c_str(), stdout);
         return 0;
     }
+    if (line->version) {
+        std::printf("orvanta %s\n", ORVANTA_VERSION);
+        return 0;
+    }
 
     // The toolkit sees only the arguments that are not ours, and takes its own options out.
     std::vector<char*> rest{argv[0]};

@@ -2,8 +2,10 @@
 #include "cli/command_verbs.h"
 
 #include <iomanip>
+#include <sstream>
 
 #include "cli/frame_verb.h"
+#include "cli/json_output.h"
 #include "link/codec/log_text.h"
 #include "link/transport/open_reader.h"
 #include "pages/command.h"
@@ -23,21 +25,54 @@ link::Result<std::unique_ptr<link::Reader>> openReaderFor(const std::string& cho
     return link::openReader(choice);
 }
 
+int reportUnrun(const GlobalOptions& options, const std::string& verb, link::Verdict verdict,
+                const std::string& message, std::ostream& out, std::ostream& err) {
+    link::Outcome outcome;
+    outcome.verdict = verdict;
+    outcome.error = message;
+    if (options.json)
+        writeJson(out, verb, outcome);
+    else
+        err << "orvanta-cli: " << message << "\n";
+    return link::exitStatus(verdict);
+}
+
+int runFrame(const std::vector<std::string>& args, const GlobalOptions& options, std::ostream& out,
+             std::ostream& err) {
+    if (!options.json)
+        return frameVerb(args, out, err);
+    // The frames as the object's values; a refusal as its error.
+    std::stringstream frames, refusal;
+    link::Outcome outcome;
+    if (frameVerb(args, frames, refusal) != 0)
+        outcome.verdict = link::Verdict::BadInput;
+    for (std::string line; std::getline(frames, line);) {
+        outcome.log.push_back(line);
+        outcome.values.emplace_back("frame", line);
+    }
+    outcome.error = refusal.str();
+    if (!outcome.error.empty() && outcome.error.back() == '\n')
+        outcome.error.pop_back();
+    writeJson(out, "frame", outcome);
+    return link::exitStatus(outcome.verdict);
+}
+
 int runVerb(const std::string& verb, const std::vector<std::string>& args,
             const GlobalOptions& options, link::Reader& reader, link::SerialChannel* serial,
             std::ostream& out, std::ostream& err) {
     const Command* command = pages::findVerb(verb);
     if (!command) {
-        err << "orvanta-cli: unknown verb " << verb << " (orvanta-cli help lists them)\n";
-        return 2;
+        return reportUnrun(options, verb, link::Verdict::BadInput,
+                           "unknown verb " + verb + " (orvanta-cli help lists them)", out, err);
     }
+    const auto refuse = [&](const std::string& message) {
+        return reportUnrun(options, verb, link::Verdict::BadInput, verb + ": " + message, out, err);
+    };
     pages::Inputs given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
-        if (name.rfind("--", 0) != 0) {
-            err << verb << ": unexpected argument " << name << "\n";
-            return 2;
-        }
+        if (name.rfind("--", 0) != 0)
+            return refuse("unexpected argument " + name);
         name.erase(0, 2);
         std::string value;
         if (const auto eq = name.find('='); eq != std::string::npos) {
@@ -46,21 +81,27 @@ int runVerb(const std::string& verb, const std::vector<std::string>& args,
         } else if (i + 1 < args.size()) {
             value = args[++i];
         } else {
-            err << verb << ": --" << name << " needs a value\n";
-            return 2;
+            return refuse("--" + name + " needs a value");
         }
         bool known = false;
         for (const auto& input : command->inputs)
             known = known || input.name == name;
-        if (!known) {
-            err << verb << ": unknown input --" << name << " (orvanta-cli help " << verb << ")\n";
-            return 2;
-        }
+        if (!known)
+            return refuse("unknown input --" + name + " (orvanta-cli help " + verb + ")");
         given[name] = value;
     }
 
     pages::Context ctx{reader, serial, options.address, options.echo, link::localNow};
     const link::Outcome outcome = runCommand(*command, ctx, pages::withDefaults(*command, given));
+    if (options.json) {
+        link::Outcome shown = outcome;
+        if (options.received) {
+            shown.log.insert(shown.log.begin(), options.received->begin(), options.received->end());
+            options.received->clear();
+        }
+        writeJson(out, verb, shown);
+        return link::exitStatus(outcome.verdict);
+    }
     for (const auto& entry : outcome.log) {
         for (const auto& line : link::logLines(entry))
             out << line << "\n";

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "link/codec/outcome.h"
 #include "link/codec/reader.h"
 #include "link/codec/result.h"
 #include "link/codec/serial_channel.h"
@@ -19,15 +20,29 @@ struct GlobalOptions {
     bool echo = false;           // --echo: every exchange echoes its bytes
     std::string serial;          // --serial: device path of the serial port; empty: none
     int baud = 9600;             // --baud: its speed
+    bool json = false;           // --json: one JSON object per command on stdout
+    // With --json: where the serial port's blocks received during a command are kept, to lead
+    // the log lines of its object (plain output prints them as they come).
+    link::Log* received = nullptr;
 };
+
+// Reports a command that never reached a reader or a verb: its refusal (`verdict` BadInput) or the
+// reader that could not be opened (NoAnswer). Plain: "orvanta-cli: " + message on `err`; with
+// --json: the command's object on `out`. Returns the exit status.
+int reportUnrun(const GlobalOptions& options, const std::string& verb, link::Verdict verdict,
+                const std::string& message, std::ostream& out, std::ostream& err);
 
 // Runs catalogue verb `verb` with `args` (--input value pairs) against `reader`. Prints the log
 // lines on `out` (an entry ending in CR LF is followed by an empty line) and changed fields and
-// refusals on `err`. Returns the exit status: 0 success, 1 failure answered, 2 bad input (nothing
-// sent), 3 no answer.
+// refusals on `err`; with --json, the command's object on `out` and nothing on `err`. Returns the
+// exit status: 0 success, 1 failure answered, 2 bad input (nothing sent), 3 no answer.
 int runVerb(const std::string& verb, const std::vector<std::string>& args,
             const GlobalOptions& options, link::Reader& reader, link::SerialChannel* serial,
             std::ostream& out, std::ostream& err);
+
+// `frame`: the offline frame helper; with --json, its frames as the values of one object.
+int runFrame(const std::vector<std::string>& args, const GlobalOptions& options, std::ostream& out,
+             std::ostream& err);
 
 // Opens the reader the --reader text names; the virtual reader for "sim", "sim:uhf", "sim:hf";
 // the "no reader" link for empty text.

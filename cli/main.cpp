@@ -1,4 +1,5 @@
 // orvanta-cli: entry point, global options and verb dispatch.
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,8 +11,16 @@
 
 int main(int argc, char** argv) {
     using namespace orvanta::cli;
+    namespace link = orvanta::link;
     std::vector<std::string> args(argv + 1, argv + argc);
     GlobalOptions options;
+    // --json may stand anywhere, before or after the verb; it is never an option's value.
+    const auto json = std::remove(args.begin(), args.end(), std::string("--json"));
+    options.json = json != args.end();
+    args.erase(json, args.end());
+    const auto mistake = [&](const std::string& message) {
+        return reportUnrun(options, "", link::Verdict::BadInput, message, std::cout, std::cerr);
+    };
     std::size_t i = 0;
     for (; i < args.size() && args[i].rfind("--", 0) == 0; ++i) {
         const std::string& a = args[i];
@@ -33,18 +42,16 @@ int main(int argc, char** argv) {
             const bool digits = !text.empty() && text.size() <= 7 &&
                                 text.find_first_not_of("0123456789") == std::string::npos;
             options.baud = digits ? std::stoi(text) : 0;
-            if (!orvanta::link::termiosSpeed(options.baud)) {
-                std::cerr << "orvanta-cli: --baud " << text << ": not a speed the port takes\n";
-                return 2;
-            }
+            if (!orvanta::link::termiosSpeed(options.baud))
+                return mistake("--baud " + text + ": not a speed the port takes");
         } else {
-            std::cerr << "orvanta-cli: unknown or incomplete option " << a << "\n";
-            return 2;
+            return mistake("unknown or incomplete option " + a);
         }
     }
     if (i == args.size()) {
-        helpVerb({}, std::cerr, std::cerr);
-        return 2;
+        if (!options.json)
+            helpVerb({}, std::cerr, std::cerr);
+        return mistake("no verb given");
     }
     const std::string verb = args[i];
     const std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
@@ -52,24 +59,32 @@ int main(int argc, char** argv) {
     if (verb == "help" || verb == "-h")
         return helpVerb(rest, std::cout, std::cerr);
     if (verb == "frame")
-        return frameVerb(rest, std::cout, std::cerr);
+        return runFrame(rest, options, std::cout, std::cerr);
 
     auto reader = openReaderFor(options.reader);
     if (!reader) {
-        std::cerr << "orvanta-cli: --reader " << options.reader << ": " << reader.error() << "\n";
-        return 3;
+        return reportUnrun(options, verb, link::Verdict::NoAnswer,
+                           "--reader " + options.reader + ": " + reader.error(), std::cout,
+                           std::cerr);
     }
     std::unique_ptr<orvanta::link::PosixSerial> serial;
+    link::Log received;
     if (!options.serial.empty()) {
         auto opened = orvanta::link::PosixSerial::open(options.serial, options.baud);
-        if (!opened) {
-            std::cerr << "orvanta-cli: " << opened.error() << "\n";
-            return 3;
-        }
+        if (!opened)
+            return reportUnrun(options, verb, link::Verdict::NoAnswer, opened.error(), std::cout,
+                               std::cerr);
         serial = std::move(*opened);
-        // Every block the port receives is shown as the log pane shows it.
-        serial->setBlockSink([](const orvanta::link::Bytes& block) {
-            for (const auto& line : orvanta::link::logLines(orvanta::link::serialBlockEntry(block)))
+        // Every block the port receives is shown as the log pane shows it, or kept for the
+        // command's object.
+        options.received = &received;
+        serial->setBlockSink([&options](const orvanta::link::Bytes& block) {
+            const auto entry = orvanta::link::serialBlockEntry(block);
+            if (options.json) {
+                options.received->push_back(entry);
+                return;
+            }
+            for (const auto& line : orvanta::link::logLines(entry))
                 std::cout << line << "\n";
         });
     }

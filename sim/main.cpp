@@ -1,6 +1,7 @@
 // orvanta-sim: the virtual reader as its own process, on a TCP port and a pseudo-terminal.
 //
 //   orvanta-sim [--family uhf|hf] [--tcp PORT] [--host ADDR] [--pty] [--latency MS] [--empty]
+//   orvanta-sim --version
 //
 // Prints one line per listener ("tcp 127.0.0.1:40123", "pty /dev/pts/7"), then serves until
 // SIGINT or SIGTERM.
@@ -27,7 +28,8 @@ constexpr std::string_view kUsage =
     "  --host     address to listen on (default 127.0.0.1)\n"
     "  --pty      serve the UHF module on a pseudo-terminal\n"
     "  --latency  milliseconds each exchange takes\n"
-    "  --empty    start with no tags or cards in the field\n";
+    "  --empty    start with no tags or cards in the field\n"
+    "  --version  the version\n";
 
 struct Options {
     sim::Family family = sim::Family::Uhf;
@@ -88,6 +90,10 @@ std::optional<Options> parse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::cout << "orvanta-sim " << ORVANTA_VERSION << "\n";
+        return 0;
+    }
     const auto options = parse(argc, argv);
     if (!options) {
         std::cerr << kUsage;

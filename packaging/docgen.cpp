@@ -1,0 +1,158 @@
+// Fills in the manual pages and the bash completion from the command catalogue, at build time, so
+// that they list exactly the verbs and inputs orvanta-cli has.
+//
+//   orvanta-docgen TEMPLATE OUTPUT   copies TEMPLATE to OUTPUT with the placeholders filled in:
+//     @ORVANTA_VERSION@      the version
+//     @ORVANTA_VERBS_ROFF@   the verbs by group, each with its inputs, defaults and controls
+//     @ORVANTA_VERB_WORDS@   the verbs, separated by blanks
+//     @ORVANTA_VERB_INPUTS@  one bash case arm per verb with inputs, giving its --options
+//   orvanta-docgen --catalogue       the catalogue, one JSON object per verb (for the tests)
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "cli/json_output.h"
+#include "pages/command.h"
+
+namespace {
+
+using orvanta::cli::jsonString;
+using orvanta::pages::catalogue;
+
+// Text for a manual page line: backslashes and hyphens escaped (an option keeps its ASCII
+// hyphens when copied from the page), line breaks folded, no request started by accident.
+std::string roff(const std::string& text) {
+    std::string out = text.rfind('.', 0) == 0 || text.rfind('\'', 0) == 0 ? "\\&" : "";
+    for (char c : text) {
+        if (c == '\\')
+            out += "\\e";
+        else if (c == '-')
+            out += "\\-";
+        else if (c == '\n' || c == '\r')
+            out += ' ';
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string verbsRoff() {
+    std::ostringstream out;
+    std::string group;
+    for (const auto& c : catalogue()) {
+        if (c.group != group) {
+            group = c.group;
+            out << ".SS \"" << roff(group) << "\"\n";
+        }
+        out << ".TP\n\\fB" << roff(c.verb) << "\\fR\n" << roff(c.help) << "\n";
+        if (!c.button.empty())
+            out << "(window: button " << roff(c.button) << ")\n";
+        if (c.inputs.empty())
+            continue;
+        out << ".RS\n";
+        for (const auto& input : c.inputs) {
+            out << ".TP\n\\fB\\-\\-" << roff(input.name) << "\\fR \\fIvalue\\fR\n"
+                << roff(input.help) << " (default \\(lq" << roff(input.fallback)
+                << "\\(rq; control " << roff(input.control) << ")\n";
+        }
+        out << ".RE\n";
+    }
+    return out.str();
+}
+
+// Verbs and inputs go unquoted into the completion script: only these characters may appear.
+bool shellWord(const std::string& word) {
+    if (word.empty())
+        return false;
+    for (char c : word) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+std::string verbWords() {
+    std::string words;
+    for (const auto& c : catalogue())
+        words += (words.empty() ? "" : " ") + c.verb;
+    return words;
+}
+
+std::string verbInputs() {
+    std::string arms;
+    for (const auto& c : catalogue()) {
+        if (c.inputs.empty())
+            continue;
+        arms += "        " + c.verb + ") echo '";
+        for (std::size_t i = 0; i < c.inputs.size(); ++i)
+            arms += (i ? " --" : "--") + c.inputs[i].name;
+        arms += "' ;;\n";
+    }
+    if (!arms.empty())
+        arms.pop_back();
+    return arms;
+}
+
+void replaceAll(std::string& text, const std::string& placeholder, const std::string& value) {
+    for (auto at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + value.size())) {
+        text.replace(at, placeholder.size(), value);
+    }
+}
+
+int printCatalogue() {
+    for (const auto& c : catalogue()) {
+        std::cout << "{\"verb\":" << jsonString(c.verb) << ",\"group\":" << jsonString(c.group)
+                  << ",\"inputs\":[";
+        for (std::size_t i = 0; i < c.inputs.size(); ++i) {
+            std::cout << (i ? "," : "") << "{\"name\":" << jsonString(c.inputs[i].name)
+                      << ",\"default\":" << jsonString(c.inputs[i].fallback) << "}";
+        }
+        std::cout << "]}\n";
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--catalogue")
+        return printCatalogue();
+    if (argc != 3) {
+        std::cerr << "usage: orvanta-docgen TEMPLATE OUTPUT | --catalogue\n";
+        return 2;
+    }
+    for (const auto& c : catalogue()) {
+        bool words = shellWord(c.verb);
+        for (const auto& input : c.inputs)
+            words = words && shellWord(input.name);
+        if (!words) {
+            std::cerr << "orvanta-docgen: verb '" << c.verb
+                      << "' or one of its inputs has characters other than letters, digits, "
+                         "'-', '_', '.'\n";
+            return 1;
+        }
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
+        std::cerr << "orvanta-docgen: cannot read " << argv[1] << "\n";
+        return 1;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    std::string text = buffer.str();
+    replaceAll(text, "@ORVANTA_VERSION@", ORVANTA_VERSION);
+    replaceAll(text, "@ORVANTA_VERBS_ROFF@\n", verbsRoff());
+    replaceAll(text, "@ORVANTA_VERB_WORDS@", verbWords());
+    replaceAll(text, "@ORVANTA_VERB_INPUTS@", verbInputs());
+    std::ofstream out(argv[2], std::ios::binary);
+    out << text;
+    if (!out) {
+        std::cerr << "orvanta-docgen: cannot write " << argv[2] << "\n";
+        return 1;
+    }
+    return 0;
+}

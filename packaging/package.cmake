@@ -1,0 +1,27 @@
+# The Debian package orvanta_VERSION_ARCH.deb (cpack -G DEB; scripts/package). Its version is the
+# project's; its dependencies are the shared libraries the programs link (found by dpkg-shlibdeps:
+# Qt 6, hidapi, ICU, the C++ runtime), the toolkit's display plugins and the CJK font.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME orvanta)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Orvanta developers")
+set(CPACK_PACKAGE_CONTACT "${ORVANTA_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configuration and test tool for RFID card readers")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Orvanta sets up and tests RFID card readers over USB HID, the serial port or TCP: pick a\n"
+    "page, fill in a few fields and press a button; it builds the reader command, sends it,\n"
+    "waits for the answer and logs a time-stamped, readable result. It sets how the reader\n"
+    "outputs card numbers and the parameters of the 915 MHz UHF reader, reads and issues UHF\n"
+    "tags, offers a raw hexadecimal terminal and the WiFi module, and drives 13.56 MHz cards.\n"
+    "orvanta-cli runs the same commands from scripts (with JSON output), and orvanta-sim serves\n"
+    "a virtual reader on TCP and a pseudo-terminal.")
+string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
