@@ -116,7 +116,7 @@ int runVerb(const std::string& verb, const std::vector<std::string>& args,
 int helpVerb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty()) {
         out << "Usage: orvanta-cli [--reader R] [--address XX] [--echo] [--serial PATH [--baud "
-               "N]]\n"
+               "N]] [--json]\n"
                "                   VERB [--INPUT VALUE...]\n"
                "       orvanta-cli help [VERB]\n\n"
                "  --reader   sim, sim:hf (virtual reader), hid, hid:VID:PID, hid:PATH, "
@@ -125,7 +125,8 @@ int helpVerb(const std::vector<std::string>& args, std::ostream& out, std::ostre
                "  --echo     show the bytes of every exchange\n"
                "  --serial   device path of the serial port (e.g. /dev/ttyUSB0, a "
                "pseudo-terminal)\n"
-               "  --baud     its speed (default 9600)\n\n"
+               "  --baud     its speed (default 9600)\n"
+               "  --json     one JSON object per command on stdout (also after the verb)\n\n"
                "Exit status: 0 success, 1 the reader answered failure, 2 bad input (nothing "
                "sent), 3 no answer.\n";
         std::string group;
@@ -155,7 +156,8 @@ int helpVerb(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << "orvanta-cli: unknown verb " << args.front() << "\n";
         return 2;
     }
-    out << "orvanta-cli [--reader R] [--address XX] [--echo] [--serial PATH] " << command->verb;
+    out << "orvanta-cli [--reader R] [--address XX] [--echo] [--serial PATH] [--json] "
+        << command->verb;
     for (const auto& input : command->inputs)
         out << " [--" << input.name << " V]";
     out << "\n\n" << command->help << "\n";

@@ -7,15 +7,15 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Orvanta developers")
 set(CPACK_PACKAGE_CONTACT "${ORVANTA_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configuration and test tool for RFID card readers")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Orvanta sets up and tests RFID card readers over USB HID, the serial port or TCP: pick a\n"
-    "page, fill in a few fields and press a button; it builds the reader command, sends it,\n"
-    "waits for the answer and logs a time-stamped, readable result. It sets how the reader\n"
-    "outputs card numbers and the parameters of the 915 MHz UHF reader, reads and issues UHF\n"
-    "tags, offers a raw hexadecimal terminal and the WiFi module, and drives 13.56 MHz cards.\n"
-    "orvanta-cli runs the same commands from scripts (with JSON output), and orvanta-sim serves\n"
-    "a virtual reader on TCP and a pseudo-terminal.")
-string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "Orvanta sets up and tests RFID card readers over USB HID, the serial port or\n"
+    "TCP: pick a page, fill in a few fields and press a button; it builds the\n"
+    "reader command, sends it, waits for the answer and logs a time-stamped,\n"
+    "readable result. It sets how the reader outputs card numbers and the\n"
+    "parameters of the 915 MHz UHF reader, reads and issues UHF tags, offers a raw\n"
+    "hexadecimal terminal and the WiFi module, and drives 13.56 MHz cards.\n"
+    "orvanta-cli runs the same commands from scripts (with JSON output), and\n"
+    "orvanta-sim serves a virtual reader on TCP and a pseudo-terminal.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -83,8 +83,10 @@ const StateRow kStateRows[] = {
 };
 
 // "版本号为：" + the answer's data bytes as text.
-void versionLine(const link::Answer& answer, Context&, link::Log& log) {
-    log.push_back("版本号为：" + link::Getchr(answer.dataText()) + kEnd);
+void versionLine(const link::Answer& answer, Context&, link::Outcome& outcome) {
+    const std::string version = link::Getchr(answer.dataText());
+    outcome.log.push_back("版本号为：" + version + kEnd);
+    outcome.values.emplace_back("version", version);
 }
 
 }  // namespace
@@ -151,9 +153,10 @@ link::Outcome setOutputFormat(Context& ctx, const FormatInputs& inputs) {
     return runJob(prepareSetFormat(inputs, ctx.address), ctx);
 }
 
-link::Log describeFormat(const std::string& recvdata) {
-    const auto field = [&](std::size_t first) { return link::textChars(recvdata, first, 2); };
-    const std::string code = field(11);
+namespace {
+
+// The read-back text of format code `code`; empty for a code the reader should not answer.
+std::string readBackText(const std::string& code) {
     std::string formatText;
     for (const auto& r : kReadBack) {
         if (code == r.code)
@@ -163,6 +166,14 @@ link::Log describeFormat(const std::string& recvdata) {
         link::pairsToBytes(code).front() > 0x10) {
         formatText = kCustomReadBack;
     }
+    return formatText;
+}
+
+}  // namespace
+
+link::Log describeFormat(const std::string& recvdata) {
+    const auto field = [&](std::size_t first) { return link::textChars(recvdata, first, 2); };
+    const std::string formatText = readBackText(field(11));
     const auto option = [&](std::size_t first, const char* on, const char* off) {
         return std::string("输出格式：  ") + (field(first) == "00" ? off : on);
     };
@@ -183,13 +194,23 @@ link::Log describeFormat(const std::string& recvdata) {
     return lines;
 }
 
+std::vector<std::pair<std::string, std::string>> formatValues(const std::string& recvdata) {
+    const auto field = [&](std::size_t first) { return link::textChars(recvdata, first, 2); };
+    const auto flag = [&](std::size_t first) { return field(first) == "00" ? "0" : "1"; };
+    return {{"format", field(11)},     {"format-text", readBackText(field(11))},
+            {"semicolon", flag(13)},   {"question", flag(15)},
+            {"comma", flag(17)},       {"cr", flag(19)},
+            {"custom-byte", field(25)}};
+}
+
 link::Result<Job> prepareReadFormat(const std::string& address) {
     return standardJob(address, "读取格式", "83", 300ms,
                        {"读取输出格式成功   ", false, "读取输出格式失败   "},
-                       [](const link::Answer& answer, Context&, link::Log& log) {
+                       [](const link::Answer& answer, Context&, link::Outcome& outcome) {
                            for (auto& line : describeFormat(answer.text())) {
-                               log.push_back(std::move(line));
+                               outcome.log.push_back(std::move(line));
                            }
+                           outcome.values = formatValues(answer.text());
                        });
 }
 

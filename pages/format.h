@@ -47,6 +47,9 @@ link::Outcome toggleSound(Context& ctx, const std::string& caption);
 
 // The read-back lines after "读取输出格式成功   " + time, from a `recvdata` text.
 link::Log describeFormat(const std::string& recvdata);
+// The same as values, named after the inputs of set-format: "format" (the code), "format-text",
+// "semicolon", "question", "comma", "cr" (1/0), "custom-byte".
+std::vector<std::pair<std::string, std::string>> formatValues(const std::string& recvdata);
 
 void addFormatCommands(std::vector<Command>& commands);
 

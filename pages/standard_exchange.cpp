@@ -27,7 +27,7 @@ link::Outcome standardExchange(Context& ctx, const link::Frame& frame,
         outcome.log.push_back(texts.success + stamp(ctx) +
                               (texts.successEndsLine ? std::string(kCrLf) : std::string()));
         if (extra)
-            extra(*answer, ctx, outcome.log);
+            extra(*answer, ctx, outcome);
     } else if (status == "01") {
         outcome.verdict = link::Verdict::Failure;
         outcome.log.push_back(texts.failure + stamp(ctx));

@@ -19,8 +19,9 @@ struct StandardTexts {
     std::string failure;   // followed by the time stamp, then the falsereason line
 };
 
-// Lines a command adds after its success line, read from the answer.
-using ExtraLines = std::function<void(const link::Answer&, Context&, link::Log&)>;
+// What a command adds after its success line, read from the answer: further log lines, and for a
+// read the values it decoded (outcome.values).
+using ExtraLines = std::function<void(const link::Answer&, Context&, link::Outcome&)>;
 
 // Sends `frame` and decodes the answer:
 //   nothing received:  "通讯错误，没有接收到数据..   " + time + CR LF           (NoAnswer)

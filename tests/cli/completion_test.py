@@ -2,14 +2,15 @@
 """The bash completion of orvanta-cli, driven as readline drives it: it completes the verbs of
 the command catalogue, each verb's inputs, global options and reader names.
 
-usage: completion_test.py COMPLETION_FILE ORVANTA_DOCGEN
+usage: completion_test.py COMPLETION_FILE ORVANTA_DOCGEN ORVANTA_CLI
 """
 import json
+import re
 import subprocess
 import sys
 import unittest
 
-COMPLETION, DOCGEN = sys.argv[1], sys.argv[2]
+COMPLETION, DOCGEN, CLI = sys.argv[1], sys.argv[2], sys.argv[3]
 
 
 def catalogue():
@@ -46,6 +47,12 @@ class Completion(unittest.TestCase):
         for e, reply in zip(entries, replies[3:]):
             with self.subTest(verb=e["verb"]):
                 self.assertEqual(reply, {"--" + i["name"] for i in e["inputs"]} | {"--json"})
+
+    def test_every_global_option_of_the_help(self):
+        usage = subprocess.run([CLI, "--help"], check=True, capture_output=True, text=True).stdout
+        options = set(re.findall(r"^  (--[a-z][a-z-]*)", usage, re.M))
+        self.assertIn("--reader", options)
+        self.assertLessEqual(options, complete_all(["orvanta-cli --"])[0])
 
     def test_positions(self):
         cases = [

@@ -3,7 +3,7 @@
 parser reads, with the exit status the tool returns, against both virtual readers, without a
 reader, and when the command line is refused.
 
-usage: json_output_test.py ORVANTA_CLI ORVANTA_DOCGEN
+usage: json_output_test.py ORVANTA_CLI ORVANTA_DOCGEN ORVANTA_SIM
 """
 import concurrent.futures
 import json
@@ -12,7 +12,7 @@ import subprocess
 import sys
 import unittest
 
-CLI, DOCGEN = sys.argv[1], sys.argv[2]
+CLI, DOCGEN, SIM = sys.argv[1], sys.argv[2], sys.argv[3]
 VERDICTS = {"success": 0, "failure": 1, "bad-input": 2, "no-answer": 3}
 
 
@@ -75,17 +75,23 @@ class EveryVerb(unittest.TestCase):
                                  [untimed(line) for line in lines])
 
     def test_values_of_reads(self):
-        version = parse(self, run("--reader", "sim", "version", "--json"))
-        self.assertEqual([p["name"] for p in version["values"]], ["version"])
-        self.assertIn(version["values"][0]["value"], "".join(version["log"]))
-        # A fresh virtual reader for every run: the values are the factory format's.
-        fmt = parse(self, run("--reader", "sim", "read-format", "--json"))
-        values = {p["name"]: p["value"] for p in fmt["values"]}
-        self.assertEqual(set(values),
-                         {"format", "format-text", "semicolon", "question", "comma", "cr",
-                          "custom-byte"})
-        self.assertEqual(values["format"], "0F")
-        self.assertEqual(values["cr"], "1")
+        # One virtual reader for all the commands, so that a read sees what was set.
+        with subprocess.Popen([SIM, "--tcp", "0"], stdout=subprocess.PIPE, text=True) as sim:
+            try:
+                reader = "tcp:" + sim.stdout.readline().split()[1]
+                version = parse(self, run("--reader", reader, "version", "--json"))
+                self.assertEqual([p["name"] for p in version["values"]], ["version"])
+                self.assertIn("版本号为：" + version["values"][0]["value"], version["log"])
+                self.assertEqual(run("--reader", reader, "set-format", "--format", "07",
+                                     "--semicolon", "1", "--cr", "0").returncode, 0)
+                read = parse(self, run("--reader", reader, "read-format", "--json"))
+            finally:
+                sim.terminate()
+        self.assertEqual(read["values"], [
+            {"name": "format", "value": "07"}, {"name": "format-text", "value": "10位16进制"},
+            {"name": "semicolon", "value": "1"}, {"name": "question", "value": "0"},
+            {"name": "comma", "value": "0"}, {"name": "cr", "value": "0"},
+            {"name": "custom-byte", "value": "00"}])
 
     def test_refusals_and_unreachable_readers(self):
         cases = [

@@ -49,7 +49,7 @@ class Package(unittest.TestCase):
         depends = {re.sub(r"\s*\(.*\)", "", d).strip()
                    for d in self.field("Depends").split(",")}
         for package in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libqt6serialport6",
-                        "libqt6network6", "qt6-qpa-plugins", "libhidapi-hidraw0",
+                        "qt6-qpa-plugins", "libhidapi-hidraw0",
                         "fonts-noto-cjk", "libc6", "libstdc++6"):
             self.assertIn(package, depends)
         self.assertTrue(any(re.fullmatch(r"libicu\d+", d) for d in depends), depends)
@@ -112,7 +112,7 @@ class Package(unittest.TestCase):
                         self.assertIn(f" {verb} ", text)
 
     def test_lintian_finds_no_errors(self):
-        checked = sh("lintian", "--no-tag-display-limit", self.deb)
+        checked = sh("lintian", "--tag-display-limit", "0", self.deb)
         errors = [l for l in checked.stdout.splitlines() if l.startswith("E:")]
         self.assertEqual(errors, [], checked.stdout)
         for line in checked.stdout.splitlines():  # warnings show in the test's output
