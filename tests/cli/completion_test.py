@@ -56,8 +56,11 @@ class Completion(unittest.TestCase):
 
     def test_positions(self):
         cases = [
-            ("orvanta-cli --", {"--reader", "--address", "--echo", "--json", "--help",
-                                "--version"}),
+            ("orvanta-cli --", {"--reader", "--address", "--serial", "--baud", "--echo",
+                                "--json", "--help", "--version"}),
+            ("orvanta-cli --baud 1", {"19200", "115200"}),
+            ("orvanta-cli --serial /dev/nul", {"/dev/null"}),
+            ("orvanta-cli --serial /dev/null --baud 9600 read-f", {"read-format"}),
             ("orvanta-cli --reader ", {"sim", "sim:hf", "hid", "tcp:"}),
             ("orvanta-cli --reader sim:", {"hf"}),  # readline replaces what follows ':'
             ("orvanta-cli --address ", set()),
