@@ -109,6 +109,9 @@ class EveryVerb(unittest.TestCase):
             (["--reader", "tcp:nonsense", "version"], 3, "version", "tcp:nonsense"),
             (["--reader", "tcp:127.0.0.1:1", "read-format"], 3, "read-format", "127.0.0.1:1"),
             (["frame", "c"], 2, "frame", "odd number of hexadecimal digits"),
+            (["--baud", "7", "version"], 2, "", "--baud 7"),
+            (["--serial", "/nonexistent", "--reader", "sim", "version"], 3, "version",
+             "/nonexistent"),
             (["--reader", "sim", "prefix", "--byte1"], 2, "prefix", "--byte1 needs a value"),
         ]
         for args, status, verb, error in cases:
