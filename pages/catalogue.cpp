@@ -2,6 +2,7 @@
 #include "pages/command.h"
 
 #include "pages/format.h"
+#include "pages/hf_vicinity.h"
 #include "pages/uhf_settings.h"
 
 namespace orvanta::pages {
@@ -11,6 +12,7 @@ const std::vector<Command>& catalogue() {
         std::vector<Command> all;
         addFormatCommands(all);
         addUhfSettingsCommands(all);
+        addVicinityCommands(all);
         return all;
     }();
     return commands;

@@ -93,6 +93,10 @@ std::string Answer::charsToCheck(std::size_t first) const {
     return textCharsToCheck(text_, first);
 }
 
+std::string Answer::dataChars(std::size_t first, std::size_t count) const {
+    return textChars(textCharsToCheck(text_, 1), first, count);
+}
+
 std::string textChars(std::string_view text, std::size_t first, std::size_t count) {
     if (first == 0)
         first = 1;  // positions count from 1

@@ -77,6 +77,9 @@ public:
     std::string chars(std::size_t first, std::size_t count) const;
     // Characters first .. length - 4 (up to, not including, check byte and end byte).
     std::string charsToCheck(std::size_t first) const;
+    // Characters first .. first + count - 1 of those before the check byte: a field the answer is
+    // too short to fill shows what there is of it, never the check byte or the end byte.
+    std::string dataChars(std::size_t first, std::size_t count) const;
 
     std::string status() const { return chars(7, 2); }
     std::string code() const { return chars(9, 2); }

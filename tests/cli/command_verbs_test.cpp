@@ -103,7 +103,8 @@ protected:
         pid_ = fork();
         if (pid_ == 0) {
             dup2(fds[1], 1);
-            execl(ORVANTA_SIM_PATH, ORVANTA_SIM_PATH, "--tcp", "0", static_cast<char*>(nullptr));
+            execl(ORVANTA_SIM_PATH, ORVANTA_SIM_PATH, "--tcp", "0", "--family", family(),
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -121,6 +122,7 @@ protected:
             waitpid(pid_, nullptr, 0);
         }
     }
+    virtual const char* family() const { return "uhf"; }
     pid_t pid_ = -1;
     std::string address_;
 };
@@ -136,6 +138,76 @@ TEST_F(SimServer, SameCommandsOverTcp) {
     const CliRun version = runCli({"--reader", address_, "version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_NE(version.out.find("版本号为："), std::string::npos);
+}
+
+TEST(CommandVerbs, Iso15693OnTheVirtualReader) {
+    // A fresh HF reader: the demo field holds two ISO 15693 cards.
+    const CliRun listed = runCli({"--reader", "sim:hf", "iso15693-inventory"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.out.find("域内的卡片数量为：02\n"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("第2张卡卡号为：E0 04 "), std::string::npos) << listed.out;
+    // Both answer an unaddressed read: the reader's failure, exit 1.
+    const CliRun collided = runCli({"--reader", "sim:hf", "iso15693-read"});
+    EXPECT_EQ(collided.status, 1);
+    EXPECT_EQ(withoutTimes(collided.out), "读卡失败   TIME\n接收卡数据出错....\n\n");
+    const CliRun odd = runCli({"--reader", "sim:hf", "iso15693-read", "--first", "5"});
+    EXPECT_EQ(odd.status, 2);
+    EXPECT_NE(odd.err.find("起始块（Edit14）"), std::string::npos) << odd.err;
+    EXPECT_EQ(runCli({"--reader", "sim:hf", "iso15693-lock", "--flag", "TI "}).status, 2);
+}
+
+class HfSimServer : public SimServer {
+protected:
+    const char* family() const override { return "hf"; }
+
+    // The UIDs of the inventory's card lines, as they are shown.
+    std::vector<std::string> listUids() {
+        const CliRun run = runCli({"--reader", address_, "iso15693-inventory"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::vector<std::string> uids;
+        const std::regex line("张卡卡号为：([0-9A-F ]+)\n");
+        for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), line);
+             it != std::sregex_iterator(); ++it) {
+            uids.push_back((*it)[1]);
+        }
+        return uids;
+    }
+};
+
+TEST_F(HfSimServer, Iso15693CardsKeepTheirStateOverTcp) {
+    const std::vector<std::string> uids = listUids();
+    ASSERT_EQ(uids.size(), 2u);
+    const std::string reader = address_;
+    const auto run = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--reader", reader});
+        return runCli(args);
+    };
+    EXPECT_EQ(run({"iso15693-select", "--uid", uids[1]}).status, 0);
+    EXPECT_EQ(run({"iso15693-write", "--flag", "Other", "--first", "02", "--data",
+                   "0102030405060708", "--count", "02"})
+                  .status,
+              0);
+    const CliRun read =
+        run({"iso15693-read", "--flag", "uid", "--uid", uids[1], "--first", "02", "--count", "02"});
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_NE(read.out.find("读卡返回数据为：0102030405060708\n"), std::string::npos) << read.out;
+    EXPECT_EQ(run({"iso15693-lock", "--flag", "Other", "--block", "03"}).status, 0);
+    const CliRun refused = run({"iso15693-write", "--flag", "Other", "--first", "03"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.out.find("要操作的对象已经别锁定"), std::string::npos) << refused.out;
+    EXPECT_EQ(run({"iso15693-write-afi", "--flag", "Other", "--afi", "A5"}).status, 0);
+    EXPECT_EQ(run({"iso15693-lock-dsfid", "--flag", "Other"}).status, 0);
+    const CliRun info = run({"iso15693-system-info", "--flag", "uid", "--uid", uids[1]});
+    EXPECT_EQ(info.status, 0);
+    EXPECT_NE(info.out.find("  AFI值为： A5\n"), std::string::npos) << info.out;
+    const CliRun security = run({"iso15693-security", "--flag", "Other", "--first", "02"});
+    EXPECT_NE(security.out.find("块安全位状态为：0001000000\n"), std::string::npos) << security.out;
+    // The other card was not touched.
+    const CliRun first = run({"iso15693-read", "--flag", "uid", "--uid", uids[0], "--first", "03",
+                              "--count", "01", "--data", "x"});
+    EXPECT_EQ(first.status, 2) << "read has no --data";
+    EXPECT_EQ(run({"iso15693-write", "--flag", "uid", "--uid", uids[0], "--first", "03"}).status,
+              0);
 }
 
 }  // namespace
