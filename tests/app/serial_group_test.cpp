@@ -62,8 +62,12 @@ TEST_F(SerialGroupTest, PageChangeEndsModesScansThePortsAndResetsTheSpeed) {
     QCheckBox* boxes[12];
     for (int i = 0; i < 12; ++i) {
         const QByteArray name = "CheckBox" + QByteArray::number(i + 1);
-        boxes[i] = new QCheckBox(window->findChild<QWidget*>("TabSheet2"));
-        boxes[i]->setObjectName(name);
+        // The pages' own boxes where they have them, else one standing in for it.
+        boxes[i] = window->findChild<QCheckBox*>(name);
+        if (boxes[i] == nullptr) {
+            boxes[i] = new QCheckBox(window->findChild<QWidget*>("TabSheet2"));
+            boxes[i]->setObjectName(name);
+        }
         boxes[i]->setChecked(true);
     }
     ASSERT_TRUE(window->serialPort().setBaudRate(115200));
