@@ -1,6 +1,7 @@
 // orvanta-screenshot: the main window on the virtual reader, grabbed into a PNG (for the README).
 // Usage: orvanta-screenshot FILE [--page N] [--style N] [--all-pages] [--memory-map FILE]
-//                           [--run VERB]...   (catalogue commands run first, for the log pane)
+//                           [--reader R] [--run VERB]...   (catalogue commands run first, for
+//                           the log pane, on reader R: default the virtual reader "sim")
 #include <QApplication>
 #include <QPixmap>
 #include <QTimer>
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fputs(
             "usage: orvanta-screenshot FILE [--page N] [--style N] [--all-pages] "
-            "[--memory-map FILE] [--run VERB]...\n",
+            "[--memory-map FILE] [--reader R] [--run VERB]...\n",
             stderr);
         return 2;
     }
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     WindowOptions options;
     int page = -1;
     std::vector<std::string> verbs;
+    QString reader = "sim";
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--all-pages")
@@ -39,6 +41,8 @@ int main(int argc, char** argv) {
             options.style = std::atoi(argv[++i]);
         else if (arg == "--memory-map" && i + 1 < argc)
             mapFile = argv[++i];
+        else if (arg == "--reader" && i + 1 < argc)
+            reader = argv[++i];
         else if (arg == "--run" && i + 1 < argc)
             verbs.push_back(argv[++i]);
     }
@@ -49,7 +53,7 @@ int main(int argc, char** argv) {
     SystemReaders readers;
     MainWindow window(options, nullptr, &readers);
     window.show();
-    window.chooseReader("sim");
+    window.chooseReader(reader);
     for (const std::string& verb : verbs) {
         if (const auto* command = orvanta::pages::findVerb(verb))
             window.submit(commandJob(window, *command, window.address()));

@@ -34,9 +34,9 @@ Iso15693Page::Iso15693Page(PageHost& host, QWidget* parent)
 }
 
 void Iso15693Page::addRow(const pages::VicinityRow& row) {
-    // Columns: three field/label pairs, then the button with its continuous-mode box below it.
-    //   flag list | label | short field | label | short field | label | button
-    //   wide field (over three columns)         | label                | check box
+    // Columns: three field/label pairs, room, then the button with its continuous-mode box below.
+    //   flag list | label | short field | label | short field | label |      | button
+    //   wide field (over three columns)         | label                |      | check box
     QGroupBox* group = addGroup((std::string(row.button) + "Group").c_str(), QString());
     auto* grid = new QGridLayout(group);
     QStringList items;
@@ -53,6 +53,7 @@ void Iso15693Page::addRow(const pages::VicinityRow& row) {
         QLineEdit* edit = makeEdit(group, field.control, field.fallback);
         QLabel* label = field.label ? makeLabel(group, field.label, field.text) : nullptr;
         if (wide(field)) {
+            edit->setMinimumWidth(190);  // a UID typed with blanks between its bytes
             grid->addWidget(edit, line, 0, 1, 3);
             if (label)
                 grid->addWidget(label, line, 3, 1, 3);
@@ -65,12 +66,11 @@ void Iso15693Page::addRow(const pages::VicinityRow& row) {
             column += 2;
         }
     }
-    grid->addWidget(makeButton(group, row.button, row.caption), 0, 6);
+    // Column 6 takes the room that is left, so the fields line up from box to box.
+    grid->setColumnStretch(6, 1);
+    grid->addWidget(makeButton(group, row.button, row.caption), 0, 7);
     if (row.checkBox)
-        grid->addWidget(makeCheckBox(group, row.checkBox, row.checkBoxCaption), 1, 6);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-    grid->setColumnStretch(5, 1);
+        grid->addWidget(makeCheckBox(group, row.checkBox, row.checkBoxCaption), 1, 7);
 }
 
 }  // namespace orvanta::app
