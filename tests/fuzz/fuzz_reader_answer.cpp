@@ -22,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t first = 0; first < answer.text().size() + 4; first += 3) {
         (void)answer.chars(first, 16);
         (void)answer.charsToCheck(first);
+        if (answer.dataChars(first, 16).size() > answer.charsToCheck(1).size())
+            __builtin_trap();
     }
     (void)Getchr(answer.dataText());
     (void)logLines(std::string(reinterpret_cast<const char*>(data), size));
