@@ -51,18 +51,20 @@ void systemInfo(const link::Answer& answer, link::Outcome& outcome) {
         const char* text;
         const char* value;
         std::size_t first, count;
+        bool uid;  // the value names the card the way UID fields take it; the line shows it as
+                   // received
     };
     static const Line lines[] = {
-        {"  Flags值为： ", "flags", 9, 2}, {"  INFO Flags值为： ", "info_flags", 11, 2},
-        {"  卡UID值为： ", "uid", 13, 16}, {"  DSFID值为： ", "dsfid", 29, 2},
-        {"  AFI值为： ", "afi", 31, 2},
+        {"  Flags值为： ", "flags", 9, 2, false},
+        {"  INFO Flags值为： ", "info_flags", 11, 2, false},
+        {"  卡UID值为： ", "uid", 13, 16, true},
+        {"  DSFID值为： ", "dsfid", 29, 2, false},
+        {"  AFI值为： ", "afi", 31, 2, false},
     };
     for (const Line& line : lines) {
         const std::string field = answer.dataChars(line.first, line.count);
         outcome.log.push_back(line.text + field);
-        // The value names the card the way UID fields take it; the line shows it as received.
-        outcome.values.emplace_back(line.value,
-                                    std::string(line.value) == "uid" ? typedUid(field) : field);
+        outcome.values.emplace_back(line.value, line.uid ? typedUid(field) : field);
     }
     const std::string other = answer.charsToCheck(33);
     outcome.log.push_back("  Other fields值为： " + other + kCrLf);

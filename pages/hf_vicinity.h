@@ -70,8 +70,6 @@ struct VicinityRow {
 };
 // The ten flag-driven commands: read, write, lock and select, then the lower half of the page.
 const std::vector<VicinityRow>& vicinityRows();
-// How many of vicinityRows() stand in the upper half of the page.
-inline constexpr std::size_t kUpperRows = 4;
 
 // The inventory's button, caption and continuous-mode box.
 inline constexpr const char* kInventoryButton = "Button37";
