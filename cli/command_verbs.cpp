@@ -1,6 +1,7 @@
 // The page commands as command-line verbs.
 #include "cli/command_verbs.h"
 
+#include <algorithm>
 #include <iomanip>
 #include <sstream>
 
@@ -130,12 +131,16 @@ int helpVerb(const std::vector<std::string>& args, std::ostream& out, std::ostre
                "Exit status: 0 success, 1 the reader answered failure, 2 bad input (nothing "
                "sent), 3 no answer.\n";
         std::string group;
+        std::size_t width = 0;  // the longest verb and two blanks
+        for (const auto& c : pages::catalogue())
+            width = std::max(width, c.verb.size() + 2);
         for (const auto& c : pages::catalogue()) {
             if (c.group != group) {
                 group = c.group;
                 out << "\n" << group << ":\n";
             }
-            out << "  " << std::left << std::setw(20) << c.verb << c.help << "\n";
+            out << "  " << std::left << std::setw(static_cast<int>(width)) << c.verb << c.help
+                << "\n";
         }
         out << "\nOffline:\n";
         std::string help(kFrameHelp);
