@@ -118,16 +118,28 @@ TEST_F(Iso15693PageTest, ListSelectReadWriteLockAndTheLowerHalf) {
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
-TEST_F(Iso15693PageTest, ContinuousInventoryRunsUntilItsBoxIsCleared) {
+TEST_F(Iso15693PageTest, ContinuousModesRunUntilTheirBoxIsCleared) {
     find<QLineEdit>("Edit22")->setText("0");
-    QCheckBox* box = find<QCheckBox>("CheckBox5");
-    box->setChecked(true);
-    QTRY_VERIFY_WITH_TIMEOUT(logText().count("第2张卡卡号为") >= 3, 5000);
-    box->setChecked(false);
-    QTest::qWait(100);
-    const int after = logLines().size();
-    QTest::qWait(300);
-    EXPECT_EQ(logLines().size(), after) << "no pass after the box was cleared";
+    choose("ComboBox10", "uid");
+    find<QLineEdit>("Edit55")->setText("E0 04 01 00 12 34 56 78");
+    choose("ComboBox11", "uid");
+    find<QLineEdit>("Edit50")->setText("E0 04 01 00 12 34 56 78");
+    const std::pair<const char*, QString> modes[] = {
+        {"CheckBox5", "第2张卡卡号为"},
+        {"CheckBox6", "读卡返回数据为：0000000000"},
+        {"CheckBox7", "写卡操作成功"},
+    };
+    for (const auto& [name, line] : modes) {
+        QCheckBox* box = find<QCheckBox>(name);
+        box->setChecked(true);
+        QTRY_VERIFY_WITH_TIMEOUT(logText().count(line) >= 3, 5000);
+        box->setChecked(false);
+        QTest::qWait(100);
+        const int after = logLines().size();
+        QTest::qWait(300);
+        EXPECT_EQ(logLines().size(), after) << name << ": no pass after the box was cleared";
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
 TEST_F(Iso15693PageTest, ALoneDigitIsRefusedBeforeAnythingIsSent) {
