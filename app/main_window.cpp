@@ -137,6 +137,15 @@ bool MainWindow::echo() const {
     return serialPage_->echoButton()->isChecked();
 }
 
+bool MainWindow::selectAddress(const std::string& item) {
+    QComboBox* box = format_->addressBox();
+    const int index = box->findText(QString::fromStdString(item));
+    if (index < 0)
+        return false;
+    box->setCurrentIndex(index);
+    return true;
+}
+
 QString MainWindow::period() const {
     return system_->periodEdit()->text();
 }

@@ -60,6 +60,7 @@ public:
 
     // PageHost.
     std::string address() const override;
+    bool selectAddress(const std::string& item) override;
     bool echo() const override;
     QString period() const override;
     link::Clock clock() const override { return options_.clock; }

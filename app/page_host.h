@@ -50,6 +50,9 @@ public:
 
     // The address selector `setadd`'s text ("00" to "20"), as every reader frame carries it.
     virtual std::string address() const = 0;
+    // Selects the item `item` of `setadd` (as written there, "10"); every later frame carries it.
+    // False when the selector has no such item.
+    virtual bool selectAddress(const std::string& item) = 0;
     // Whether every exchange echoes its bytes into the log (`RadioButton4` checked).
     virtual bool echo() const = 0;
     // The common period of the continuous modes (`Edit22`), as typed.

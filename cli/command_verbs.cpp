@@ -7,6 +7,9 @@
 
 #include "cli/frame_verb.h"
 #include "cli/json_output.h"
+#include "cli/stop_signal.h"
+#include "link/codec/continuous_modes.h"
+#include "link/codec/int_text.h"
 #include "link/codec/log_text.h"
 #include "link/transport/open_reader.h"
 #include "pages/command.h"
@@ -92,32 +95,76 @@ int runVerb(const std::string& verb, const std::vector<std::string>& args,
         given[name] = value;
     }
 
+    const link::ModeRow* mode = nullptr;
+    if (options.repeat) {
+        mode = link::findModeOfButton(command->button);
+        if (mode == nullptr)
+            return refuse("--repeat: this command has no continuous mode");
+    }
     pages::Context ctx{reader, serial, options.address, options.echo, link::localNow};
-    const link::Outcome outcome = runCommand(*command, ctx, pages::withDefaults(*command, given));
-    if (options.json) {
-        link::Outcome shown = outcome;
-        if (options.received) {
-            shown.log.insert(shown.log.begin(), options.received->begin(), options.received->end());
-            options.received->clear();
+    // Inputs are converted once: a refusal sends nothing, repeated or not.
+    const auto job = command->prepare(pages::withDefaults(*command, given), ctx.address);
+    const auto show = [&](const link::Outcome& outcome) {
+        if (options.json) {
+            link::Outcome shown = outcome;
+            if (options.received) {
+                shown.log.insert(shown.log.begin(), options.received->begin(),
+                                 options.received->end());
+                options.received->clear();
+            }
+            writeJson(out, verb, shown);
+            out.flush();
+            return link::exitStatus(outcome.verdict);
         }
-        writeJson(out, verb, shown);
+        for (const auto& entry : outcome.log) {
+            for (const auto& line : link::logLines(entry))
+                out << line << "\n";
+        }
+        out.flush();
+        for (const auto& [field, text] : outcome.fields)
+            err << field << " = " << text << "\n";
+        if (outcome.verdict == link::Verdict::BadInput)
+            err << verb << ": " << outcome.error << "\n";
         return link::exitStatus(outcome.verdict);
+    };
+    if (!mode || !job)
+        return show(pages::runJob(job, ctx));
+
+    const long long passes = *options.repeat;
+    const long long period = *link::toolkitInt(options.period);  // checked by readRepeatOption
+    int status = 0;
+    for (long long pass = 1; passes == 0 || pass <= passes; ++pass) {
+        const link::Outcome outcome = (*job)(ctx);
+        const int passStatus = show(outcome);
+        if (status == 0)
+            status = passStatus;
+        if (pass == passes || stopPending() ||
+            !pauseOrStop(link::pauseAfterPass(*mode, outcome.verdict, period))) {
+            break;
+        }
     }
-    for (const auto& entry : outcome.log) {
-        for (const auto& line : link::logLines(entry))
-            out << line << "\n";
+    return status;
+}
+
+bool readRepeatOption(const std::string& option, const std::string& value, GlobalOptions& options,
+                      std::string& error) {
+    const auto number = link::toolkitInt(value);
+    if (!number || *number < 0) {
+        error = option + ": " + (number ? "must not be negative" : number.error());
+        return false;
     }
-    for (const auto& [field, text] : outcome.fields)
-        err << field << " = " << text << "\n";
-    if (outcome.verdict == link::Verdict::BadInput)
-        err << verb << ": " << outcome.error << "\n";
-    return link::exitStatus(outcome.verdict);
+    if (option == "--repeat")
+        options.repeat = *number;
+    else
+        options.period = value;
+    return true;
 }
 
 int helpVerb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty()) {
         out << "Usage: orvanta-cli [--reader R] [--address XX] [--echo] [--serial PATH [--baud "
                "N]] [--json]\n"
+               "                   [--repeat N [--period MS]]\n"
                "                   VERB [--INPUT VALUE...]\n"
                "       orvanta-cli help [VERB]\n\n"
                "  --reader   sim, sim:hf (virtual reader), hid, hid:VID:PID, hid:PATH, "
@@ -127,7 +174,11 @@ int helpVerb(const std::vector<std::string>& args, std::ostream& out, std::ostre
                "  --serial   device path of the serial port (e.g. /dev/ttyUSB0, a "
                "pseudo-terminal)\n"
                "  --baud     its speed (default 9600)\n"
-               "  --json     one JSON object per command on stdout (also after the verb)\n\n"
+               "  --json     one JSON object per command on stdout (also after the verb)\n"
+
+               "  --repeat   run a verb with a continuous mode N times, 0 until Ctrl-C, pausing\n"
+               "             between passes as its check box does\n"
+               "  --period   the period of the continuous modes in ms (default 100)\n\n"
                "Exit status: 0 success, 1 the reader answered failure, 2 bad input (nothing "
                "sent), 3 no answer.\n";
         std::string group;
@@ -168,6 +219,12 @@ int helpVerb(const std::vector<std::string>& args, std::ostream& out, std::ostre
     out << "\n\n" << command->help << "\n";
     if (!command->button.empty())
         out << "Window: button " << command->button << "\n";
+    if (const link::ModeRow* mode = link::findModeOfButton(command->button)) {
+        out << "Repeatable: --repeat N, as the check box " << mode->checkBox << " ("
+            << (mode->pause == link::PauseKind::Delayy ? "pauses after every pass"
+                                                       : "pauses after a pass with no answer")
+            << ", period + " << mode->offsetMs << " ms)\n";
+    }
     if (!command->inputs.empty())
         out << "\nInputs (default; control):\n";
     for (const auto& input : command->inputs) {

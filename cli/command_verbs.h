@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <memory>
+#include <optional>
 
 #include "link/codec/outcome.h"
 #include "link/codec/reader.h"
@@ -24,7 +25,16 @@ struct GlobalOptions {
     // With --json: where the serial port's blocks received during a command are kept, to lead
     // the log lines of its object (plain output prints them as they come).
     link::Log* received = nullptr;
+    // --repeat N: run a verb that has a continuous mode N times (0: until Ctrl-C or SIGTERM),
+    // pausing between passes as its check box does; absent: once.
+    std::optional<long long> repeat;
+    std::string period = "100";  // --period: the common period of the continuous modes, in ms
 };
+
+// Reads --repeat and --period (with their values at args[i], args[i + 1]) into `options`.
+// Returns false with a message in `error` when the value is no non-negative whole number.
+bool readRepeatOption(const std::string& option, const std::string& value, GlobalOptions& options,
+                      std::string& error);
 
 // Reports a command that never reached a reader or a verb: its refusal (`verdict` BadInput) or the
 // reader that could not be opened (NoAnswer). Plain: "orvanta-cli: " + message on `err`; with
@@ -35,7 +45,8 @@ int reportUnrun(const GlobalOptions& options, const std::string& verb, link::Ver
 // Runs catalogue verb `verb` with `args` (--input value pairs) against `reader`. Prints the log
 // lines on `out` (an entry ending in CR LF is followed by an empty line) and changed fields and
 // refusals on `err`; with --json, the command's object on `out` and nothing on `err`. Returns the
-// exit status: 0 success, 1 failure answered, 2 bad input (nothing sent), 3 no answer.
+// exit status: 0 success, 1 failure answered, 2 bad input (nothing sent), 3 no answer; repeated,
+// the status of the first pass that did not succeed, else 0.
 int runVerb(const std::string& verb, const std::vector<std::string>& args,
             const GlobalOptions& options, link::Reader& reader, link::SerialChannel* serial,
             std::ostream& out, std::ostream& err);

@@ -6,6 +6,7 @@
 
 #include "cli/command_verbs.h"
 #include "cli/frame_verb.h"
+#include "cli/stop_signal.h"
 #include "link/codec/log_text.h"
 #include "link/transport/posix_serial.h"
 
@@ -44,6 +45,10 @@ int main(int argc, char** argv) {
             options.baud = digits ? std::stoi(text) : 0;
             if (!orvanta::link::termiosSpeed(options.baud))
                 return mistake("--baud " + text + ": not a speed the port takes");
+        } else if ((a == "--repeat" || a == "--period") && i + 1 < args.size()) {
+            std::string error;
+            if (!readRepeatOption(a, args[++i], options, error))
+                return mistake(error);
         } else {
             return mistake("unknown or incomplete option " + a);
         }
@@ -61,6 +66,9 @@ int main(int argc, char** argv) {
     if (verb == "frame")
         return runFrame(rest, options, std::cout, std::cerr);
 
+    // A repetition ends between passes on Ctrl-C; held before the reader starts any thread.
+    if (options.repeat)
+        holdStopSignals();
     auto reader = openReaderFor(options.reader);
     if (!reader) {
         return reportUnrun(options, verb, link::Verdict::NoAnswer,

@@ -2,7 +2,10 @@
 #include "pages/command.h"
 
 #include "pages/format.h"
+#include "pages/hf_card_type.h"
+#include "pages/hf_mifare.h"
 #include "pages/hf_vicinity.h"
+#include "pages/system.h"
 #include "pages/uhf_settings.h"
 
 namespace orvanta::pages {
@@ -12,6 +15,9 @@ const std::vector<Command>& catalogue() {
         std::vector<Command> all;
         addFormatCommands(all);
         addUhfSettingsCommands(all);
+        addSystemCommands(all);
+        addMifareCommands(all);
+        addCardTypeCommands(all);
         addVicinityCommands(all);
         return all;
     }();

@@ -1,6 +1,7 @@
 // Conversions of typed inputs.
 #include "pages/input_text.h"
 
+#include "link/codec/hex_text.h"
 #include "link/codec/int_text.h"
 
 namespace orvanta::pages {
@@ -33,6 +34,19 @@ link::Result<bool> flagInput(const Inputs& inputs, const std::string& name) {
 
 link::Result<std::uint8_t> decimalByte(const std::string& text, const std::string& field) {
     return oneByte(text, field);
+}
+
+link::Result<std::string> hexField(const std::string& text, const std::string& field,
+                                   std::size_t bytes) {
+    std::string digits = link::hexDigits(text);
+    if (digits.size() % 2 != 0)
+        return link::Error{field + "：" + std::string(link::kOddDigitsText)};
+    const std::size_t held = digits.size() / 2;
+    if (bytes > 0 && held != bytes) {
+        return link::Error{field + "：需要 " + std::to_string(bytes) + " 个字节，输入的是 " +
+                           std::to_string(held) + " 个字节，未发送"};
+    }
+    return digits;
 }
 
 link::Result<std::uint8_t> hexByte(const std::string& text, const std::string& field) {

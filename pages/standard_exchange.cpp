@@ -24,7 +24,8 @@ link::Outcome standardExchange(Context& ctx, const link::Frame& frame,
     }
     const std::string status = answer->status();
     if (status == "00") {
-        outcome.log.push_back(texts.success + stamp(ctx) +
+        const std::string head = texts.successText ? texts.successText(*answer) : texts.success;
+        outcome.log.push_back(head + stamp(ctx) +
                               (texts.successEndsLine ? std::string(kCrLf) : std::string()));
         if (extra)
             extra(*answer, ctx, outcome);

@@ -17,6 +17,9 @@ struct StandardTexts {
     std::string success;   // followed by the time stamp
     bool successEndsLine;  // and then by CR LF
     std::string failure;   // followed by the time stamp, then the falsereason line
+    // When set, the text before the time stamp of the success line is read from the answer
+    // ("系统地址为 : " + the address + "   ") instead of being `success`.
+    std::function<std::string(const link::Answer&)> successText = {};
 };
 
 // What a command adds after its success line, read from the answer: further log lines, and for a

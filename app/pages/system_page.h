@@ -19,10 +19,12 @@ public:
     static constexpr const char* kDefaultPeriod = "100";
 
 private:
+    void addCommandGroup();
+    void addStateGroup();
     // `Edit22Change`: a text that is no whole number, or a negative one, becomes "100".
     void Edit22Change(const QString& text);
 
-    QLineEdit* edit22_;
+    QLineEdit* edit22_ = nullptr;
 };
 
 }  // namespace orvanta::app

@@ -9,30 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "link/codec/continuous_modes.h"
 #include "link/codec/outcome.h"
 #include "link/qt/command_runner.h"
 
 namespace orvanta::link {
-
-enum class PauseKind {
-    Delay,   // pause only after a pass that received nothing
-    Delayy,  // pause after every pass
-};
-
-// One continuous mode: its check box, the buttons it presses each round (in turn), how it pauses,
-// the period's edit and what the mode adds to the period (ms).
-struct ModeRow {
-    std::string checkBox;
-    std::vector<std::string> passes;
-    PauseKind pause = PauseKind::Delay;
-    std::string periodEdit;
-    int offsetMs = 0;
-};
-
-// The continuous modes of the window, by check box.
-const std::vector<ModeRow>& continuousModes();
-// The row of `checkBox`; null when there is none.
-const ModeRow* findMode(const std::string& checkBox);
 
 // Drives one row. Lives on the GUI thread.
 class ContinuousMode : public QObject {

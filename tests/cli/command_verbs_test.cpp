@@ -73,8 +73,9 @@ TEST(CommandVerbs, RefusalsAndMissingReader) {
         const CliRun run = runCli(c.args);
         EXPECT_EQ(run.status, c.status) << c.args.back();
         EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
-        if (c.status == 2)
+        if (c.status == 2) {
             EXPECT_EQ(run.out, "");
+        }
     }
     EXPECT_EQ(withoutTimes(runCli({"version"}).out),
               "无有效数据，请检查设备是否联接....\n通讯错误，没有接收到数据..   TIME\n\n");
@@ -208,6 +209,109 @@ TEST_F(HfSimServer, Iso15693CardsKeepTheirStateOverTcp) {
     EXPECT_EQ(first.status, 2) << "read has no --data";
     EXPECT_EQ(run({"iso15693-write", "--flag", "uid", "--uid", uids[0], "--first", "03"}).status,
               0);
+}
+
+// The 13.56 MHz pages' verbs: one reader process over TCP keeps the card state between runs.
+TEST_F(HfSimServer, SystemAndMifareVerbs) {
+    const auto run = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--reader", address_});
+        return runCli(args);
+    };
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    } cases[] = {
+        {{"set-address", "--new-address", "07"}, 0, "读写器地址设置成功   TIME\n\n"},
+        // The frames keep address 00; the reader says it is 07 now.
+        {{"--echo", "read-address"},
+         0,
+         "发送...AA00018382BB\n接收...AA000A000720261215000000010DBB\n系统地址为 : 07   TIME\n\n"},
+        {{"read-serial"}, 0, "读序列号成功   TIME\n地址为：07\n序列号为：2026121500000001\n\n"},
+        {{"led"}, 0, "设置LED操作成功   TIME\n\n"},
+        {{"switch-passive"}, 0, ""},
+        {{"value-init", "--value", "10 00 00 00"}, 0, ""},
+        {{"value-add", "--value", "05 00 00 00"}, 0, ""},
+        {{"value-subtract", "--value", "01 00 00 00"}, 0, ""},
+        {{"mifare-write", "--key-type", "b", "--key", "000000000000"},
+         1,
+         "读卡失败   TIME\n密码认证没通过....\n\n"},
+        {{"mifare-halt"}, 0, "HALT操作成功   TIME\n\n"},
+        {{"mifare-read"}, 1, "读卡失败   TIME\n卡不存在....\n\n"},
+        {{"mifare-read", "--request", "all", "--start", "04", "--count", "01"}, 0, ""},
+        {{"card-type"}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args.front() << r.err;
+        if (!c.out.empty()) {
+            EXPECT_EQ(withoutTimes(r.out), c.out) << c.args.front();
+        }
+    }
+    const CliRun value = run({"value-subtract", "--value", "00 00 00 00"});
+    EXPECT_NE(value.out.find("剩余值为为: 14000000"), std::string::npos) << value.out;
+    const CliRun type = run({"card-type"});
+    EXPECT_NE(type.out.find("卡的ID号码为： "), std::string::npos) << type.out;
+}
+
+TEST(CommandVerbs, RepeatRunsAContinuousMode) {
+    const CliRun three = runCli(
+        {"--reader", "sim:hf", "--repeat", "3", "--period", "0", "mifare-read", "--count", "01"});
+    EXPECT_EQ(three.status, 0) << three.err;
+    EXPECT_EQ(std::regex_replace(withoutTimes(three.out), std::regex("卡号为:.*\n卡的数据为:.*\n"),
+                                 "DATA\n"),
+              "操作成功   TIME\nDATA\n\n操作成功   TIME\nDATA\n\n操作成功   TIME\nDATA\n\n");
+
+    // A failing pass sets the exit status; the repetition goes on.
+    const CliRun failing =
+        runCli({"--reader", "sim:hf", "--repeat", "2", "mifare-read", "--key", "000000000000"});
+    EXPECT_EQ(failing.status, 1);
+    EXPECT_EQ(withoutTimes(failing.out),
+              "读卡失败   TIME\n密码认证没通过....\n\n读卡失败   TIME\n密码认证没通过....\n\n");
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    } refused[] = {
+        {{"--reader", "sim:hf", "--repeat", "2", "led"}, "no continuous mode"},
+        {{"--reader", "sim:hf", "--repeat", "-1", "mifare-read"}, "must not be negative"},
+        {{"--reader", "sim:hf", "--period", "x", "mifare-read"}, "'x' is not a valid integer"},
+        {{"--reader", "sim:hf", "--repeat", "2", "mifare-read", "--key", "FF"}, "需要 6 个字节"},
+    };
+    for (const auto& c : refused) {
+        const CliRun r = runCli(c.args);
+        EXPECT_EQ(r.status, 2) << c.err;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+// --repeat 0 runs until Ctrl-C, which ends it after the pass under way.
+TEST(CommandVerbs, RepeatUntilInterrupted) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        execl(ORVANTA_CLI_PATH, ORVANTA_CLI_PATH, "--reader", "sim:hf", "--repeat", "0", "--period",
+              "20", "mifare-card-number", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    FILE* in = fdopen(fds[0], "r");
+    char line[256];
+    int passes = 0;
+    while (passes < 3 && fgets(line, sizeof line, in) != nullptr)
+        passes += std::string(line).rfind("返回卡号为:", 0) == 0;
+    kill(pid, SIGINT);
+    while (fgets(line, sizeof line, in) != nullptr) {
+    }
+    fclose(in);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(passes, 3);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal, not after its pass";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "link/codec/hex_text.h"
 #include "link/codec/reader.h"
+#include "link/codec/reader_frame.h"
 #include "pages/context.h"
 
 namespace orvanta::pages::test {
@@ -30,6 +31,11 @@ struct RecordingReader : link::Reader {
     // Queues an answer given as hexadecimal text.
     void answer(const std::string& hex) {
         answers.push_back({link::Transfer::Status::Answered, link::pairsToBytes(hex), {}});
+    }
+    // Queues a whole answer frame at address 00 around `payload` (status byte first).
+    void answerPayload(const std::string& payload) {
+        answers.push_back({link::Transfer::Status::Answered,
+                           link::readerFrame("00", payload)->bytes, {}});
     }
 };
 

@@ -1,0 +1,57 @@
+// Held stop signals: a pending SIGINT or SIGTERM ends a repetition between passes.
+#include "cli/stop_signal.h"
+
+#include <signal.h>
+
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+
+namespace orvanta::cli {
+namespace {
+
+sigset_t stopSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
+}
+
+}  // namespace
+
+void holdStopSignals() {
+    const sigset_t set = stopSet();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+bool stopPending() {
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigpending(&pending);
+    return sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1;
+}
+
+bool pauseOrStop(int ms) {
+    if (stopPending())
+        return false;
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::milliseconds(ms > 0 ? ms : 0);
+    const sigset_t set = stopSet();
+    for (;;) {
+        const auto left = end - Clock::now();
+        if (left <= Clock::duration::zero())
+            return true;
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+        const timespec timeout{static_cast<time_t>(ns / 1'000'000'000),
+                               static_cast<long>(ns % 1'000'000'000)};
+        // Signals not held keep their default action (they end the process); held ones arrive
+        // here. Anything else that interrupts the wait (EINTR) only shortens this round.
+        if (sigtimedwait(&set, nullptr, &timeout) >= 0)
+            return false;
+        if (errno != EAGAIN && errno != EINTR)
+            return true;
+    }
+}
+
+}  // namespace orvanta::cli

@@ -1,0 +1,18 @@
+// Ctrl-C and SIGTERM for repeated verbs: they end the repetition after the pass under way, so the
+// command in flight is never cut off mid-exchange.
+#pragma once
+
+namespace orvanta::cli {
+
+// Holds SIGINT and SIGTERM for stopPending() and pauseOrStop(). Call before any thread starts
+// (threads inherit it). Without it both signals end the process as usual.
+void holdStopSignals();
+
+// Whether a held stop signal has arrived (it stays pending).
+bool stopPending();
+
+// Waits `ms` milliseconds without using the CPU; returns early, false, when a stop signal arrives
+// or has arrived. True when the time passed.
+bool pauseOrStop(int ms);
+
+}  // namespace orvanta::cli
