@@ -56,8 +56,8 @@ class Completion(unittest.TestCase):
 
     def test_positions(self):
         cases = [
-            ("orvanta-cli --", {"--reader", "--address", "--serial", "--baud", "--echo",
-                                "--json", "--help", "--version"}),
+            ("orvanta-cli --", {"--reader", "--address", "--serial", "--baud", "--repeat",
+                                "--period", "--echo", "--json", "--help", "--version"}),
             ("orvanta-cli --baud 1", {"19200", "115200"}),
             ("orvanta-cli --serial /dev/nul", {"/dev/null"}),
             ("orvanta-cli --serial /dev/null --baud 9600 read-f", {"read-format"}),
