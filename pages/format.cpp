@@ -219,15 +219,19 @@ link::Outcome readOutputFormat(Context& ctx) {
 }
 
 link::Outcome toggleSound(Context& ctx, const std::string& caption) {
-    // Fixed frames at address 00, whatever the selector says; the answer is not examined.
+    // Fixed frames at address 00, whatever the selector says; the answer's status is not examined.
     const bool turnOff = caption == "关闭声音";
     auto frame = link::rawFrame(turnOff ? "AA 00 02 CD 00 CF BB " : "AA 00 02 CD 01 CE BB ");
     link::Outcome outcome;
-    if (!link::exchange(ctx.reader, *frame, 300ms, ctx.echo, outcome.log)) {
+    auto answer = link::exchange(ctx.reader, *frame, 300ms, ctx.echo, outcome.log);
+    if (!answer) {
         outcome.verdict = link::Verdict::NoAnswer;
     }
     outcome.fields.emplace_back("Button64", turnOff ? "打开声音" : "关闭声音");
     outcome.log.push_back(turnOff ? "发送蜂鸣器打开指令" : "发送蜂鸣器关闭指令");
+    // Nothing is read from the answer, but a damaged one must not pass for success.
+    if (answer && !answer->whole())
+        reportDamaged(ctx, outcome);
     return outcome;
 }
 

@@ -12,16 +12,26 @@ std::string stamp(Context& ctx) {
     return link::formatTime(ctx.clock());
 }
 
+void reportNoAnswer(Context& ctx, link::Outcome& outcome) {
+    outcome.verdict = link::Verdict::NoAnswer;
+    outcome.log.push_back(std::string(link::kNoAnswerText) + stamp(ctx) + std::string(kCrLf));
+}
+
+void reportDamaged(Context& ctx, link::Outcome& outcome) {
+    outcome.verdict = link::Verdict::Failure;
+    outcome.log.push_back(std::string(link::kDamagedText) + stamp(ctx) + std::string(kCrLf));
+}
+
 link::Outcome standardExchange(Context& ctx, const link::Frame& frame,
                                std::chrono::milliseconds wait, const StandardTexts& texts,
                                const ExtraLines& extra) {
     link::Outcome outcome;
     auto answer = link::exchange(ctx.reader, frame, wait, ctx.echo, outcome.log);
     if (!answer) {
-        outcome.verdict = link::Verdict::NoAnswer;
-        outcome.log.push_back(std::string(link::kNoAnswerText) + stamp(ctx) + std::string(kCrLf));
+        reportNoAnswer(ctx, outcome);
         return outcome;
     }
+    // A damaged answer reads as status "" and lands in the last branch.
     const std::string status = answer->status();
     if (status == "00") {
         const std::string head = texts.successText ? texts.successText(*answer) : texts.success;
@@ -34,8 +44,7 @@ link::Outcome standardExchange(Context& ctx, const link::Frame& frame,
         outcome.log.push_back(texts.failure + stamp(ctx));
         outcome.log.push_back(link::falsereason(answer->code()) + std::string(kCrLf));
     } else {
-        outcome.verdict = link::Verdict::Failure;
-        outcome.log.push_back(std::string(link::kDamagedText) + stamp(ctx) + std::string(kCrLf));
+        reportDamaged(ctx, outcome);
     }
     return outcome;
 }

@@ -30,7 +30,9 @@ using ExtraLines = std::function<void(const link::Answer&, Context&, link::Outco
 //   nothing received:  "通讯错误，没有接收到数据..   " + time + CR LF           (NoAnswer)
 //   status 00:         success + time [+ CR LF], then `extra`                  (Success)
 //   status 01:         failure + time, then falsereason(code) + CR LF          (Failure)
-//   any other status:  "数据丢包，流水校验出错   " + time + CR LF             (Failure)
+//   any other status, or not one whole frame (link::Answer::whole()):
+//                      "数据丢包，流水校验出错   " + time + CR LF             (Failure)
+// `extra` sees whole answers only.
 link::Outcome standardExchange(Context& ctx, const link::Frame& frame,
                                std::chrono::milliseconds wait, const StandardTexts& texts,
                                const ExtraLines& extra = {});
@@ -43,5 +45,12 @@ link::Result<Job> standardJob(const std::string& address, const std::string& fie
 
 // Time stamp of a log line, "hh:mm:ss AM/PM".
 std::string stamp(Context& ctx);
+
+// The lines of commands that decode answers of their own (module answers, fixed frames):
+// "通讯错误，没有接收到数据..   " + time + CR LF with NoAnswer, and for an answer that is not
+// whole (link::Answer::whole(), link::moduleAnswerIn()) "数据丢包，流水校验出错   " + time + CR LF
+// with Failure.
+void reportNoAnswer(Context& ctx, link::Outcome& outcome);
+void reportDamaged(Context& ctx, link::Outcome& outcome);
 
 }  // namespace orvanta::pages

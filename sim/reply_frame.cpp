@@ -17,18 +17,10 @@ std::optional<link::Bytes> frameOf(std::uint8_t address, const link::Bytes& payl
 }  // namespace
 
 std::optional<Request> parseRequest(const link::Bytes& frame) {
-    // Rebuilding the frame from its address and payload must give the same bytes: start, length,
-    // check and end byte all agree then.
-    if (frame.size() < 6 || frame[0] != 0xAA)
+    // A request carries at least its command byte.
+    if (frame.size() < 6 || !link::isWholeFrame(frame))
         return std::nullopt;
-    const std::size_t length = frame[2];
-    if (frame.size() != length + 5)
-        return std::nullopt;
-    const link::Bytes payload(frame.begin() + 3,
-                              frame.begin() + 3 + static_cast<std::ptrdiff_t>(length));
-    if (frameOf(frame[1], payload) != frame)
-        return std::nullopt;
-    return Request{frame[1], payload[0], link::Bytes(payload.begin() + 1, payload.end())};
+    return Request{frame[1], frame[3], link::Bytes(frame.begin() + 4, frame.end() - 2)};
 }
 
 link::Bytes frameReply(std::uint8_t address, const Reply& reply) {

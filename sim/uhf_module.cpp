@@ -19,20 +19,11 @@ struct ParsedFrame {
     link::Bytes params;
 };
 
-// A frame is whole when rebuilding it from its type, command and parameters gives the same bytes:
-// header, length, checksum and end byte all agree.
+// The module takes whole frames only, and PL below 256 (the tool writes its high byte as 00).
 std::optional<ParsedFrame> parse(const link::Bytes& frame) {
-    if (frame.size() < 7 || frame[0] != link::kModuleHeader || frame[3] != 0x00)
+    if (!link::isWholeModuleFrame(frame) || frame[3] != 0x00)
         return std::nullopt;
-    const std::size_t pl = frame[4];
-    if (frame.size() != pl + 7)
-        return std::nullopt;
-    ParsedFrame parsed{frame[2], link::Bytes(frame.begin() + 5,
-                                             frame.begin() + 5 + static_cast<std::ptrdiff_t>(pl))};
-    auto rebuilt = link::moduleFrame(parsed.command, parsed.params, frame[1]);
-    if (!rebuilt.ok() || *rebuilt != frame)
-        return std::nullopt;
-    return parsed;
+    return ParsedFrame{frame[2], link::Bytes(frame.begin() + 5, frame.end() - 2)};
 }
 
 link::Bytes readModeAnswer(std::uint8_t mode, ReaderSettings& settings) {

@@ -21,7 +21,7 @@ std::optional<Answer> exchange(Reader& reader, const Frame& frame, std::chrono::
         return std::nullopt;
     Answer answer(std::move(*bytes));
     if (echo)
-        log.push_back("接收..." + answer.text());
+        log.push_back("接收..." + answer.receivedText());
     return answer;
 }
 

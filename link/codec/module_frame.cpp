@@ -28,6 +28,31 @@ std::string moduleAnswerText(std::string_view recvdata) {
     return textCharsToCheck(recvdata, 9);
 }
 
+bool isWholeModuleFrame(const Bytes& bytes) {
+    if (bytes.size() < 7 || bytes.front() != kModuleHeader || bytes.back() != kModuleEnd)
+        return false;
+    const std::size_t pl = std::size_t{bytes[3]} << 8 | bytes[4];
+    if (bytes.size() != pl + 7)
+        return false;
+    unsigned sum = 0;
+    for (std::size_t i = 1; i < bytes.size() - 2; ++i)
+        sum += bytes[i];
+    return static_cast<std::uint8_t>(sum & 0xFF) == bytes[bytes.size() - 2];
+}
+
+std::optional<ModuleAnswer> wholeModuleAnswer(std::string_view text) {
+    const std::string digits = hexDigits(text);
+    if (digits.size() % 2 != 0 || !isWholeModuleFrame(pairsToBytes(digits)))
+        return std::nullopt;
+    return ModuleAnswer{bytesToHexText(pairsToBytes(digits))};
+}
+
+std::optional<ModuleAnswer> moduleAnswerIn(const Answer& answer) {
+    if (!answer.whole())
+        return std::nullopt;
+    return wholeModuleAnswer(moduleAnswerText(answer.text()));
+}
+
 std::string ModuleAnswer::command() const {
     return textChars(text, 5, 2);
 }

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@
 #include "link/codec/result.h"
 
 namespace orvanta::link {
+
+class Answer;
 
 inline constexpr std::uint8_t kModuleHeader = 0xBB;
 inline constexpr std::uint8_t kModuleEnd = 0x7E;
@@ -45,5 +48,19 @@ struct ModuleAnswer {
     std::string paramLengthLow() const;  // characters 9-10
     std::string firstParam() const;      // characters 11-12
 };
+
+// Whether `bytes` are one whole module frame: BB in front, exactly PL + 7 bytes, the checksum
+// (low byte of the sum of type, command, both length bytes and parameters) matching, 7E at the
+// end. The one judgement of module answers, behind 0xCE or bare on the serial port.
+bool isWholeModuleFrame(const Bytes& bytes);
+
+// The module answer a reader answer carries as its data bytes (characters 9 to length - 4).
+// Nothing when the reader answer is damaged or its data are not one whole module frame: damaged
+// data, reported as "数据丢包，流水校验出错   " and decoded no further.
+std::optional<ModuleAnswer> moduleAnswerIn(const Answer& answer);
+
+// A module answer received bare (a serial block as hexadecimal text): nothing unless the text's
+// digits are one whole module frame.
+std::optional<ModuleAnswer> wholeModuleAnswer(std::string_view text);
 
 }  // namespace orvanta::link

@@ -83,7 +83,43 @@ std::optional<Bytes> answerFrame(const Bytes& received) {
     return Bytes(received.begin(), received.begin() + static_cast<std::ptrdiff_t>(take));
 }
 
-Answer::Answer(Bytes bytes) : bytes_(std::move(bytes)), text_(bytesToHexText(bytes_)) {}
+bool isWholeFrame(const Bytes& bytes) {
+    constexpr std::uint8_t kStart = 0xAA;
+    constexpr std::uint8_t kEnd = 0xBB;
+    if (bytes.size() < 5 || bytes.front() != kStart || bytes.back() != kEnd)
+        return false;
+    if (bytes.size() != expectedFrameSize(bytes.data(), bytes.size()))
+        return false;
+    // The check byte is the XOR of address, length and payload.
+    std::uint8_t check = 0;
+    for (std::size_t i = 1; i + 2 < bytes.size(); ++i)
+        check ^= bytes[i];
+    return check == bytes[bytes.size() - 2];
+}
+
+bool AnswerAssembly::add(const std::uint8_t* data, std::size_t size) {
+    if (!complete())
+        received_.insert(received_.end(), data, data + size);
+    return complete();
+}
+
+bool AnswerAssembly::complete() const {
+    if (received_.empty())
+        return false;
+    if (received_.front() != 0xAA)
+        return true;
+    const std::size_t want = expectedFrameSize(received_.data(), received_.size());
+    return want != 0 && received_.size() >= want;
+}
+
+Answer::Answer(Bytes bytes)
+    : bytes_(std::move(bytes)),
+      whole_(isWholeFrame(bytes_)),
+      text_(whole_ ? bytesToHexText(bytes_) : std::string()) {}
+
+std::string Answer::receivedText() const {
+    return bytesToHexText(bytes_);
+}
 
 std::string Answer::chars(std::size_t first, std::size_t count) const {
     return textChars(text_, first, count);

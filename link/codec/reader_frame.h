@@ -64,14 +64,45 @@ std::size_t expectedFrameSize(const std::uint8_t* data, std::size_t size);
 // what arrived. Nothing received is no answer.
 std::optional<Bytes> answerFrame(const Bytes& received);
 
+// Whether `bytes` are one whole, well-formed reader frame: AA in front, exactly length + 5 bytes,
+// the XOR of address, length and payload in the check byte, BB at the end. The one judgement of
+// every frame received: answers are decoded only from frames that pass it, and the virtual reader
+// answers requests that fail it as malformed.
+bool isWholeFrame(const Bytes& bytes);
+
+// Reassembly of one answer frame from bytes as they arrive (TCP segments, HID input reports). It
+// is complete once the length byte's count of bytes is there, or at once when the first byte is
+// not AA (damaged whatever follows).
+class AnswerAssembly {
+public:
+    // Adds received bytes; returns complete().
+    bool add(const std::uint8_t* data, std::size_t size);
+    bool complete() const;
+    // What arrived, cut to one frame (answerFrame); nothing when nothing arrived.
+    std::optional<Bytes> answer() const { return answerFrame(received_); }
+
+private:
+    Bytes received_;
+};
+
 // One answer and its `recvdata` text, read by 1-based character position (7-8 status, 9-10 first
 // data byte or error code). Reading beyond the end gives what is there, possibly nothing.
+//
+// An answer that is not one whole frame (isWholeFrame: cut short, a length byte that claims more
+// than arrived, no AA in front, end byte not BB, XOR check wrong) is damaged data: nothing can be
+// decoded from it. Its text and every field read by position are empty, so its status is neither
+// "00" nor "01" and the command reports "数据丢包，流水校验出错   ". receivedText() still shows
+// its digits for the echo line.
 class Answer {
 public:
     explicit Answer(Bytes bytes);
 
     const Bytes& bytes() const { return bytes_; }
+    bool whole() const { return whole_; }
+    // `recvdata`: the frame's digits; empty for a damaged answer.
     const std::string& text() const { return text_; }
+    // The digits as received, whole or not.
+    std::string receivedText() const;
 
     // Characters first .. first + count - 1.
     std::string chars(std::size_t first, std::size_t count) const;
@@ -87,6 +118,7 @@ public:
 
 private:
     Bytes bytes_;
+    bool whole_;
     std::string text_;
 };
 

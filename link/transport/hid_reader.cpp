@@ -155,8 +155,8 @@ std::optional<Bytes> HidReader::hidReadData(std::chrono::milliseconds wait) {
         return std::nullopt;
     const auto deadline = Clock::now() + wait;
     std::array<std::uint8_t, kInputBufferBytes> buffer{};
-    Bytes received;
-    for (;;) {
+    AnswerAssembly assembly;
+    while (!assembly.complete()) {
         const int n = handle_->readTimeout(buffer.data(), buffer.size(), remainingMs(deadline));
         if (n < 0) {
             drop("USB HID device " + device_.path + " is gone");
@@ -164,13 +164,10 @@ std::optional<Bytes> HidReader::hidReadData(std::chrono::milliseconds wait) {
         }
         if (n == 0)
             break;  // the wait is over
-        received.insert(received.end(), buffer.begin(), buffer.begin() + n);
-        const std::size_t want = expectedFrameSize(received.data(), received.size());
-        if (want != 0 && received.size() >= want)
-            break;
+        assembly.add(buffer.data(), static_cast<std::size_t>(n));
     }
-    // Only what arrived counts: nothing is no answer, a short frame stays short.
-    return answerFrame(received);
+    // Only what arrived counts: nothing is no answer, a short frame stays short (and damaged).
+    return assembly.answer();
 }
 
 int HidReader::drainStale() {

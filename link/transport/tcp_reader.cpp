@@ -166,19 +166,16 @@ Transfer TcpReader::exchange(const Bytes& frame, std::chrono::milliseconds wait)
     }
 
     const auto deadline = Clock::now() + wait;
-    Bytes received;
+    AnswerAssembly assembly;
     std::array<std::uint8_t, 512> buffer{};
     bool closed = false;
-    for (;;) {
-        const std::size_t want = expectedFrameSize(received.data(), received.size());
-        if (want != 0 && received.size() >= want)
-            break;
+    while (!assembly.complete()) {
         const short ready = waitFor(fd_, POLLIN, deadline);
         if (ready == 0)
             break;
         const ssize_t n = ::recv(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT);
         if (n > 0) {
-            received.insert(received.end(), buffer.begin(), buffer.begin() + n);
+            assembly.add(buffer.data(), static_cast<std::size_t>(n));
         } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
             closed = true;
             break;
@@ -186,8 +183,8 @@ Transfer TcpReader::exchange(const Bytes& frame, std::chrono::milliseconds wait)
     }
     if (closed)
         disconnect();  // reconnect on the next command
-    // Only what arrived counts: nothing is no answer, a short frame stays short.
-    if (auto answer = answerFrame(received)) {
+    // Only what arrived counts: nothing is no answer, a short frame stays short (and damaged).
+    if (auto answer = assembly.answer()) {
         t.status = Transfer::Status::Answered;
         t.answer = std::move(*answer);
     } else {

@@ -96,7 +96,7 @@ TEST(ReaderFrame, RefusesWhatWouldBeMalformed) {
 
 TEST(Answer, FieldsByPositionAreBounded) {
     const Answer full(Bytes{0xAA, 0x00, 0x0A, 0x00, 0x05, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
-                            0x88, 0x00, 0xBB});
+                            0x88, 0x87, 0xBB});
     EXPECT_EQ(full.status(), "00");
     EXPECT_EQ(full.code(), "05");
     EXPECT_EQ(full.chars(11, 16), "1122334455667788");
@@ -109,12 +109,64 @@ TEST(Answer, FieldsByPositionAreBounded) {
     EXPECT_EQ(bare.dataText(), "");
 
     // Fields beyond the end give what is there, possibly nothing.
-    const Answer shortOne(Bytes{0xAA, 0x00, 0x05});
-    EXPECT_EQ(shortOne.status(), "");
-    EXPECT_EQ(shortOne.chars(5, 100), "05");
-    EXPECT_EQ(shortOne.charsToCheck(9), "");
+    EXPECT_EQ(bare.chars(11, 100), "BB");
+    EXPECT_EQ(textChars("AA0005", 5, 100), "05");
+    EXPECT_EQ(textCharsToCheck("AA0005", 9), "");
     EXPECT_EQ(textChars("", 1, 2), "");
     EXPECT_EQ(textCharsToCheck("AB", 1), "");
+}
+
+TEST(Answer, WhatIsNotOneWholeFrameDecodesToNothing) {
+    const Bytes whole{0xAA, 0x00, 0x02, 0x00, 0x05, 0x07, 0xBB};
+    const auto with = [&](std::size_t at, std::uint8_t value) {
+        Bytes b = whole;
+        b[at] = value;
+        return b;
+    };
+    const struct {
+        const char* what;
+        Bytes bytes;
+    } damaged[] = {
+        {"cut short after the status", {0xAA, 0x00, 0x03, 0x00}},
+        {"length claims more than arrived", {0xAA, 0x00, 0x05, 0x00, 0x05, 0x07, 0xBB}},
+        {"length claims less than arrived", {0xAA, 0x00, 0x01, 0x00, 0x05, 0x07, 0xBB}},
+        {"no AA in front", {0x13, 0x37, 0x02, 0x00, 0x99, 0x88, 0x77}},
+        {"end byte not BB", with(6, 0xBC)},
+        {"XOR check wrong", with(5, 0x08)},
+        {"payload byte changed", with(4, 0x04)},
+        {"two bytes", {0xAA, 0x00}},
+    };
+    ASSERT_TRUE(Answer(whole).whole());
+    for (const auto& c : damaged) {
+        const Answer answer(c.bytes);
+        EXPECT_FALSE(answer.whole()) << c.what;
+        EXPECT_FALSE(isWholeFrame(c.bytes)) << c.what;
+        EXPECT_EQ(answer.text(), "") << c.what;
+        EXPECT_EQ(answer.status(), "") << c.what;
+        EXPECT_EQ(answer.code(), "") << c.what;
+        EXPECT_EQ(answer.dataText(), "") << c.what;
+        EXPECT_EQ(answer.chars(1, 100), "") << c.what;
+        EXPECT_EQ(answer.receivedText(), bytesToHexText(c.bytes)) << c.what;
+    }
+}
+
+TEST(Answer, AssemblyIsCompleteAtTheLengthBytesCount) {
+    const Bytes frame{0xAA, 0x00, 0x02, 0x00, 0x05, 0x07, 0xBB};
+    AnswerAssembly pieces;
+    EXPECT_FALSE(pieces.answer().has_value());  // nothing arrived: no answer
+    EXPECT_FALSE(pieces.add(frame.data(), 2));  // length byte not there yet
+    EXPECT_FALSE(pieces.add(frame.data() + 2, 3));
+    // The rest with a report's zero padding behind it.
+    Bytes rest(frame.begin() + 5, frame.end());
+    rest.resize(60);
+    EXPECT_TRUE(pieces.add(rest.data(), rest.size()));
+    EXPECT_EQ(pieces.answer(), frame);
+
+    // A first byte other than AA cannot start a frame: damaged at once, whatever follows.
+    AnswerAssembly garbage;
+    const Bytes noStart{0x13, 0x37};
+    EXPECT_TRUE(garbage.add(noStart.data(), noStart.size()));
+    EXPECT_FALSE(Answer(*garbage.answer()).whole());
 }
 
 TEST(Answer, CutFromReceivedBytesByItsLength) {
@@ -150,6 +202,35 @@ TEST(ModuleFrame, AnswerCutAndFields) {
     EXPECT_EQ(module.firstParam(), "15");
     EXPECT_EQ(ModuleAnswer{"BB01"}.firstParam(), "");
     EXPECT_EQ(moduleAnswerText("AA00"), "");
+}
+
+TEST(ModuleFrame, OnlyWholeModuleAnswersAreTaken) {
+    // AA 00 L 00, then the module answer, XOR check and BB framed around it.
+    const auto carried = [](const std::string& module) {
+        auto frame = readerFrame("00", "00" + module);
+        return Answer(frame->bytes);
+    };
+    const auto whole = moduleAnswerIn(carried("BB01FF00011516 7E"));
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_EQ(whole->text, "BB01FF000115167E");
+    EXPECT_EQ(whole->firstParam(), "15");
+    EXPECT_EQ(wholeModuleAnswer("bb 00 22 00 00 22 7e ")->command(), "22");
+
+    for (const char* damaged : {
+             "BB01FF00011517 7E",  // checksum wrong
+             "BB01FF00021516 7E",  // PL claims more parameters than came
+             "BA01FF00011516 7E",  // no BB in front
+             "BB01FF00011516 7F",  // end byte not 7E
+             "BB01FF0001",         // cut short
+             "",                   // no module answer at all
+         }) {
+        EXPECT_FALSE(moduleAnswerIn(carried(damaged)).has_value()) << damaged;
+        EXPECT_FALSE(wholeModuleAnswer(damaged).has_value()) << damaged;
+    }
+    // A whole module answer inside a damaged reader answer is not taken either.
+    Bytes bytes = carried("BB01FF00011516 7E").bytes();
+    bytes[bytes.size() - 2] ^= 0x01;
+    EXPECT_FALSE(moduleAnswerIn(Answer(bytes)).has_value());
 }
 
 // A reader double that answers with fixed bytes or fails the write.

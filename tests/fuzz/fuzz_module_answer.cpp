@@ -16,5 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A bare module block as the serial port delivers it.
     const ModuleAnswer block{recvdata};
     (void)block.firstParam();
+    // Judged whole, it is exactly the frame the module frame builder makes of its fields.
+    if (auto whole = wholeModuleAnswer(recvdata)) {
+        const Bytes bytes(data, data + size);
+        if (bytes[3] == 0) {
+            auto rebuilt =
+                moduleFrame(bytes[2], Bytes(bytes.begin() + 5, bytes.end() - 2), bytes[1]);
+            if (!rebuilt.ok() || *rebuilt != bytes)
+                __builtin_trap();
+        }
+        (void)whole->command();
+    }
     return 0;
 }

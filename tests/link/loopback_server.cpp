@@ -140,6 +140,11 @@ void LoopbackServer::serve() {
             }
             if (reply.kind != Reply::Kind::Never)
                 answer(conn, reply);
+            if (reply.kind == Reply::Kind::WholeThenDrop) {
+                ::close(conn);
+                conn = -1;
+                break;
+            }
         }
     }
     if (conn >= 0)

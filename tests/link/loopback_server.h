@@ -14,9 +14,9 @@
 namespace orvanta::link::test {
 
 struct Reply {
-    enum class Kind { Whole, Pieces, Late, Never, Drop };
+    enum class Kind { Whole, Pieces, Late, Never, Drop, WholeThenDrop };
     Kind kind = Kind::Whole;
-    Bytes answer;                        // Whole, Pieces, Late
+    Bytes answer;                        // Whole, Pieces, Late, WholeThenDrop
     std::chrono::milliseconds delay{0};  // Late: before sending; Pieces: between pieces
 };
 

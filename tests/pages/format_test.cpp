@@ -103,12 +103,12 @@ TEST_F(PageTest, TemplateLinesForEveryAnswerKind) {
         Verdict verdict;
         Log lines;
     } cases[] = {
-        {"AA0005005631 2E30 00BB",
+        {"AA0005005631 2E30 7CBB",
          Verdict::Success,
          {"读取版本号成功   " + kStamp, "版本号为：V1.0\r\n"}},
-        {"AA0002018300BB", Verdict::Failure, {"读取版本号失败   " + kStamp, "卡不存在....\r\n"}},
-        {"AA0002018600BB", Verdict::Failure, {"读取版本号失败   " + kStamp, "\r\n"}},
-        {"AA0001020000BB", Verdict::Failure, {"数据丢包，流水校验出错   " + kStamp + "\r\n"}},
+        {"AA0002018380BB", Verdict::Failure, {"读取版本号失败   " + kStamp, "卡不存在....\r\n"}},
+        {"AA0002018685BB", Verdict::Failure, {"读取版本号失败   " + kStamp, "\r\n"}},
+        {"AA0001020003BB", Verdict::Failure, {"数据丢包，流水校验出错   " + kStamp + "\r\n"}},
         {nullptr, Verdict::NoAnswer, {"通讯错误，没有接收到数据..   " + kStamp + "\r\n"}},
     };
     for (const auto& c : cases) {
@@ -118,6 +118,39 @@ TEST_F(PageTest, TemplateLinesForEveryAnswerKind) {
         EXPECT_EQ(outcome.verdict, c.verdict);
         EXPECT_EQ(outcome.log, c.lines);
     }
+}
+
+// Bytes that are not one whole frame are damaged data whatever their status byte says: one line,
+// a failure, and nothing decoded from them.
+TEST_F(PageTest, AnswersThatAreNotWholeFramesAreDamaged) {
+    const std::string damaged = "数据丢包，流水校验出错   " + kStamp + "\r\n";
+    const char* answers[] = {
+        "AA 00 03 00",                    // cut short after the status byte
+        "AA 00 05 00 56 31 2E",           // length byte claims more than arrived
+        "13 37 02 00 99 88 77",           // no AA in front
+        "AA 00 05 00 56 31 2E 30 7C BC",  // end byte not BB
+        "AA 00 05 00 56 31 2E 30 7D BB",  // XOR check wrong
+    };
+    for (const char* verb : {"version", "read-format", "active-read"}) {
+        for (const char* answer : answers) {
+            reader.answer(answer);
+            const auto outcome = runCommand(*findVerb(verb), ctx, {});
+            EXPECT_EQ(outcome.verdict, Verdict::Failure) << verb << ": " << answer;
+            EXPECT_EQ(outcome.log, (Log{damaged})) << verb << ": " << answer;
+            EXPECT_TRUE(outcome.values.empty()) << verb << ": " << answer;
+        }
+    }
+    // The echo still shows what arrived.
+    ctx.echo = true;
+    reader.answer("AA 00 03 00");
+    EXPECT_EQ(runCommand(*findVerb("version"), ctx, {}).log,
+              (Log{"发送...AA0001c0C1BB", "接收...AA000300", damaged}));
+    // The sound switch reads nothing from its answer, but a damaged one is no success either.
+    ctx.echo = false;
+    reader.answer("13 37 02 00 99 88 77");
+    const auto sound = toggleSound(ctx, "关闭声音");
+    EXPECT_EQ(sound.verdict, Verdict::Failure);
+    EXPECT_EQ(sound.log, (Log{"发送蜂鸣器打开指令", damaged}));
 }
 
 TEST_F(PageTest, ReaderStateFramesKeepTheirLineEnds) {

@@ -124,7 +124,7 @@ TEST_F(PageTest, RowTextsWithTheirBlanks) {
     const Command& c7 = *findVerb("wiegand-low-width");
     EXPECT_EQ(runCommand(c7, ctx, withDefaults(c7, {})).log,
               (Log{"维根低电平脉宽设置  成功   " + kStamp + "\r\n"}));
-    reader.answer("AA0002018100BB");
+    reader.answer("AA0002018182BB");
     const Command& cc = *findVerb("rf-power");
     EXPECT_EQ(runCommand(cc, ctx, withDefaults(cc, {})).log,
               (Log{"射频输出功率设置 失败   " + kStamp, "参数设置失败....\r\n"}));
