@@ -1,4 +1,8 @@
 // The TCP listener: accepts clients, reassembles their frames, delivers answers on schedule.
+//
+// Nothing here waits for one client: sockets are non-blocking, answers a client has not taken yet
+// wait in its own queue, and a client whose queue outgrows kBacklog (it sends and never reads) is
+// disconnected, so the others are served all along and a stop request is seen at once.
 #include "sim/tcp_server.h"
 
 #include <fcntl.h>
@@ -32,6 +36,7 @@ struct Client {
     ReaderFrameAssembler frames;
     Clock::time_point lastByte;
     std::list<Pending> pending;  // in due order (answers keep the order of their requests)
+    link::Bytes out;             // answers due but not yet taken by the socket
     bool closing = false;
 };
 
@@ -39,15 +44,17 @@ std::string errnoText() {
     return std::strerror(errno);
 }
 
-bool sendAll(int fd, const link::Bytes& bytes) {
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+// Hands the socket what it takes without waiting; false when the connection is gone.
+bool flush(Client& c) {
+    while (!c.out.empty()) {
+        const ssize_t n = ::send(c.fd, c.out.data(), c.out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true;
         if (n <= 0)
             return false;
-        sent += static_cast<std::size_t>(n);
+        c.out.erase(c.out.begin(), c.out.begin() + n);
     }
     return true;
 }
@@ -152,18 +159,18 @@ void TcpServer::run() {
 
         std::vector<pollfd> fds{{wakeRead_, POLLIN, 0}, {listenFd_, POLLIN, 0}};
         for (const Client& c : clients)
-            fds.push_back({c.fd, POLLIN, 0});
+            fds.push_back({c.fd, static_cast<short>(c.out.empty() ? POLLIN : POLLIN | POLLOUT), 0});
         if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR)
             break;
         if (fds[0].revents)
             break;
         if (fds[1].revents & POLLIN) {
-            const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+            const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (fd >= 0) {
                 // Small frames, one answer per request: send each at once.
                 const int one = 1;
                 ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-                clients.push_back(Client{fd, {}, Clock::now(), {}});
+                clients.push_back(Client{fd, {}, Clock::now(), {}, {}});
             }
         }
 
@@ -175,23 +182,30 @@ void TcpServer::run() {
             if (revents & (POLLIN | POLLHUP | POLLERR)) {
                 std::uint8_t buf[512];
                 const ssize_t n = ::recv(c.fd, buf, sizeof buf, 0);
-                if (n <= 0) {
+                if (n == 0 ||
+                    (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
                     c.closing = true;
                     continue;
                 }
-                c.frames.feed(link::Bytes(buf, buf + n));
-                c.lastByte = at;
-                while (auto frame = c.frames.next())
-                    schedule(c, responder_(*frame), at);
+                if (n > 0) {
+                    c.frames.feed(link::Bytes(buf, buf + n));
+                    c.lastByte = at;
+                    while (auto frame = c.frames.next())
+                        schedule(c, responder_(*frame), at);
+                }
             } else if (c.frames.pending() && at - c.lastByte >= kSilence) {
                 if (auto piece = c.frames.flush())
                     schedule(c, responder_(*piece), at);
             }
-            while (!c.closing && !c.pending.empty() && c.pending.front().due <= at) {
-                if (!sendAll(c.fd, c.pending.front().bytes))
-                    c.closing = true;
+            while (!c.pending.empty() && c.pending.front().due <= at) {
+                const link::Bytes& bytes = c.pending.front().bytes;
+                c.out.insert(c.out.end(), bytes.begin(), bytes.end());
                 c.pending.pop_front();
             }
+            if (!c.closing && !flush(c))
+                c.closing = true;
+            if (c.out.size() > kBacklog)
+                c.closing = true;  // it does not read its answers
         }
         for (auto it = clients.begin(); it != clients.end();) {
             if (it->closing) {

@@ -1,5 +1,6 @@
 // Serves the virtual reader's frames on a TCP port: reader frames in, answers out, reassembled by
-// their length byte. One thread, poll() over the listening socket and every client.
+// their length byte. One thread, poll() over the listening socket and every client; no client
+// can hold up another.
 #pragma once
 
 #include <chrono>
@@ -35,6 +36,8 @@ public:
 
     // An incomplete frame is answered as malformed after this much silence.
     static constexpr std::chrono::milliseconds kSilence{200};
+    // Answers a client may leave unread (beyond what its socket holds) before it is disconnected.
+    static constexpr std::size_t kBacklog = 64 * 1024;
 
 private:
     TcpServer(Responder responder, int listenFd, int wakeRead, int wakeWrite, std::string host,

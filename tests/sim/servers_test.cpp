@@ -71,6 +71,41 @@ int connectTo(const std::string& host, std::uint16_t port) {
     return fd;
 }
 
+// A client that asks and never reads its answers: a small receive buffer, non-blocking writes.
+int connectStalled(std::uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int small = 4096;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, O_NONBLOCK);
+    return fd;
+}
+
+// Sends a burst of version requests, as much as the socket takes within 10 ms; false once the
+// server has dropped the connection.
+bool askWithoutReading(int fd) {
+    link::Bytes burst;
+    for (int i = 0; i < 500; ++i) {
+        const link::Bytes request = frameOf("C0");
+        burst.insert(burst.end(), request.begin(), request.end());
+    }
+    const ssize_t n = ::send(fd, burst.data(), burst.size(), MSG_NOSIGNAL);
+    if (n < 0 && (errno == EPIPE || errno == ECONNRESET))
+        return false;
+    if (n < 0) {
+        pollfd p{fd, POLLOUT, 0};
+        ::poll(&p, 1, 10);
+    }
+    return true;
+}
+
 int openRaw(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
     if (fd >= 0) {
@@ -134,6 +169,22 @@ TEST_F(TcpServing, LateAnswerArrivesAfterItsDelay) {
     EXPECT_TRUE(readFor(fd, 1, 50ms).empty());
     const link::Bytes late = readFor(fd, 19, 2s);
     EXPECT_EQ(link::Answer(late).status(), "00");
+}
+
+TEST_F(TcpServing, AClientThatNeverReadsHoldsUpNobodyAndIsDropped) {
+    const int stalled = connectStalled(server->port());
+    ASSERT_GE(stalled, 0);
+    const link::Bytes version = frameOf("C0");
+    const link::Bytes answer = *reader.core().handleFrame(version);
+    bool dropped = false;
+    for (int round = 0; round < 2000 && !dropped; ++round) {
+        dropped = !askWithoutReading(stalled);
+        // The other client gets every answer meanwhile.
+        writeBytes(fd, version);
+        ASSERT_EQ(readFor(fd, answer.size(), 2s), answer) << "round " << round;
+    }
+    EXPECT_TRUE(dropped);
+    ::close(stalled);
 }
 
 TEST_F(TcpServing, UnpluggedDropsTheConnection) {
@@ -233,6 +284,41 @@ TEST_F(SimProgram, PrintsWhereItListensAndServesBoth) {
     writeBytes(pty, hex("BB 00 C3 00 00 C3 7E"));
     EXPECT_EQ(link::ModuleAnswer{link::bytesToHexText(readFor(pty, 8, 2s))}.command(), "C3");
     ::close(pty);
+}
+
+}  // namespace
+}  // namespace orvanta::sim
+
+namespace orvanta::sim {
+namespace {
+
+TEST_F(SimProgram, EndsPromptlyOnAStopSignalWithAClientStalled) {
+    for (int stop : {SIGTERM, SIGINT}) {
+        if (stop == SIGINT) {
+            // A fresh program for the second signal.
+            ::close(stdoutFd);
+            printed.clear();
+            SetUp();
+        }
+        const std::string tcpLine = line();
+        const int stalled =
+            connectStalled(static_cast<std::uint16_t>(std::stoi(tcpLine.substr(14))));
+        ASSERT_GE(stalled, 0);
+        for (int i = 0; i < 50; ++i)
+            askWithoutReading(stalled);
+        ::kill(pid, stop);
+        // It normally ends within milliseconds; the bound only tells an end from a hang.
+        int status = -1;
+        for (int i = 0; i < 200 && ::waitpid(pid, &status, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(10ms);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "signal " << stop;
+        if (!WIFEXITED(status)) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        pid = -1;
+        ::close(stalled);
+    }
 }
 
 }  // namespace
