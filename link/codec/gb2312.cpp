@@ -80,6 +80,17 @@ Result<Bytes> toGb2312(std::string_view utf8) {
     return Error{"文本含有GB2312字符集以外的字符"};
 }
 
+Bytes gb2312Unit(char16_t unit) {
+    if (unit >= 0xD800 && unit <= 0xDFFF)
+        return {};
+    // One converter per thread: a saved log converts every character of the pane.
+    thread_local Converter conv = openGb2312();
+    Bytes out;
+    if (!conv || !encode(conv.get(), std::u16string(1, unit), out))
+        return {};
+    return out;
+}
+
 std::string fromGb2312(const Bytes& bytes) {
     if (bytes.empty())
         return {};

@@ -4,6 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -132,6 +136,61 @@ TEST(LogPane, SavesRtfUnderTheNameAsTypedAndTheChineseTextReadsBack) {
     EXPECT_EQ(*saved, rtf.size());
     EXPECT_EQ(test::rtfText(rtf.toStdString()),
               u"读取版本号成功   10:15:00 AM\n\n232RX Data..\nBB00C3\n");
+}
+
+// The text an independent reader, Debian's unrtf, makes of a saved file: its HTML output with the
+// markup taken off (its plain-text output knows no characters beyond Latin-1; its HTML names those
+// of Latin-1, which the log lines below leave out).
+QString unrtfText(const QString& path) {
+    QProcess unrtf;
+    unrtf.start("unrtf", {"--html", path});
+    if (!unrtf.waitForFinished(10000) || unrtf.exitCode() != 0)
+        return "unrtf failed: " + QString::fromLocal8Bit(unrtf.readAllStandardError());
+    QString html = QString::fromUtf8(unrtf.readAllStandardOutput());
+    html = html.mid(html.indexOf("<body>") + 6);
+    html = html.left(html.indexOf("</body>"));
+    html.remove('\n');
+    html.replace("<br>", "\n");
+    html.remove(QRegularExpression("<[^>]*>"));
+    // Numeric character references; a surrogate pair comes as two of them.
+    QString text;
+    const QRegularExpression ref("&#(\\d+);|&(nbsp|amp|lt|gt|quot);");
+    qsizetype at = 0;
+    for (auto m = ref.globalMatch(html); m.hasNext();) {
+        const auto match = m.next();
+        text += html.mid(at, match.capturedStart() - at);
+        at = match.capturedEnd();
+        if (!match.captured(1).isEmpty()) {
+            text += QChar(static_cast<char16_t>(match.captured(1).toUInt()));
+        } else {
+            static const QMap<QString, QString> named{
+                {"nbsp", " "}, {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}};
+            text += named.value(match.captured(2));
+        }
+    }
+    return text + html.mid(at);
+}
+
+TEST(LogPane, ASavedLogReadsBackThroughAnIndependentReader) {
+    if (QStandardPaths::findExecutable("unrtf").isEmpty())
+        GTEST_SKIP() << "unrtf is not installed (scripts/setup installs it)";
+    QTemporaryDir dir;
+    LogPane pane;
+    const QString lines[] = {
+        "输出格式为：  10位10进制（id后4字节转换）",
+        "读取版本号成功   10:15:00 AM",
+        "数据丢包，流水校验出错   12:00:00 AM",
+        "发送...AA0002CD00CFBB {x} 1\\2 & <b>",
+        "卡号 ☃ 😀 end",
+    };
+    QString text;
+    for (const QString& line : lines) {
+        pane.appendEntry(line.toStdString());
+        text += line + "\n";
+    }
+    const QString path = dir.filePath("journal.txt");
+    ASSERT_TRUE(pane.saveTo(path));
+    EXPECT_EQ(unrtfText(path).toStdString(), text.toStdString());
 }
 
 TEST(LogPane, SaveDialogAsksAndWritesTheTypedName) {

@@ -1,5 +1,6 @@
 // Reads the text back out of an RTF document, as a word processor would: paragraphs, \uN escapes
-// with their fallback characters skipped, escaped symbols; header groups are skipped.
+// with their fallback characters (\'hh bytes or plain characters, \uc of them) skipped, escaped
+// symbols; header groups are skipped.
 #pragma once
 
 #include <cctype>
@@ -11,18 +12,23 @@ namespace orvanta::app::test {
 
 inline std::u16string rtfText(std::string_view rtf) {
     std::u16string out;
-    std::vector<bool> skipping{false};
-    int uc = 1;
+    // Per group: whether its text is skipped, and its \uc count.
+    struct Group {
+        bool skipping = false;
+        int uc = 1;
+    };
+    std::vector<Group> groups{Group{}};
     int fallback = 0;  // fallback characters still to skip after a \uN
     for (std::size_t i = 0; i < rtf.size(); ++i) {
         const char c = rtf[i];
         if (c == '{') {
-            skipping.push_back(skipping.back());
+            groups.push_back(groups.back());
             continue;
         }
         if (c == '}') {
-            if (skipping.size() > 1)
-                skipping.pop_back();
+            if (groups.size() > 1)
+                groups.pop_back();
+            fallback = 0;
             continue;
         }
         if (c == '\r' || c == '\n')
@@ -32,7 +38,7 @@ inline std::u16string rtfText(std::string_view rtf) {
                 --fallback;
                 return;
             }
-            if (!skipping.back())
+            if (!groups.back().skipping)
                 out.push_back(unit);
         };
         if (c != '\\') {
@@ -46,8 +52,15 @@ inline std::u16string rtfText(std::string_view rtf) {
             continue;
         }
         if (next == '*') {
-            skipping.back() = true;
+            groups.back().skipping = true;
             ++i;
+            continue;
+        }
+        if (next == '\'') {
+            // \'hh: one byte of the document's code page, a fallback character after a \uN.
+            const std::string hh(rtf.substr(i + 2, 2));
+            put(static_cast<char16_t>(std::stoi(hh, nullptr, 16)));
+            i += 3;
             continue;
         }
         if (!std::isalpha(static_cast<unsigned char>(next))) {
@@ -73,13 +86,13 @@ inline std::u16string rtfText(std::string_view rtf) {
         } else if (word == "tab") {
             put(u'\t');
         } else if (word == "uc") {
-            uc = param;
+            groups.back().uc = param;
         } else if (word == "u") {
             put(static_cast<char16_t>(param < 0 ? param + 65536 : param));
-            fallback = uc;
+            fallback = groups.back().uc;
         } else if (word == "fonttbl" || word == "colortbl" || word == "stylesheet" ||
                    word == "info") {
-            skipping.back() = true;
+            groups.back().skipping = true;
         }
     }
     return out;

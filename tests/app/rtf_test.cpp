@@ -20,11 +20,15 @@ TEST(RtfWriter, WritesEachCharacterInItsRtfForm) {
     };
     const Case cases[] = {
         {u"AB 12", "AB 12\\par\n"},
+        {u"a   b", "a \\'20\\'20b\\par\n"},  // runs of blanks survive readers that fold them
         {u"a\\b{c}", "a\\\\b\\{c\\}\\par\n"},
         {u"x\ty", "x\\tab y\\par\n"},
-        {u"中", "\\u20013?\\par\n"},
-        {u"\uFFFD", "\\u-3?\\par\n"},                   // above 0x7FFF: a negative 16-bit number
-        {u"\U0001F600", "\\u-10179?\\u-8704?\\par\n"},  // a surrogate pair, unit by unit
+        // Each wide character a group: GB2312 bytes as its fallback, "?" where GB2312 has none.
+        {u"中", "{\\uc2\\u20013\\'d6\\'d0}\\par\n"},
+        {u"中1文", "{\\uc2\\u20013\\'d6\\'d0}1{\\uc2\\u25991\\'ce\\'c4}\\par\n"},
+        {u"\uFFFD", "{\\u-3?}\\par\n"},                   // above 0x7FFF: a negative 16-bit number
+        {u"\U0001F600", "{\\u-10179?\\u-8704?}\\par\n"},  // a surrogate pair, one group
+        {u"\u0E01", "{\\u3585?}\\par\n"},
         {u"a\r\nb\nc", "a\\par\nb\\par\nc\\par\n"},
         {u"a\x01"
          u"b",
