@@ -203,6 +203,21 @@ TEST_F(HfSimServer, Iso15693CardsKeepTheirStateOverTcp) {
     EXPECT_NE(info.out.find("  AFI值为： A5\n"), std::string::npos) << info.out;
     const CliRun security = run({"iso15693-security", "--flag", "Other", "--first", "02"});
     EXPECT_NE(security.out.find("块安全位状态为：0001000000\n"), std::string::npos) << security.out;
+    // Continuous read and write: --repeat, as CheckBox6 and CheckBox7; lock has no such mode.
+    const CliRun read3 = run({"--repeat", "3", "--period", "0", "iso15693-read", "--flag", "Other",
+                              "--first", "02", "--count", "01"});
+    const CliRun write2 = run(
+        {"--repeat", "2", "--period", "0", "iso15693-write", "--flag", "Other", "--first", "04"});
+    std::string reads, writes;
+    for (int pass = 0; pass < 3; ++pass)
+        reads += "操作成功   TIME\n标志位为：00\n读卡返回数据为：0001020304\n\n";
+    for (int pass = 0; pass < 2; ++pass)
+        writes += "写卡操作成功   TIME\n\n\n";
+    EXPECT_EQ(read3.status, 0);
+    EXPECT_EQ(withoutTimes(read3.out), reads);
+    EXPECT_EQ(write2.status, 0);
+    EXPECT_EQ(withoutTimes(write2.out), writes);
+    EXPECT_EQ(run({"--repeat", "2", "iso15693-lock"}).status, 2);
     // The other card was not touched.
     const CliRun first = run({"iso15693-read", "--flag", "uid", "--uid", uids[0], "--first", "03",
                               "--count", "01", "--data", "x"});
