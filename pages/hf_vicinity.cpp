@@ -3,6 +3,7 @@
 
 #include "link/codec/epc_step.h"
 #include "link/codec/hex_text.h"
+#include "pages/input_text.h"
 #include "pages/standard_exchange.h"
 
 namespace orvanta::pages {
@@ -256,10 +257,10 @@ link::Result<std::string> vicinityPayload(const VicinityRow& row, const Inputs& 
         if (row.uidInput != nullptr && field.input == std::string(row.uidInput) && !withUid)
             continue;
         // The digits as typed (the echo shows them so); an empty field adds nothing.
-        const std::string digits = link::hexDigits(inputText(inputs, field.input));
-        if (digits.size() % 2 != 0)
-            return link::Error{fieldName(field) + "：" + std::string(link::kOddDigitsText)};
-        payload += digits;
+        auto digits = hexField(inputText(inputs, field.input), fieldName(field));
+        if (!digits)
+            return link::Error{digits.error()};
+        payload += *digits;
     }
     return payload;
 }
