@@ -149,21 +149,22 @@ void MifarePage::addValueGroup() {
         {"reqiiiii", "reqaaaaa", "keyaaaaa", "keybbbbb", "Edit10", "Edit8", " 减值  ",
          "00 20 00 00", "Edit7", "密钥     ", "Button15", "减值"},
     };
+    // Each row: its radio pairs; sector and value; key and button.
     int line = 0;
     for (const ValueRow& r : rows) {
-        grid->addLayout(modePairs(group, r.idle, r.all, r.keyA, r.keyB), line++, 0, 1, 6);
+        grid->addLayout(modePairs(group, r.idle, r.all, r.keyA, r.keyB), line++, 0, 1, 4);
         QLineEdit* sector = makeEdit(group, r.sector, "01");
         sector->setMaximumWidth(40);
         labelled(grid, line, 0, group, r.sector, "扇区   ", sector);
-        labelled(grid, line, 2, group, r.value, r.valueLabel,
+        labelled(grid, line++, 2, group, r.value, r.valueLabel,
                  makeEdit(group, r.value, r.valueText));
-        labelled(grid, line, 4, group, r.key, r.keyLabel, makeEdit(group, r.key, kDefaultKey));
-        grid->addWidget(makeButton(group, r.button, r.caption), line++, 6);
+        labelled(grid, line, 0, group, r.key, r.keyLabel, makeEdit(group, r.key, kDefaultKey));
+        grid->addWidget(makeButton(group, r.button, r.caption), line++, 3);
     }
     grid->addWidget(makeLabel(group, "HaltLabel", "Halt命令：     "), line, 0);
-    grid->addWidget(makeButton(group, "Button16", "Halt"), line, 6);
+    grid->addWidget(makeButton(group, "Button16", "Halt"), line, 3);
+    grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
-    grid->setColumnStretch(5, 1);
 }
 
 }  // namespace orvanta::app
