@@ -26,21 +26,6 @@ protected:
         window->setReader(std::move(reader));
     }
 
-    // Clicks `button` and waits until the log holds `lines` more lines than before.
-    QStringList click(const char* button, int lines) {
-        const int before = logLines().size();
-        find<QPushButton>(button)->click();
-        QTest::qWaitFor([&] { return logLines().size() >= before + lines; }, 3000);
-        QTest::qWait(20);  // nothing more comes
-        EXPECT_EQ(logLines().size(), before + lines) << button;
-        return logLines().mid(before);
-    }
-
-    QStringList logLines() const {
-        const QString text = logText();
-        return text.isEmpty() ? QStringList() : text.split('\n');
-    }
-
     sim::SimReader* sim = nullptr;
 };
 

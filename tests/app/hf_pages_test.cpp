@@ -23,21 +23,6 @@ protected:
         WindowTest::SetUp();
         window->setReader(sim::makeVirtualReader(sim::Family::Hf));
     }
-
-    // Clicks `button` and waits until the log holds `lines` more lines than before.
-    QStringList click(const char* button, int lines) {
-        const int before = logLines().size();
-        find<QPushButton>(button)->click();
-        (void)QTest::qWaitFor([&] { return logLines().size() >= before + lines; }, 3000);
-        QTest::qWait(20);  // nothing more comes
-        EXPECT_EQ(logLines().size(), before + lines) << button;
-        return logLines().mid(before);
-    }
-
-    QStringList logLines() const {
-        const QString text = logText();
-        return text.isEmpty() ? QStringList() : text.split('\n');
-    }
 };
 
 // Every control the two pages' commands read is on the window, with its default.

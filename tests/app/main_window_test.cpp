@@ -33,6 +33,20 @@ QString WindowTest::logText() const {
     return window->logPane().toPlainText();
 }
 
+QStringList WindowTest::logLines() const {
+    const QString text = logText();
+    return text.isEmpty() ? QStringList() : text.split('\n');
+}
+
+QStringList WindowTest::click(const char* button, int lines) {
+    const int before = logLines().size();
+    find<QPushButton>(button)->click();
+    (void)QTest::qWaitFor([&] { return logLines().size() >= before + lines; }, 3000);
+    QTest::qWait(20);  // nothing more comes
+    EXPECT_EQ(logLines().size(), before + lines) << button;
+    return logLines().mid(before);
+}
+
 namespace {
 
 using namespace std::chrono_literals;

@@ -35,6 +35,11 @@ protected:
 
     // The log pane's text with every line received so far shown.
     QString logText() const;
+    // The same, line by line.
+    QStringList logLines() const;
+    // Clicks the button `button` and waits until the log holds `lines` more lines than before;
+    // returns the new lines.
+    QStringList click(const char* button, int lines);
 
     std::unique_ptr<MainWindow> window;
     QStringList errors;

@@ -15,12 +15,6 @@ using Values = std::vector<std::pair<std::string, std::string>>;
 const std::string kEnd = "\r\n";
 const std::string kZeros16 = "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00";
 
-link::Outcome run(Context& ctx, const char* verb, const Inputs& given = {}) {
-    const Command* c = findVerb(verb);
-    EXPECT_NE(c, nullptr) << verb;
-    return runCommand(*c, ctx, withDefaults(*c, given));
-}
-
 TEST(MifareMode, FromTheRadioPairs) {
     struct Case {
         const char *request, *key, *mode;
@@ -66,7 +60,7 @@ TEST_F(PageTest, MifareFramesAtTwoAddresses) {
     for (const auto& c : cases) {
         reader.sent.clear();
         ctx.address = c.address;
-        const auto outcome = run(ctx, c.verb, c.inputs);
+        const auto outcome = runVerb(ctx, c.verb, c.inputs);
         EXPECT_NE(outcome.verdict, Verdict::BadInput) << outcome.error;
         ASSERT_EQ(reader.sent.size(), 1u) << c.verb;
         EXPECT_EQ(reader.sent[0], c.frame) << c.verb;
@@ -145,7 +139,7 @@ TEST_F(PageTest, MifareAnswerLinesAndValues) {
     };
     for (const auto& c : cases) {
         reader.answerPayload(c.answer);
-        const auto outcome = run(ctx, c.verb, {{"data", kZeros16}});
+        const auto outcome = runVerb(ctx, c.verb, {{"data", kZeros16}});
         EXPECT_EQ(outcome.verdict, c.verdict) << c.verb << " " << c.answer;
         EXPECT_EQ(outcome.log, c.log) << c.verb << " " << c.answer;
         EXPECT_EQ(outcome.values, c.values) << c.verb << " " << c.answer;
@@ -171,7 +165,7 @@ TEST_F(PageTest, MifareFieldsMustHoldTheirBytes) {
         {"mifare-read", {{"request", "some"}}, "request"},
     };
     for (const auto& c : cases) {
-        const auto outcome = run(ctx, c.verb, c.inputs);
+        const auto outcome = runVerb(ctx, c.verb, c.inputs);
         EXPECT_EQ(outcome.verdict, Verdict::BadInput) << c.verb;
         EXPECT_NE(outcome.error.find(c.message), std::string::npos) << outcome.error;
     }
@@ -194,46 +188,47 @@ struct MifareOnTheVirtualReader : ::testing::Test {
 
 TEST_F(MifareOnTheVirtualReader, BlocksWithKeyAAndKeyB) {
     const std::string data = "0102030405060708090A0B0C0D0E0F10";
-    ASSERT_EQ(run(ctx, "mifare-write", {{"start", "10"}, {"data", data}}).verdict,
+    ASSERT_EQ(runVerb(ctx, "mifare-write", {{"start", "10"}, {"data", data}}).verdict,
               Verdict::Success);
-    const auto read = run(ctx, "mifare-read", {{"start", "10"}, {"count", "01"}});
+    const auto read = runVerb(ctx, "mifare-read", {{"start", "10"}, {"count", "01"}});
     EXPECT_EQ(value(read, "block_data"), data);
 
     // Key B opens nothing while the trailer lets it be read; make it a key: access bits 7F 07 88.
     const std::string trailer = "FFFFFFFFFFFF 7F078869 B0B1B2B3B4B5";
-    ASSERT_EQ(run(ctx, "mifare-write", {{"start", "13"}, {"data", trailer}}).verdict,
+    ASSERT_EQ(runVerb(ctx, "mifare-write", {{"start", "13"}, {"data", trailer}}).verdict,
               Verdict::Success);
     const Inputs keyB{{"key-type", "1"}, {"key", "B0 B1 B2 B3 B4 B5"}, {"start", "11"}};
     Inputs writeB = keyB;
     writeB["data"] = std::string(32, 'A');
-    EXPECT_EQ(run(ctx, "mifare-write", writeB).verdict, Verdict::Success);
+    EXPECT_EQ(runVerb(ctx, "mifare-write", writeB).verdict, Verdict::Success);
     Inputs readB = keyB;
     readB["count"] = "01";
-    EXPECT_EQ(value(run(ctx, "mifare-read", readB), "block_data"), std::string(32, 'A'));
+    EXPECT_EQ(value(runVerb(ctx, "mifare-read", readB), "block_data"), std::string(32, 'A'));
 
     readB["key"] = "FF FF FF FF FF FF";  // the wrong key B: the card refuses it
-    const auto refused = run(ctx, "mifare-read", readB);
+    const auto refused = runVerb(ctx, "mifare-read", readB);
     EXPECT_EQ(refused.verdict, Verdict::Failure);
     EXPECT_EQ(refused.log.back(), "密码认证没通过...." + kEnd);
 }
 
 TEST_F(MifareOnTheVirtualReader, ValueBlockInitAddSubtract) {
-    ASSERT_EQ(run(ctx, "value-init").verdict, Verdict::Success);  // 00 88 00 00
-    EXPECT_EQ(value(run(ctx, "value-add"), "value"), "00A80000");
-    EXPECT_EQ(value(run(ctx, "value-subtract", {{"value", "00 08 00 00"}}), "value"), "00A00000");
+    ASSERT_EQ(runVerb(ctx, "value-init").verdict, Verdict::Success);  // 00 88 00 00
+    EXPECT_EQ(value(runVerb(ctx, "value-add"), "value"), "00A80000");
+    EXPECT_EQ(value(runVerb(ctx, "value-subtract", {{"value", "00 08 00 00"}}), "value"),
+              "00A00000");
     // The value block of sector 1 is block 4: value, its inverse, value, address bytes.
-    const auto block = run(ctx, "mifare-read", {{"start", "04"}, {"count", "01"}});
+    const auto block = runVerb(ctx, "mifare-read", {{"start", "04"}, {"count", "01"}});
     EXPECT_EQ(value(block, "block_data"), "00A00000FF5FFFFF00A0000004FB04FB");
 }
 
 TEST_F(MifareOnTheVirtualReader, CardNumberHaltAndWakeUp) {
-    auto number = run(ctx, "mifare-card-number");
+    auto number = runVerb(ctx, "mifare-card-number");
     EXPECT_EQ(value(number, "cards"), "several");  // the S50 and the Ultralight
     const std::string serial = value(number, "card_number");
-    EXPECT_EQ(run(ctx, "mifare-halt").verdict, Verdict::Success);
+    EXPECT_EQ(runVerb(ctx, "mifare-halt").verdict, Verdict::Success);
     // The halted card is quiet to Idle requests; All wakes it.
-    EXPECT_EQ(run(ctx, "mifare-read").verdict, Verdict::Failure);
-    EXPECT_EQ(value(run(ctx, "mifare-read", {{"request", "all"}}), "card_number"), serial);
+    EXPECT_EQ(runVerb(ctx, "mifare-read").verdict, Verdict::Failure);
+    EXPECT_EQ(value(runVerb(ctx, "mifare-read", {{"request", "all"}}), "card_number"), serial);
 }
 
 }  // namespace

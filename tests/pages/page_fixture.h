@@ -10,6 +10,7 @@
 #include "link/codec/hex_text.h"
 #include "link/codec/reader.h"
 #include "link/codec/reader_frame.h"
+#include "pages/command.h"
 #include "pages/context.h"
 
 namespace orvanta::pages::test {
@@ -34,8 +35,8 @@ struct RecordingReader : link::Reader {
     }
     // Queues a whole answer frame at address 00 around `payload` (status byte first).
     void answerPayload(const std::string& payload) {
-        answers.push_back({link::Transfer::Status::Answered,
-                           link::readerFrame("00", payload)->bytes, {}});
+        answers.push_back(
+            {link::Transfer::Status::Answered, link::readerFrame("00", payload)->bytes, {}});
     }
 };
 
@@ -43,6 +44,15 @@ inline link::ClockTime fixedTime() {
     return {2026, 12, 15, 14, 5, 9};
 }
 inline const std::string kStamp = "02:05:09 PM";
+
+// Runs catalogue verb `verb` with `given` inputs (the others at their defaults).
+inline link::Outcome runVerb(Context& ctx, const char* verb, const Inputs& given = {}) {
+    const Command* c = findVerb(verb);
+    EXPECT_NE(c, nullptr) << verb;
+    if (c == nullptr)
+        return link::Outcome::badInput("no such verb");
+    return runCommand(*c, ctx, withDefaults(*c, given));
+}
 
 struct PageTest : ::testing::Test {
     RecordingReader reader;

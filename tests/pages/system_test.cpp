@@ -11,12 +11,6 @@ namespace {
 using link::Log;
 using link::Verdict;
 
-link::Outcome run(Context& ctx, const char* verb, const Inputs& given = {}) {
-    const Command* c = findVerb(verb);
-    EXPECT_NE(c, nullptr) << verb;
-    return runCommand(*c, ctx, withDefaults(*c, given));
-}
-
 TEST_F(PageTest, SystemFramesAtTwoAddresses) {
     struct Case {
         const char* verb;
@@ -40,7 +34,7 @@ TEST_F(PageTest, SystemFramesAtTwoAddresses) {
     for (const auto& c : cases) {
         reader.sent.clear();
         ctx.address = c.address;
-        run(ctx, c.verb, c.inputs);
+        runVerb(ctx, c.verb, c.inputs);
         ASSERT_EQ(reader.sent.size(), 1u) << c.verb;
         EXPECT_EQ(reader.sent[0], c.frame) << c.verb;
     }
@@ -84,7 +78,7 @@ TEST_F(PageTest, SystemAnswerLines) {
     for (const auto& c : cases) {
         if (*c.answer != '\0')
             reader.answerPayload(c.answer);
-        const auto outcome = run(ctx, c.verb);
+        const auto outcome = runVerb(ctx, c.verb);
         EXPECT_EQ(outcome.verdict, c.verdict) << c.verb << " " << c.answer;
         EXPECT_EQ(outcome.log, c.log) << c.verb << " " << c.answer;
         EXPECT_EQ(outcome.values, c.values) << c.verb;
@@ -106,7 +100,7 @@ TEST_F(PageTest, SystemFieldsMustHoldTheirBytes) {
         {"buzzer", {{"period", "16"}, {"count", "0304"}}, "Edit34）：需要 1 个字节"},
     };
     for (const auto& c : cases) {
-        const auto outcome = run(ctx, c.verb, c.inputs);
+        const auto outcome = runVerb(ctx, c.verb, c.inputs);
         EXPECT_EQ(outcome.verdict, Verdict::BadInput) << c.verb;
         EXPECT_NE(outcome.error.find(c.message), std::string::npos) << outcome.error;
     }
@@ -116,17 +110,17 @@ TEST_F(PageTest, SystemFieldsMustHoldTheirBytes) {
 TEST(SystemCommands, OnTheVirtualReader) {
     auto sim = sim::makeVirtualReader(sim::Family::Hf);
     Context ctx{*sim, nullptr, "00", false, fixedTime};
-    EXPECT_EQ(run(ctx, "set-address", {{"new-address", "05"}}).verdict, Verdict::Success);
-    EXPECT_EQ(run(ctx, "set-serial", {{"serial", "01 02 03 04 05 06 07 08"}}).verdict,
+    EXPECT_EQ(runVerb(ctx, "set-address", {{"new-address", "05"}}).verdict, Verdict::Success);
+    EXPECT_EQ(runVerb(ctx, "set-serial", {{"serial", "01 02 03 04 05 06 07 08"}}).verdict,
               Verdict::Success);
     // The frames still carry the selector's address 00; the reader reports its new one.
-    const auto read = run(ctx, "read-serial");
+    const auto read = runVerb(ctx, "read-serial");
     EXPECT_EQ(read.values, (std::vector<std::pair<std::string, std::string>>{
                                {"address", "05"}, {"serial_number", "0102030405060708"}}));
-    EXPECT_EQ(run(ctx, "led").verdict, Verdict::Success);
-    EXPECT_EQ(run(ctx, "reader-baud", {{"speed", "38400"}}).verdict, Verdict::Success);
-    EXPECT_EQ(run(ctx, "reader-baud", {{"speed", "4800"}}).verdict, Verdict::Failure);
-    EXPECT_EQ(run(ctx, "switch-passive").verdict, Verdict::Success);
+    EXPECT_EQ(runVerb(ctx, "led").verdict, Verdict::Success);
+    EXPECT_EQ(runVerb(ctx, "reader-baud", {{"speed", "38400"}}).verdict, Verdict::Success);
+    EXPECT_EQ(runVerb(ctx, "reader-baud", {{"speed", "4800"}}).verdict, Verdict::Failure);
+    EXPECT_EQ(runVerb(ctx, "switch-passive").verdict, Verdict::Success);
     EXPECT_EQ(sim->core().settings().readMode, sim::ReadMode::Passive);
     EXPECT_EQ(sim->core().settings().led.times, 1);
 }
