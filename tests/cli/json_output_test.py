@@ -125,6 +125,13 @@ class EveryVerb(unittest.TestCase):
                     self.assertIn(error, obj["error"])
                     self.assertEqual(obj["log"], [])
 
+    def test_one_object_per_pass(self):
+        proc = run("--reader", "sim:hf", "--repeat", "3", "--period", "0", "mifare-read",
+                   "--count", "01", "--json")
+        objects = [json.loads(line) for line in proc.stdout.decode("utf-8").splitlines()]
+        self.assertEqual([o["verb"] for o in objects], ["mifare-read"] * 3)
+        self.assertEqual(proc.returncode, objects[0]["exit"])
+
     def test_frame(self):
         obj = parse(self, run("frame", "c0", "--json"))
         self.assertEqual(obj["values"], [{"name": "frame", "value": "AA 00 01 C0 C1 BB"}])
