@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -23,6 +24,8 @@ std::optional<std::string> controlText(const QWidget& root, const std::string& n
         text = edit->text();
     else if (const auto* combo = qobject_cast<const QComboBox*>(w))
         text = combo->currentText();
+    else if (const auto* list = qobject_cast<const QListWidget*>(w))
+        text = list->currentItem() != nullptr ? list->currentItem()->text() : QString();
     else if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w))
         text = plain->toPlainText();
     else if (const auto* rich = qobject_cast<const QTextEdit*>(w))

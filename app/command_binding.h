@@ -22,9 +22,9 @@ namespace orvanta::app {
 inline constexpr char kOwnClick[] = "ownClick";
 
 // The text a command input reads from the control `name` under `root`: an edit's or text box's
-// text, a combo box's current text, a button's caption, "1" or "0" for a check box or radio
-// button, and for a group box the name of its checked radio button. Nothing when there is no such
-// control.
+// text, a combo box's current text, a list box's selected item (empty when none), a button's
+// caption, "1" or "0" for a check box or radio button, and for a group box the name of its checked
+// radio button. Nothing when there is no such control.
 std::optional<std::string> controlText(const QWidget& root, const std::string& name);
 
 // The inputs of `command` as its controls hold them now; an input without a control (or whose

@@ -4,6 +4,8 @@
 #include "pages/format.h"
 #include "pages/hf_card_type.h"
 #include "pages/hf_mifare.h"
+#include "pages/hf_type_b.h"
+#include "pages/hf_ultralight.h"
 #include "pages/hf_vicinity.h"
 #include "pages/system.h"
 #include "pages/uhf_settings.h"
@@ -18,6 +20,8 @@ const std::vector<Command>& catalogue() {
         addSystemCommands(all);
         addMifareCommands(all);
         addCardTypeCommands(all);
+        addUltralightCommands(all);
+        addTypeBCommands(all);
         addVicinityCommands(all);
         return all;
     }();

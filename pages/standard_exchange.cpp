@@ -60,4 +60,24 @@ link::Result<Job> standardJob(const std::string& address, const std::string& fie
     });
 }
 
+std::string dataChars(const link::Answer& answer, std::size_t first, std::size_t count) {
+    // The data start at character 9.
+    return first < 9 ? std::string() : link::textChars(answer.dataText(), first - 8, count);
+}
+
+Command templateCommand(const std::string& group, const TemplateRow& row) {
+    return Command{row.verb,
+                   group,
+                   row.help,
+                   row.inputs,
+                   row.button,
+                   [&row](const Inputs& in, const std::string& address) -> link::Result<Job> {
+                       auto payload = row.payload(in);
+                       if (!payload)
+                           return link::Error{payload.error()};
+                       return standardJob(address, row.field, *payload, row.wait, row.texts,
+                                          row.extra);
+                   }};
+}
+
 }  // namespace orvanta::pages

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "link/codec/outcome.h"
 #include "link/codec/reader_frame.h"
@@ -42,6 +43,28 @@ link::Outcome standardExchange(Context& ctx, const link::Frame& frame,
 link::Result<Job> standardJob(const std::string& address, const std::string& field,
                               const std::string& payload, std::chrono::milliseconds wait,
                               const StandardTexts& texts, const ExtraLines& extra = {});
+
+// A common-template command as a row of a page's table: the payload text its inputs make, the
+// wait, the texts and what it adds after the success line.
+struct TemplateRow {
+    const char* verb;
+    const char* button;
+    const char* help;
+    std::vector<Input> inputs;
+    // The payload text (command byte first); a refused input gives the message box text.
+    std::function<link::Result<std::string>(const Inputs&)> payload;
+    const char* field;  // names the inputs in a refusal of the framed payload
+    std::chrono::milliseconds wait;
+    StandardTexts texts;
+    ExtraLines extra;
+};
+
+// The catalogue entry of `row` in `group`; `row` must outlive it (a static table).
+Command templateCommand(const std::string& group, const TemplateRow& row);
+
+// Characters first .. first + count - 1 of an answer's text, bounded by its data: an answer too
+// short for the field gives the data characters there are, never its check byte and end byte.
+std::string dataChars(const link::Answer& answer, std::size_t first, std::size_t count);
 
 // Time stamp of a log line, "hh:mm:ss AM/PM".
 std::string stamp(Context& ctx);

@@ -43,6 +43,17 @@ QComboBox* makeDropDownList(QWidget* parent, const char* name, const QStringList
     return box;
 }
 
+QListWidget* makeListBox(QWidget* parent, const char* name, const QStringList& items, int selected,
+                         int visibleRows) {
+    auto* list = named(new QListWidget(parent), name);
+    list->addItems(items);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setCurrentRow(selected < list->count() ? selected : -1);
+    const int rowHeight = list->sizeHintForRow(0) > 0 ? list->sizeHintForRow(0) : 16;
+    list->setFixedHeight(rowHeight * visibleRows + 2 * list->frameWidth() + 2);
+    return list;
+}
+
 QComboBox* makeEditableCombo(QWidget* parent, const char* name, const QStringList& items,
                              const QString& text) {
     auto* box = named(new QComboBox(parent), name);

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
@@ -21,6 +22,9 @@ QRadioButton* makeRadioButton(QWidget* parent, const char* name, const QString& 
 // A drop-down list (not editable) with `items`, item `selected` chosen (-1: none).
 QComboBox* makeDropDownList(QWidget* parent, const char* name, const QStringList& items,
                             int selected = 0);
+// A list box with `items`, item `selected` chosen (-1: none), `visibleRows` rows high.
+QListWidget* makeListBox(QWidget* parent, const char* name, const QStringList& items, int selected,
+                         int visibleRows);
 // An editable combo box with `items` and the text `text`.
 QComboBox* makeEditableCombo(QWidget* parent, const char* name, const QStringList& items,
                              const QString& text);

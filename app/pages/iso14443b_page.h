@@ -9,6 +9,10 @@ class Iso14443bPage : public PageWidget {
     Q_OBJECT
 public:
     explicit Iso14443bPage(PageHost& host, QWidget* parent = nullptr);
+
+private:
+    void addTypeBGroup();
+    void addIdentityGroup();
 };
 
 }  // namespace orvanta::app

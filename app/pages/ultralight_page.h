@@ -1,4 +1,4 @@
-// `TabSheet3` "Ultralight" (tab hidden): Ultralight serial number and pages.
+// `TabSheet3` "Ultralight" (tab hidden): Ultralight serial number, halt, page read and page write.
 #pragma once
 
 #include "app/pages/page_widget.h"
@@ -9,6 +9,10 @@ class UltralightPage : public PageWidget {
     Q_OBJECT
 public:
     explicit UltralightPage(PageHost& host, QWidget* parent = nullptr);
+
+private:
+    void addSerialRow();
+    void addReadWriteGroup();
 };
 
 }  // namespace orvanta::app

@@ -1,11 +1,14 @@
 // Runs orvanta-cli in a child process with its output captured in temporary files.
 #include "tests/cli/cli_run.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace orvanta::cli::test {
@@ -48,6 +51,43 @@ CliRun runCli(const std::vector<std::string>& args) {
     unlink(outPath);
     unlink(errPath);
     return run;
+}
+
+std::string withoutTimes(const std::string& text) {
+    return std::regex_replace(text, std::regex("\\d\\d:\\d\\d:\\d\\d [AP]M"), "TIME");
+}
+
+SimProcess::SimProcess(const std::vector<std::string>& args) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return;
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(fds[1], 1);
+        std::vector<char*> argv{const_cast<char*>(ORVANTA_SIM_PATH), const_cast<char*>("--tcp"),
+                                const_cast<char*>("0")};
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(ORVANTA_SIM_PATH, argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    // Its first line names the listener: "tcp 127.0.0.1:PORT".
+    FILE* in = fdopen(fds[0], "r");
+    char line[128] = {};
+    const bool got = fgets(line, sizeof line, in) != nullptr;
+    fclose(in);
+    const std::string text(got ? line : "");
+    if (text.rfind("tcp ", 0) == 0)
+        reader_ = "tcp:" + text.substr(4, text.find('\n') - 4);
+}
+
+SimProcess::~SimProcess() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
 }
 
 }  // namespace orvanta::cli::test

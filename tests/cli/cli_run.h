@@ -14,4 +14,24 @@ struct CliRun {
 
 CliRun runCli(const std::vector<std::string>& args);
 
+// Time stamps vary: `text` with each one replaced by "TIME".
+std::string withoutTimes(const std::string& text);
+
+// orvanta-sim serving reader frames on a free loopback port (`--tcp 0` and `args`) for as long as
+// the object lives.
+class SimProcess {
+public:
+    explicit SimProcess(const std::vector<std::string>& args = {});
+    ~SimProcess();
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
+
+    // The --reader text that reaches it ("tcp:127.0.0.1:PORT"); empty when it did not start.
+    const std::string& reader() const { return reader_; }
+
+private:
+    int pid_ = -1;
+    std::string reader_;
+};
+
 }  // namespace orvanta::cli::test

@@ -1,21 +1,13 @@
 // The page commands from the command line: output, exit status, help, over every reader kind.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
+#include <memory>
 #include <regex>
 
 #include "tests/cli/cli_run.h"
 
 namespace orvanta::cli::test {
 namespace {
-
-// Time stamps vary; compare the lines with them blanked out.
-std::string withoutTimes(const std::string& text) {
-    return std::regex_replace(text, std::regex("\\d\\d:\\d\\d:\\d\\d [AP]M"), "TIME");
-}
 
 TEST(CommandVerbs, AgainstTheVirtualReader) {
     struct Case {
@@ -99,32 +91,12 @@ TEST(CommandVerbs, HelpListsVerbsAndInputs) {
 class SimServer : public ::testing::Test {
 protected:
     void SetUp() override {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(fds[1], 1);
-            execl(ORVANTA_SIM_PATH, ORVANTA_SIM_PATH, "--tcp", "0", "--family", family(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        FILE* in = fdopen(fds[0], "r");
-        char line[128] = {};
-        ASSERT_NE(fgets(line, sizeof line, in), nullptr);
-        fclose(in);
-        const std::string text(line);
-        ASSERT_EQ(text.rfind("tcp ", 0), 0u) << text;
-        address_ = "tcp:" + text.substr(4, text.find('\n') - 4);
-    }
-    void TearDown() override {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
+        sim_ = std::make_unique<SimProcess>(std::vector<std::string>{"--family", family()});
+        address_ = sim_->reader();
+        ASSERT_FALSE(address_.empty());
     }
     virtual const char* family() const { return "uhf"; }
-    pid_t pid_ = -1;
+    std::unique_ptr<SimProcess> sim_;
     std::string address_;
 };
 

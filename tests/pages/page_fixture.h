@@ -40,6 +40,10 @@ struct RecordingReader : link::Reader {
     }
 };
 
+// Outcome::values and Outcome::fields.
+using Values = std::vector<std::pair<std::string, std::string>>;
+using Fields = Values;
+
 inline link::ClockTime fixedTime() {
     return {2026, 12, 15, 14, 5, 9};
 }
