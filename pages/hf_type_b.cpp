@@ -5,6 +5,7 @@
 #include "link/codec/error_texts.h"
 #include "link/codec/exchange.h"
 #include "link/codec/hex_text.h"
+#include "pages/input_text.h"
 #include "pages/standard_exchange.h"
 
 namespace orvanta::pages {
@@ -67,7 +68,10 @@ const std::vector<TemplateRow>& rows() {
          "Attrib: select the card with this identifier (0B)",
          {{"id", "41 30 0A 10", "card identifier as hexadecimal digit pairs", "Edit76"}},
          [](const Inputs& in) -> link::Result<std::string> {
-             return "0B" + link::hexDigits(inputText(in, "id"));
+             auto id = hexField(inputText(in, "id"), "卡ID号（Edit76）");
+             if (!id)
+                 return id;
+             return "0B" + *id;
          },
          "卡ID号（Edit76）",
          500ms,

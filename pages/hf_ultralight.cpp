@@ -4,6 +4,7 @@
 #include "link/codec/error_texts.h"
 #include "link/codec/hex_text.h"
 #include "link/codec/int_text.h"
+#include "pages/input_text.h"
 #include "pages/standard_exchange.h"
 
 namespace orvanta::pages {
@@ -108,8 +109,12 @@ const std::vector<TemplateRow>& rows() {
              auto page = ultralightPageByte(inputText(in, "page"), "扇区（ListBox2）");
              if (!page)
                  return page;
-             // E1, mode, 01 (one page), page, the data's digits as typed.
-             return "E1" + *mode + "01" + *page + link::hexDigits(inputText(in, "data"));
+             // E1, mode, 01 (one page), page, the data's digits as typed; the reader judges
+             // their length.
+             auto data = hexField(inputText(in, "data"), "写卡数据（Edit56）");
+             if (!data)
+                 return data;
+             return "E1" + *mode + "01" + *page + *data;
          },
          "写卡数据（Edit56）",
          500ms,

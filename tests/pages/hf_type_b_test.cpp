@@ -172,6 +172,9 @@ TEST_F(PageTest, TypeBExchangeRefusesDataNoFrameHolds) {
     }
     EXPECT_EQ(runVerb(ctx, "typeb-exchange", {{"data", std::string(2 * 249, '0')}}).verdict,
               Verdict::BadInput);
+    const auto attrib = runVerb(ctx, "typeb-attrib", {{"id", "41 30 0A 1"}});
+    EXPECT_EQ(attrib.verdict, Verdict::BadInput);
+    EXPECT_NE(attrib.error.find("Edit76"), std::string::npos) << attrib.error;
     EXPECT_TRUE(reader.sent.empty());
     // 248 bytes make the longest frame there is: 255 bytes, length byte FA.
     runVerb(ctx, "typeb-exchange", {{"data", std::string(2 * 248, '0')}});
