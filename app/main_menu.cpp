@@ -25,6 +25,12 @@ void MainWindow::buildMenus() {
 
     QMenu* system = bar->addMenu("系统");
     system->setObjectName("N1");
+    // Showing the hidden pages is not a look: it sits with the program's own items.
+    allPagesAction_ = addItem(system, "AllPages", "显示高频卡和系统命令页面");
+    allPagesAction_->setCheckable(true);
+    allPagesAction_->setChecked(options_.allPages);
+    connect(allPagesAction_, &QAction::toggled, this, &MainWindow::setAllPagesVisible);
+    system->addSeparator();
     connect(addItem(system, "N4", "退出"), &QAction::triggered, this, &QWidget::close);
 
     QMenu* styles = bar->addMenu("风格选择");
@@ -33,37 +39,45 @@ void MainWindow::buildMenus() {
     for (int i = 0; i < 6; ++i)
         connect(addItem(styles, styleItems[i], QString("风格%1").arg(i + 1)), &QAction::triggered,
                 this, [i] { applyStoredStyle(i); });
-    styles->addSeparator();
-    allPagesAction_ = addItem(styles, "AllPages", "显示高频卡和系统命令页面");
-    allPagesAction_->setCheckable(true);
-    allPagesAction_->setChecked(options_.allPages);
-    connect(allPagesAction_, &QAction::toggled, this, &MainWindow::setAllPagesVisible);
 
     if (readers_ != nullptr) {
         QMenu* readers = bar->addMenu("读卡器");
         readers->setObjectName("ReaderMenu");
-        // Rebuilt each time it opens, so it lists the HID devices present then.
+        // Rebuilt each time it opens, so it lists the HID devices present then; the live reader
+        // carries the check mark.
         const auto fill = [this, readers] {
             readers->clear();
+            const auto addChoice = [this, readers](QAction* action, const QString& address) {
+                action->setCheckable(true);
+                action->setChecked(address == liveAddress_);
+                connect(action, &QAction::triggered, this, [this, action, address] {
+                    action->setChecked(address == liveAddress_);  // until it is live
+                    chooseReader(address);
+                });
+                return action;
+            };
             for (const ReaderChoice& device : readers_->hidDevices()) {
-                const QString address = QString::fromStdString(device.address);
-                connect(readers->addAction(QString::fromStdString(device.label)),
-                        &QAction::triggered, this, [this, address] { chooseReader(address); });
+                addChoice(readers->addAction(QString::fromStdString(device.label)),
+                          QString::fromStdString(device.address));
             }
             if (readers->isEmpty())
                 readers->addAction("（没有找到USB HID设备）")->setEnabled(false);
             readers->addSeparator();
-            connect(addItem(readers, "ReaderSim", "虚拟读卡器"), &QAction::triggered, this,
-                    [this] { chooseReader("sim"); });
-            connect(addItem(readers, "ReaderTcp", "网络读卡器（TCP）..."), &QAction::triggered,
-                    this, [this] {
-                        bool ok = false;
-                        const QString target =
-                            QInputDialog::getText(this, "网络读卡器", "地址（主机:端口）：",
-                                                  QLineEdit::Normal, "127.0.0.1:", &ok);
-                        if (ok && !target.trimmed().isEmpty())
-                            chooseReader("tcp:" + target.trimmed());
-                    });
+            addChoice(addItem(readers, "ReaderSim", "虚拟读卡器"), "sim");
+            QAction* tcp = addItem(readers, "ReaderTcp", "网络读卡器（TCP）...");
+            tcp->setCheckable(true);
+            tcp->setChecked(liveAddress_.startsWith("tcp:"));
+            if (tcp->isChecked())
+                tcp->setText("网络读卡器（" + liveAddress_.mid(4) + "）...");
+            connect(tcp, &QAction::triggered, this, [this, tcp] {
+                tcp->setChecked(liveAddress_.startsWith("tcp:"));
+                bool ok = false;
+                const QString target =
+                    QInputDialog::getText(this, "网络读卡器", "地址（主机:端口）：",
+                                          QLineEdit::Normal, "127.0.0.1:", &ok);
+                if (ok && !target.trimmed().isEmpty())
+                    chooseReader("tcp:" + target.trimmed());
+            });
             connect(addItem(readers, "ReaderNone", "断开读卡器"), &QAction::triggered, this,
                     [this] { setReader(nullptr); });
         };
@@ -83,13 +97,18 @@ void MainWindow::chooseReader(const QString& address) {
         // Connecting may take up to its time-out: it happens on the link thread, in turn with the
         // commands, and a failure comes back as an error box.
         link::CommandRunner& runner = *runner_;
-        submit([&runner, target = address.toStdString()](pages::Context&) {
-            auto opened = link::openReader(target);
-            if (!opened)
-                return link::Outcome::badInput(opened.error());
-            runner.setReader(std::move(opened).value());
-            return link::Outcome{};
-        });
+        submit(
+            [&runner, target = address.toStdString()](pages::Context&) {
+                auto opened = link::openReader(target);
+                if (!opened)
+                    return link::Outcome::badInput(opened.error());
+                runner.setReader(std::move(opened).value());
+                return link::Outcome{};
+            },
+            [this, address](const link::Outcome& outcome) {
+                if (outcome.verdict != link::Verdict::BadInput)
+                    liveAddress_ = address;
+            });
         return;
     }
     auto opened = readers_->open(address.toStdString());
@@ -97,7 +116,8 @@ void MainWindow::chooseReader(const QString& address) {
         showError(QString::fromStdString(opened.error()));
         return;
     }
-    setReader(std::move(opened).value());
+    liveAddress_ = address;
+    runner_->setReader(std::move(opened).value());
 }
 
 }  // namespace orvanta::app

@@ -2,12 +2,16 @@
 #include "app/main_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 #include "app/command_binding.h"
+#include "app/error_text.h"
 #include "app/field_update.h"
 #include "app/log_pane.h"
 #include "app/memory_map_window.h"
@@ -36,6 +40,24 @@ constexpr QSize kLogGroupSize(307, 564);
 // The 13.56 MHz and system pages, whose tabs are hidden unless asked for.
 constexpr int kFirstHiddenPage = MainWindow::kTabSheet4;
 constexpr int kLastHiddenPage = MainWindow::kTabSheet6;
+
+// Qt's own texts (dialog buttons, the file dialog, edit menus) in Chinese, as every text of ours
+// is, whatever the system's language. Once per application.
+void loadQtChinese() {
+    static bool loaded = false;
+    if (loaded || QCoreApplication::instance() == nullptr)
+        return;
+    loaded = true;
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* name : {"qtbase_zh_CN", "qtserialport_zh_CN"}) {
+        auto* translator = new QTranslator(QCoreApplication::instance());
+        if (translator->load(name, folder))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
+}
+
 }  // namespace
 
 MainWindow::MainWindow(WindowOptions options, std::unique_ptr<link::Reader> reader,
@@ -46,6 +68,7 @@ MainWindow::MainWindow(WindowOptions options, std::unique_ptr<link::Reader> read
       serial_(new link::SerialPort(this)) {
     setObjectName("TForm1");
     setWindowTitle("Orvanta V2.7");
+    loadQtChinese();
     if (options_.style >= 1)
         applyStoredStyle(options_.style - 1);
     else
@@ -61,6 +84,14 @@ MainWindow::MainWindow(WindowOptions options, std::unique_ptr<link::Reader> read
     status_->showReader(runner_->readerDescription());
     connect(runner_.get(), &link::CommandRunner::readerChanged, status_, &StatusPanels::showReader,
             Qt::QueuedConnection);
+    // A change of reader is one line in the log: the next lines come from that reader.
+    connect(
+        runner_.get(), &link::CommandRunner::readerChanged, this,
+        [this](const QString& description) {
+            log_->appendEntry("当前读卡器：" + description.toStdString() + "   " +
+                              link::formatTime(options_.clock()));
+        },
+        Qt::QueuedConnection);
     buildMenus();
     // The buttons and modes that the pages did not take in hand run their catalogue commands.
     bindCatalogue(*this, *this);
@@ -199,10 +230,11 @@ void MainWindow::appendLog(const link::Log& entries) {
 }
 
 void MainWindow::showError(const QString& message) {
+    const QString text = inChinese(message.toStdString());
     if (errorSink_)
-        errorSink_(message);
+        errorSink_(text);
     else
-        QMessageBox::critical(this, "RFID", message);
+        QMessageBox::critical(this, "RFID", text);
 }
 
 bool MainWindow::addContinuousMode(QCheckBox* box, PassBuilder pass) {
@@ -264,6 +296,7 @@ void MainWindow::setAllPagesVisible(bool visible) {
 }
 
 void MainWindow::setReader(std::unique_ptr<link::Reader> reader) {
+    liveAddress_.clear();
     runner_->setReader(std::move(reader));
 }
 

@@ -77,7 +77,7 @@ public:
 
     // Shows or hides the tabs of the five HF and system pages.
     void setAllPagesVisible(bool visible);
-    // Makes `reader` live from the next command on.
+    // Makes `reader` live from the next command on (the reader menu then checks no item).
     void setReader(std::unique_ptr<link::Reader> reader);
     // Opens the reader `address` names ("sim", "hid...", "tcp:HOST:PORT") through the reader
     // source and makes it live; an error box says why when it cannot be opened.
@@ -130,6 +130,7 @@ private:
     QList<link::ContinuousMode*> modes_;
     QSet<QCheckBox*> modeBoxes_;
     std::function<void(const QString&)> errorSink_;
+    QString liveAddress_;  // what the reader menu checks: "sim", "hid:...", "tcp:..."; "" none
     bool closing_ = false;
 };
 

@@ -3,6 +3,8 @@
 
 #include <QHBoxLayout>
 
+#include "link/transport/open_reader.h"
+
 namespace orvanta::app {
 
 StatusPanels::StatusPanels(link::Clock clock, QWidget* parent)
@@ -40,8 +42,11 @@ StatusPanels::StatusPanels(link::Clock clock, QWidget* parent)
 }
 
 void StatusPanels::showReader(const QString& description) {
-    reader_->setText(description);
-    reader_->setToolTip(description);
+    // With no reader, the way to one: commands would only report a missing device.
+    const bool none = description == QString::fromStdString(link::NoReader().describe());
+    const QString text = none ? description + "：请在菜单“读卡器”中选择" : description;
+    reader_->setText(text);
+    reader_->setToolTip(text);
 }
 
 void StatusPanels::Timer1Timer() {

@@ -1,4 +1,4 @@
-// The version history window: one disabled text box with twelve lines.
+// The version history window: one read-only text box with twelve lines.
 #include "app/version_window.h"
 
 #include <QPlainTextEdit>
@@ -33,8 +33,9 @@ VersionWindow::VersionWindow(QWidget* parent) : QDialog(parent) {
     auto* text = new QPlainTextEdit(this);
     text->setObjectName("RichEdit1");
     text->setPlainText(versionHistoryLines().join('\n'));
+    // Read-only in the window's own colours (a disabled box would grey the text out).
     text->setReadOnly(true);
-    text->setEnabled(false);
+    text->setFocusPolicy(Qt::NoFocus);
     text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* layout = new QVBoxLayout(this);

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -11,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/command_binding.h"
+#include "app/error_text.h"
 #include "app/log_pane.h"
 #include "app/status_panels.h"
 #include "app/system_readers.h"
@@ -125,8 +127,9 @@ TEST_F(WindowTest, StatusBarNamesTheLiveReader) {
     QTRY_COMPARE_WITH_TIMEOUT(window->statusPanels().readerPanel()->text(), QString("虚拟读卡器"),
                               2000);
     window->setReader(nullptr);
-    QTRY_COMPARE_WITH_TIMEOUT(window->statusPanels().readerPanel()->text(), QString("未连接读卡器"),
-                              2000);
+    // With none, the status bar says where to get one.
+    QTRY_COMPARE_WITH_TIMEOUT(window->statusPanels().readerPanel()->text(),
+                              QString("未连接读卡器：请在菜单“读卡器”中选择"), 2000);
 }
 
 TEST(ReaderMenu, ATcpReaderConnectsOffTheWindowThread) {
@@ -144,6 +147,8 @@ TEST(ReaderMenu, ATcpReaderConnectsOffTheWindowThread) {
     window.chooseReader("tcp:127.0.0.1:1");
     EXPECT_TRUE(errors.isEmpty());  // the window did not wait for the connection
     QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 3000);
+    // In the window's language, address kept.
+    EXPECT_EQ(errors.front(), "无法连接到 TCP 127.0.0.1:1：连接被拒绝");
 
     const QString address = QString::fromStdString((*server)->endpoint());
     window.chooseReader("tcp:" + address);
@@ -155,6 +160,50 @@ TEST(ReaderMenu, ATcpReaderConnectsOffTheWindowThread) {
     QTRY_VERIFY_WITH_TIMEOUT(logHas("版本号为：SIM-UHF V1.0"), 3000);
     EXPECT_EQ(window.statusPanels().readerPanel()->text(), "TCP " + address);
     EXPECT_EQ(errors.size(), 1);
+    // The switch is one line in the log, before the command's lines; the menu checks the reader.
+    EXPECT_EQ(window.logPane().toPlainText().count("当前读卡器："), 1);
+    EXPECT_TRUE(logHas("当前读卡器：TCP " + address + "   01:02:03 PM"));
+    auto* menu = window.findChild<QMenu*>("ReaderMenu");
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    const QAction* tcp = window.findChild<QAction*>("ReaderTcp");
+    EXPECT_TRUE(tcp->isChecked());
+    EXPECT_FALSE(window.findChild<QAction*>("ReaderSim")->isChecked());
+
+    window.chooseReader("sim");
+    emit menu->aboutToShow();
+    EXPECT_TRUE(window.findChild<QAction*>("ReaderSim")->isChecked());
+    EXPECT_FALSE(window.findChild<QAction*>("ReaderTcp")->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(logHas("当前读卡器：虚拟读卡器"), 2000);
+}
+
+}  // namespace
+}  // namespace orvanta::app::test
+
+namespace orvanta::app::test {
+namespace {
+
+TEST(ErrorText, TheLinksMessagesInChinese) {
+    const struct {
+        const char* english;
+        const char* chinese;
+    } cases[] = {
+        {"cannot connect to TCP 10.0.0.5:6000: Connection timed out",
+         "无法连接到 TCP 10.0.0.5:6000：连接超时"},
+        {"cannot resolve TCP nohost:1: Name or service not known",
+         "无法解析地址 TCP nohost:1：无法识别的主机名"},
+        {"USB HID device /dev/hidraw3 is gone", "USB HID设备 /dev/hidraw3 已断开"},
+        {"cannot open USB HID device /dev/hidraw0: Permission denied",
+         "无法打开USB HID设备 /dev/hidraw0：权限不够"},
+        {"tcp reader needs HOST:PORT, got 'x'", "网络读卡器的地址应为 主机:端口，而不是“x”"},
+        {"the serial port /dev/ttyUSB0 is busy: another program holds it",
+         "串口 /dev/ttyUSB0 正忙：另一个程序占用着它"},
+        {"cannot connect to TCP h:1: Some new reason", "无法连接到 TCP h:1：Some new reason"},
+        {"the com is not exist!...", "the com is not exist!..."},  // a text of the tool's own
+        {"输出格式：请选择", "输出格式：请选择"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(inChinese(c.english).toStdString(), c.chinese);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QGroupBox>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -144,7 +146,7 @@ TEST_F(WindowTest, OpensWithItsPagesCaptionsAndDefaults) {
     EXPECT_EQ(status.panel(3)->minimumWidth(), 200);
     EXPECT_EQ(status.timer()->interval(), 1000);
     EXPECT_TRUE(status.timer()->isActive());
-    EXPECT_EQ(status.readerPanel()->text(), "未连接读卡器");
+    EXPECT_EQ(status.readerPanel()->text(), "未连接读卡器：请在菜单“读卡器”中选择");
 }
 
 TEST_F(WindowTest, MenusHoldTheirItems) {
@@ -159,6 +161,13 @@ TEST_F(WindowTest, MenusHoldTheirItems) {
     EXPECT_EQ(find<QMenu>("N3")->title(), "关于");
 }
 
+TEST_F(WindowTest, QtsOwnButtonsSpeakChinese) {
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_zh_CN.qm"))
+        GTEST_SKIP() << "Qt's Chinese translations are not installed (scripts/setup installs them)";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "OK"), "确定");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "取消");
+}
+
 TEST_F(WindowTest, AllPagesShowsTheHiddenTabsAndTheMenuItemHidesThemAgain) {
     WindowOptions options;
     options.allPages = true;
@@ -167,6 +176,9 @@ TEST_F(WindowTest, AllPagesShowsTheHiddenTabsAndTheMenuItemHidesThemAgain) {
         EXPECT_TRUE(window->pageControl().isTabVisible(i)) << i;
     auto* item = find<QAction>("AllPages");
     EXPECT_TRUE(item->isChecked());
+    // Not a style: it is in "系统", not in "风格选择".
+    EXPECT_TRUE(find<QMenu>("N1")->actions().contains(item));
+    EXPECT_FALSE(find<QMenu>("N2")->actions().contains(item));
     item->trigger();
     for (int i = 1; i <= 5; ++i)
         EXPECT_FALSE(window->pageControl().isTabVisible(i)) << i;
@@ -208,7 +220,8 @@ TEST_F(WindowTest, VersionHistoryShowsItsTwelveLinesEveryTime) {
                       EXPECT_EQ(dialog.size(), QSize(739, 528));
                       auto* text = dialog.findChild<QPlainTextEdit*>("RichEdit1");
                       ASSERT_NE(text, nullptr);
-                      EXPECT_FALSE(text->isEnabled());
+                      EXPECT_TRUE(text->isEnabled());  // read-only, not greyed out
+                      EXPECT_TRUE(text->isReadOnly());
                       const QStringList lines = text->toPlainText().split('\n');
                       EXPECT_EQ(lines.size(), 12);
                       EXPECT_EQ(lines, versionHistoryLines());
