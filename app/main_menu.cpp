@@ -79,7 +79,10 @@ void MainWindow::buildMenus() {
                     chooseReader("tcp:" + target.trimmed());
             });
             connect(addItem(readers, "ReaderNone", "断开读卡器"), &QAction::triggered, this,
-                    [this] { setReader(nullptr); });
+                    [this] {
+                        setReader(nullptr);
+                        logReaderSwitch();
+                    });
         };
         fill();
         connect(readers, &QMenu::aboutToShow, this, fill);
@@ -106,8 +109,10 @@ void MainWindow::chooseReader(const QString& address) {
                 return link::Outcome{};
             },
             [this, address](const link::Outcome& outcome) {
-                if (outcome.verdict != link::Verdict::BadInput)
-                    liveAddress_ = address;
+                if (outcome.verdict == link::Verdict::BadInput)
+                    return;
+                liveAddress_ = address;
+                logReaderSwitch();
             });
         return;
     }
@@ -118,6 +123,7 @@ void MainWindow::chooseReader(const QString& address) {
     }
     liveAddress_ = address;
     runner_->setReader(std::move(opened).value());
+    logReaderSwitch();
 }
 
 }  // namespace orvanta::app

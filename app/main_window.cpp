@@ -84,14 +84,7 @@ MainWindow::MainWindow(WindowOptions options, std::unique_ptr<link::Reader> read
     status_->showReader(runner_->readerDescription());
     connect(runner_.get(), &link::CommandRunner::readerChanged, status_, &StatusPanels::showReader,
             Qt::QueuedConnection);
-    // A change of reader is one line in the log: the next lines come from that reader.
-    connect(
-        runner_.get(), &link::CommandRunner::readerChanged, this,
-        [this](const QString& description) {
-            log_->appendEntry("当前读卡器：" + description.toStdString() + "   " +
-                              link::formatTime(options_.clock()));
-        },
-        Qt::QueuedConnection);
+
     buildMenus();
     // The buttons and modes that the pages did not take in hand run their catalogue commands.
     bindCatalogue(*this, *this);
@@ -293,6 +286,11 @@ void MainWindow::setAllPagesVisible(bool visible) {
         const QSignalBlocker quiet(allPagesAction_);
         allPagesAction_->setChecked(visible);
     }
+}
+
+void MainWindow::logReaderSwitch() {
+    log_->appendEntry("当前读卡器：" + runner_->readerDescription().toStdString() + "   " +
+                      link::formatTime(options_.clock()));
 }
 
 void MainWindow::setReader(std::unique_ptr<link::Reader> reader) {

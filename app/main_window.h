@@ -113,6 +113,8 @@ private:
     void showOutcomeQuietly(const link::Outcome& outcome);
     link::Job toRunnerJob(PageJob job) const;
     void clearCheckBox(const QString& name);
+    // The operator switched readers: one line in the log names the live one.
+    void logReaderSwitch();
 
     WindowOptions options_;
     ReaderSource* readers_;

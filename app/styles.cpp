@@ -3,9 +3,13 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProxyStyle>
 #include <QStyle>
-#include <QStyleFactory>
+#include <QStyleOption>
 
+#include <algorithm>
 #include <array>
 
 namespace orvanta::app {
@@ -76,9 +80,59 @@ QPalette paletteOf(const Look& look) {
     return p;
 }
 
+// The Qt style with radio buttons, check boxes and checkable menu items drawn so that on and off
+// tell apart at a glance in every palette: an outline in the text colour on the base colour, and
+// when on, a dot or a tick in the selection colour.
+class ClearIndicators : public QProxyStyle {
+public:
+    explicit ClearIndicators(const QString& key) : QProxyStyle(key) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element != PE_IndicatorRadioButton && element != PE_IndicatorCheckBox) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const QPalette& palette = option->palette;
+        const qreal side = std::min(option->rect.width(), option->rect.height()) - 2.0;
+        const QRectF box(option->rect.center().x() - side / 2 + 0.5,
+                         option->rect.center().y() - side / 2 + 0.5, side, side);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(palette.color(QPalette::Text), 1.3));
+        painter->setBrush(palette.base());
+        const QColor mark = option->state & State_Enabled ? palette.color(QPalette::Highlight)
+                                                          : palette.color(QPalette::Text);
+        if (element == PE_IndicatorRadioButton) {
+            painter->drawEllipse(box);
+            if (option->state & State_On) {
+                painter->setPen(Qt::NoPen);
+                painter->setBrush(mark);
+                const qreal inset = side * 0.25;
+                painter->drawEllipse(box.adjusted(inset, inset, -inset, -inset));
+            }
+        } else {
+            painter->drawRoundedRect(box, 1.5, 1.5);
+            if (option->state & State_On) {
+                QPainterPath tick;
+                tick.moveTo(box.left() + side * 0.2, box.top() + side * 0.52);
+                tick.lineTo(box.left() + side * 0.42, box.top() + side * 0.75);
+                tick.lineTo(box.left() + side * 0.8, box.top() + side * 0.25);
+                painter->setPen(QPen(mark, std::max(2.0, side / 6), Qt::SolidLine, Qt::RoundCap,
+                                     Qt::RoundJoin));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawPath(tick);
+            } else if (option->state & State_NoChange) {
+                painter->fillRect(
+                    box.adjusted(side * 0.25, side * 0.42, -side * 0.25, -side * 0.42), mark);
+            }
+        }
+        painter->restore();
+    }
+};
+
 void apply(const Look& look) {
-    if (QStyle* style = QStyleFactory::create(look.qtStyle))
-        QApplication::setStyle(style);
+    QApplication::setStyle(new ClearIndicators(look.qtStyle));
     QApplication::setPalette(paletteOf(look));
     applied = look.name;
 }

@@ -27,6 +27,9 @@ FormatPage::FormatPage(PageHost& host, QWidget* parent)
 void FormatPage::addFormatGroup() {
     QGroupBox* group = addGroup("GroupBox27", " 输出格式设置 ");
     auto* grid = new QGridLayout(group);
+    // Rows close together: the page shows all of them and the buttons below at the window's size.
+    grid->setVerticalSpacing(0);
+    grid->setContentsMargins(9, 2, 9, 4);
     // The eighteen formats in two columns; the custom length stands beside its button.
     const auto& choices = pages::formatChoices();
     const int rows = static_cast<int>(choices.size() + 1) / 2;
@@ -65,6 +68,8 @@ void FormatPage::addFormatGroup() {
 void FormatPage::addStateGroup() {
     QGroupBox* group = addGroup("GroupBox34", QString());
     auto* grid = new QGridLayout(group);
+    grid->setVerticalSpacing(3);
+    grid->setContentsMargins(9, 4, 9, 6);
     grid->addWidget(makeLabel(group, "Label119", "格式设置：   "), 0, 0);
     grid->addWidget(makeButton(group, "Button24", "设置格式"), 1, 0);
     grid->addWidget(makeButton(group, "Button25", "读取格式"), 2, 0);

@@ -4,6 +4,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "app/pages/controls.h"
@@ -11,26 +13,62 @@
 
 namespace orvanta::app {
 
+namespace {
+
+// A label kept on one line: where its column is narrower than its text, it shows the text cut
+// with "…" and the whole text as its tip. Its text stays whole, blanks included.
+class OneLineLabel : public QLabel {
+public:
+    OneLineLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+        setToolTip(text);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QSize minimumSizeHint() const override {
+        return {fontMetrics().horizontalAdvance(QStringLiteral("范围…")),
+                QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        painter.setPen(palette().color(foregroundRole()));
+        // Trailing blanks only pad the text; they are not worth a "…".
+        QString shown = text();
+        while (shown.endsWith(' '))
+            shown.chop(1);
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(shown, Qt::ElideRight, area.width()));
+    }
+};
+
+QLabel* oneLineLabel(QWidget* parent, const std::string& name, const char* text) {
+    auto* label = new OneLineLabel(QString::fromUtf8(text), parent);
+    label->setObjectName(QString::fromStdString(name));
+    return label;
+}
+
+}  // namespace
+
 PrefixPage::PrefixPage(PageHost& host, QWidget* parent)
     : PageWidget("TabSheet7", "前后缀数据输入", host, parent) {
     addAffixGroup();
     addParameterGroup();
-    // The labels carry the blanks of their texts; wrapping lets them give way so that every row
-    // fits the page's width.
-    for (QLabel* label : findChildren<QLabel*>())
-        label->setWordWrap(true);
 }
 
 void PrefixPage::addAffixGroup() {
     QGroupBox* group = addGroup("GroupBox29", "前后缀设置");
     auto* grid = new QGridLayout(group);
+    // Rows close together: both groups, and the row that follows them, fit the page.
+    grid->setVerticalSpacing(0);
+    grid->setContentsMargins(9, 2, 9, 4);
     const char* columns[] = {"第一个字节      ", "第二个字节      ", "第三个字节      ",
                              "第四个字节      "};
     int row = 0;
     for (const pages::AffixRow& affix : pages::affixRows()) {
         for (int i = 0; i < 4; ++i) {
-            const std::string name = std::string(affix.edits[i]) + "Label";
-            grid->addWidget(makeLabel(group, name.c_str(), columns[i]), row, i + 1);
+            grid->addWidget(oneLineLabel(group, std::string(affix.edits[i]) + "Label", columns[i]),
+                            row, i + 1);
         }
         grid->addWidget(makeLabel(group, (std::string(affix.verb) + "Label").c_str(),
                                   QString::fromUtf8(affix.label) + "：   "),
@@ -49,15 +87,16 @@ void PrefixPage::addAffixGroup() {
 void PrefixPage::addParameterGroup() {
     QGroupBox* group = addGroup("GroupBox30", "915M机器信息");
     auto* grid = new QGridLayout(group);
+    grid->setVerticalSpacing(1);
+    grid->setContentsMargins(9, 2, 9, 4);
     int row = 0;
     for (const pages::ParameterRow& p : pages::parameterRows()) {
-        grid->addWidget(
-            makeLabel(group, (std::string(p.button) + "Label").c_str(), QString::fromUtf8(p.label)),
-            row, 0);
+        grid->addWidget(oneLineLabel(group, std::string(p.button) + "Label", p.label), row, 0);
         switch (p.kind) {
             case pages::ParameterKind::Interfaces: {
                 // Three on/off pairs, each in a group of its own, one above the other.
                 auto* pairs = new QVBoxLayout;
+                pairs->setSpacing(0);
                 const char* groups[] = {"GroupBox32", "GroupBox31", "GroupBox33"};
                 const char* captions[][2] = {
                     {"串口开", "串口关"}, {"韦根开", "韦根关"}, {"USB开", "USB关"}};
@@ -67,9 +106,11 @@ void PrefixPage::addParameterGroup() {
                     box->setFlat(true);
                     box->setObjectName(groups[i]);
                     auto* line = new QHBoxLayout(box);
-                    line->setContentsMargins(2, 2, 2, 2);
-                    line->addWidget(makeRadioButton(box, f.onRadio, captions[i][0], true));
+                    line->setContentsMargins(2, 0, 2, 0);
+                    QRadioButton* on = makeRadioButton(box, f.onRadio, captions[i][0], true);
+                    line->addWidget(on);
                     line->addWidget(makeRadioButton(box, f.offRadio, captions[i][1]));
+                    box->setFixedHeight(on->sizeHint().height() + 2);
                     pairs->addWidget(box);
                     ++i;
                 }
@@ -93,15 +134,13 @@ void PrefixPage::addParameterGroup() {
             }
         }
         if (*p.range != '\0') {
-            grid->addWidget(makeLabel(group, (std::string(p.control) + "Range").c_str(),
-                                      QString::fromUtf8(p.range)),
-                            row, 2);
+            grid->addWidget(oneLineLabel(group, std::string(p.control) + "Range", p.range), row, 2);
         }
         grid->addWidget(makeButton(group, p.button, "设置"), row, 3);
         ++row;
     }
-    grid->setColumnStretch(0, 3);
-    grid->setColumnStretch(2, 2);
+    grid->setColumnStretch(0, 2);
+    grid->setColumnStretch(2, 3);
     // The row of the USB interface mode switch (`Button71`) follows here.
 }
 

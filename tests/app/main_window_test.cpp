@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -159,6 +161,34 @@ TEST_F(WindowTest, MenusHoldTheirItems) {
     EXPECT_EQ(find<QMenu>("N1")->title(), "系统");
     EXPECT_EQ(find<QMenu>("N2")->title(), "风格选择");
     EXPECT_EQ(find<QMenu>("N3")->title(), "关于");
+}
+
+// The two pages an operator works on show every control at the window's size, in every style:
+// no scroll bar, nothing cut at the right.
+TEST_F(WindowTest, WorkingPagesFitTheirPageInEveryStyle) {
+    window->show();
+    for (int style = -1; style < 6; ++style) {
+        if (style < 0)
+            applyInitialStyle();
+        else
+            applyStoredStyle(style);
+        for (int page : {MainWindow::kTabSheet1, MainWindow::kTabSheet7}) {
+            window->pageControl().setCurrentIndex(page);
+            auto* scroll = window->pageControl().widget(page)->findChild<QScrollArea*>();
+            ASSERT_NE(scroll, nullptr);
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0)
+                << appliedStyleName().toStdString() << ", page " << page << ": content "
+                << scroll->widget()->minimumSizeHint().height() << " high in "
+                << scroll->viewport()->height();
+            EXPECT_LE(scroll->widget()->minimumSizeHint().width(), scroll->viewport()->width())
+                << appliedStyleName().toStdString() << ", page " << page << ": content "
+                << scroll->widget()->minimumSizeHint().width() << " wide in "
+                << scroll->viewport()->width();
+        }
+    }
+    applyInitialStyle();
 }
 
 TEST_F(WindowTest, QtsOwnButtonsSpeakChinese) {
