@@ -43,10 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Answer answer(*frame);
     if (answer.whole()) {
-        // A whole frame is exactly what the frame builder makes of its address and payload.
+        // A whole frame is exactly what the frame builder makes of its address and payload (a
+        // reader may answer up to 255 payload bytes, more than a command may carry).
         const Bytes payload(frame->begin() + 3, frame->end() - 2);
         auto rebuilt = readerFrame(byteHex((*frame)[1]), bytesToHexText(payload));
-        check(payload.empty() || (rebuilt.ok() && rebuilt->bytes == *frame));
+        check(payload.empty() || payload.size() > kMaxPayloadBytes ||
+              (rebuilt.ok() && rebuilt->bytes == *frame));
         check(answer.text() == answer.receivedText());
     } else {
         check(answer.text().empty() && answer.status().empty() && answer.dataText().empty());
