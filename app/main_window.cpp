@@ -222,6 +222,10 @@ void MainWindow::appendLog(const link::Log& entries) {
     log_->appendEntries(entries);
 }
 
+void MainWindow::clearLog() {
+    log_->clearAll();
+}
+
 void MainWindow::showError(const QString& message) {
     const QString text = inChinese(message.toStdString());
     if (errorSink_)

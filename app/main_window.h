@@ -68,6 +68,7 @@ public:
     void submit(PageJob job, PageDone done = {}) override;
     void showOutcome(const link::Outcome& outcome) override;
     void appendLog(const link::Log& entries) override;
+    void clearLog() override;
     void showError(const QString& message) override;
     bool addContinuousMode(QCheckBox* box, PassBuilder pass) override;
     void showMemoryMap() override;

@@ -69,6 +69,8 @@ public:
     virtual void showOutcome(const link::Outcome& outcome) = 0;
     // Appends entries to the log pane (each entry split into lines by link::logLines).
     virtual void appendLog(const link::Log& entries) = 0;
+    // Empties the log pane, as its popup's "清空" does.
+    virtual void clearLog() = 0;
     // Shows an error box with `message` over the main window.
     virtual void showError(const QString& message) = 0;
 

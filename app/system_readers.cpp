@@ -36,11 +36,10 @@ std::vector<ReaderChoice> SystemReaders::hidDevices() {
 link::Result<std::unique_ptr<link::Reader>> SystemReaders::open(const std::string& address) {
     if (address != link::kSimReaderText && address.rfind("sim:", 0) != 0)
         return link::openReader(address);
-    const std::string name = address.size() > 4 ? address.substr(4) : "uhf";
-    const auto family = sim::familyFromName(name);
-    if (!family)
-        return link::Error{"unknown virtual reader '" + address + "' (sim, sim:uhf or sim:hf)"};
-    std::unique_ptr<sim::SimReader> reader = sim::makeVirtualReader(*family);
+    auto made = sim::virtualReaderFor(address);
+    if (!made)
+        return link::Error{made.error()};
+    std::unique_ptr<sim::SimReader> reader = std::move(*made);
     // The serial port list offers the newest virtual reader's module.
     if (pty_) {
         link::unregisterSerialPath(QString::fromStdString(pty_->path()));

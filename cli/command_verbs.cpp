@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "cli/frame_verb.h"
+#include "cli/issue_loop.h"
 #include "cli/json_output.h"
 #include "cli/stop_signal.h"
 #include "link/codec/continuous_modes.h"
@@ -13,6 +14,7 @@
 #include "link/codec/log_text.h"
 #include "link/transport/open_reader.h"
 #include "pages/command.h"
+#include "pages/uhf_epc.h"
 #include "sim/make_virtual_reader.h"
 
 namespace orvanta::cli {
@@ -22,9 +24,11 @@ using pages::Command;
 link::Result<std::unique_ptr<link::Reader>> openReaderFor(const std::string& choice) {
     if (choice.empty())
         return std::unique_ptr<link::Reader>(new link::NoReader);
-    if (choice == "sim" || choice == "sim:uhf" || choice == "sim:hf") {
-        const auto family = choice == "sim:hf" ? sim::Family::Hf : sim::Family::Uhf;
-        return std::unique_ptr<link::Reader>(sim::makeVirtualReader(family));
+    if (choice == "sim" || choice.rfind("sim:", 0) == 0) {
+        auto reader = sim::virtualReaderFor(choice);
+        if (!reader)
+            return link::Error{reader.error()};
+        return std::unique_ptr<link::Reader>(std::move(*reader));
     }
     return link::openReader(choice);
 }
@@ -100,6 +104,9 @@ int runVerb(const std::string& verb, const std::vector<std::string>& args,
         mode = link::findModeOfButton(command->button);
         if (mode == nullptr)
             return refuse("--repeat: this command has no continuous mode");
+        // Repeating one prepared write would give every tag the same EPC.
+        if (verb == "write-epc")
+            return refuse("--repeat: each tag needs the next EPC; issue does that");
     }
     pages::Context ctx{reader, serial, options.address, options.echo, link::localNow};
     // Inputs are converted once: a refusal sends nothing, repeated or not.
@@ -127,8 +134,19 @@ int runVerb(const std::string& verb, const std::vector<std::string>& args,
             err << verb << ": " << outcome.error << "\n";
         return link::exitStatus(outcome.verdict);
     };
-    if (!mode || !job)
-        return show(pages::runJob(job, ctx));
+    if (verb == "issue") {
+        return issueLoop(*command, pages::withDefaults(*command, given), ctx,
+                         [&](const link::Outcome& o) { show(o); }, options.json, out, err);
+    }
+    if (!mode || !job) {
+        const link::Outcome outcome = pages::runJob(job, ctx);
+        const int status = show(outcome);
+        // The EPC to use next comes last, as the window's field shows it.
+        if (const std::string next = pages::outcomeValue(outcome, "next_epc");
+            !next.empty() && !options.json)
+            out << "next EPC: " << next << "\n";
+        return status;
+    }
 
     const long long passes = *options.repeat;
     const long long period = *link::toolkitInt(options.period);  // checked by readRepeatOption

@@ -66,8 +66,9 @@ int main(int argc, char** argv) {
     if (verb == "frame")
         return runFrame(rest, options, std::cout, std::cerr);
 
-    // A repetition ends between passes on Ctrl-C; held before the reader starts any thread.
-    if (options.repeat)
+    // A repetition (and the issuing loop) ends between passes on Ctrl-C; held before the reader
+    // starts any thread.
+    if (options.repeat || verb == "issue")
         holdStopSignals();
     auto reader = openReaderFor(options.reader);
     if (!reader) {

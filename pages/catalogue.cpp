@@ -8,6 +8,8 @@
 #include "pages/hf_ultralight.h"
 #include "pages/hf_vicinity.h"
 #include "pages/system.h"
+#include "pages/read_mode.h"
+#include "pages/uhf_epc.h"
 #include "pages/uhf_settings.h"
 
 namespace orvanta::pages {
@@ -23,6 +25,8 @@ const std::vector<Command>& catalogue() {
         addUltralightCommands(all);
         addTypeBCommands(all);
         addVicinityCommands(all);
+        addReadModeCommands(all);
+        addUhfEpcCommands(all);
         return all;
     }();
     return commands;

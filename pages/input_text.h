@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "link/codec/bytes.h"
 #include "link/codec/result.h"
 #include "pages/command.h"
 

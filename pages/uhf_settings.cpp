@@ -1,8 +1,11 @@
 // Operating parameters of the 915 MHz UHF reader, and its prefix and suffix bytes.
 #include "pages/uhf_settings.h"
 
+#include "link/codec/error_texts.h"
 #include "link/codec/hex_text.h"
+#include "link/codec/module_frame.h"
 #include "pages/input_text.h"
+#include "pages/module_serial.h"
 #include "pages/standard_exchange.h"
 
 namespace orvanta::pages {
@@ -134,6 +137,49 @@ std::string affixPayload(const AffixRow& row, const Inputs& inputs) {
     return std::string(row.command) + bytes;
 }
 
+link::Result<Job> prepareUsbToSerial() {
+    // A fixed frame at address 00, whatever the address selector says.
+    auto frame = link::rawFrame("AA 00 01 B8 B9 BB");
+    return Job([frame = std::move(*frame)](Context& ctx) {
+        return standardExchange(ctx, frame, 300ms,
+                                {"USB虚拟串口设置成功   ", true, "USB虚拟串口设置失败   "});
+    });
+}
+
+link::Outcome judgeUsbHidAnswer(Context& ctx, const link::ModuleAnswer& answer) {
+    const std::string end(link::kCrLf);
+    link::Outcome o;
+    const auto parts = link::moduleFrameParts(answer);
+    const std::string status = answer.firstParam();
+    if (parts && parts->command != link::module_command::kFailure && status == "00") {
+        o.log.push_back("USB_HID模式设置成功   " + stamp(ctx) + end);
+        // The reader has left the serial port for HID: the port goes, as "COM关闭" closes it.
+        ctx.serial->close();
+        return o;
+    }
+    o.verdict = link::Verdict::Failure;
+    if (parts && (parts->command == link::module_command::kFailure || status == "01")) {
+        // A failure frame carries its code as the first parameter, a C2 answer of 01 behind it.
+        const std::string code = parts->command == link::module_command::kFailure
+                                     ? status
+                                     : link::textChars(answer.text, 13, 2);
+        o.log.push_back("USB_HID模式设置失败   " + stamp(ctx));
+        o.log.push_back(link::falsereason(code) + end);
+        return o;
+    }
+    o.log.push_back(std::string(link::kDamagedText) + stamp(ctx) + end);
+    return o;
+}
+
+link::Result<Job> prepareUsbToHid() {
+    const link::Bytes frame = *link::moduleFrame(link::module_command::kUsbHid, {0x00});
+    return Job([frame](Context& ctx) {
+        link::Outcome o;
+        const auto answer = serialModuleExchange(ctx, frame, o);
+        return answer ? judgeUsbHidAnswer(ctx, *answer) : o;
+    });
+}
+
 void addUhfSettingsCommands(std::vector<Command>& commands) {
     const std::string group = "915M机器信息 / 前后缀";
     for (const auto& row : parameterRows()) {
@@ -174,6 +220,22 @@ void addUhfSettingsCommands(std::vector<Command>& commands) {
                     affixPayload(row, in), 300ms, {row.success, true, row.failure});
             }});
     }
+    commands.push_back(
+        Command{"usb-serial",
+                group,
+                "switch the reader's USB port to a virtual serial port (B8, over "
+                "USB HID)",
+                {},
+                "Button71",
+                [](const Inputs&, const std::string&) { return prepareUsbToSerial(); }});
+    commands.push_back(
+        Command{"usb-hid",
+                group,
+                "switch the reader's USB port back to HID (module C2, over the "
+                "serial port)",
+                {},
+                "Button76",
+                [](const Inputs&, const std::string&) { return prepareUsbToHid(); }});
 }
 
 }  // namespace orvanta::pages

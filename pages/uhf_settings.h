@@ -65,6 +65,11 @@ const std::vector<AffixRow>& affixRows();
 // "cb01"/"cb02" followed by the four texts when at least one is not empty.
 std::string affixPayload(const AffixRow& row, const Inputs& inputs);
 
+// `Button71Click`: AA 00 01 B8 B9 BB over USB HID. `Button76Click`: module frame C2 00 on the
+// serial port; success closes the port.
+link::Result<Job> prepareUsbToSerial();
+link::Result<Job> prepareUsbToHid();
+
 void addUhfSettingsCommands(std::vector<Command>& commands);
 
 }  // namespace orvanta::pages

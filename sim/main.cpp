@@ -1,6 +1,7 @@
 // orvanta-sim: the virtual reader as its own process, on a TCP port and a pseudo-terminal.
 //
 //   orvanta-sim [--family uhf|hf] [--tcp PORT] [--host ADDR] [--pty] [--latency MS] [--empty]
+//               [--stream OPTIONS]
 //   orvanta-sim --version
 //
 // Prints one line per listener ("tcp 127.0.0.1:40123", "pty /dev/pts/7"), then serves until
@@ -22,14 +23,18 @@ using namespace orvanta;
 
 constexpr std::string_view kUsage =
     "usage: orvanta-sim [--family uhf|hf] [--tcp PORT] [--host ADDR] [--pty] [--latency MS] "
-    "[--empty]\n"
+    "[--empty] [--stream OPTIONS]\n"
     "  --family   reader family (default uhf)\n"
     "  --tcp      serve reader frames on PORT (0: any free port)\n"
     "  --host     address to listen on (default 127.0.0.1)\n"
     "  --pty      serve the UHF module on a pseudo-terminal\n"
     "  --latency  milliseconds each exchange takes\n"
     "  --empty    start with no tags or cards in the field\n"
-    "  --version  the version\n";
+    "  --version  the version\n"
+    "  --stream   lay blank tags on the field one after another; OPTIONS (or \"\" for the\n"
+    "             defaults): dwell=MS,gap=MS,lost=R,late=R,fail=R,leave=R,seed=N with the\n"
+    "             rates R from 0 to 1 (lost and late answers, writes failed with FF, tags\n"
+    "             leaving between select and write)\n";
 
 struct Options {
     sim::Family family = sim::Family::Uhf;
@@ -38,6 +43,7 @@ struct Options {
     bool pty = false;
     int latencyMs = 0;
     bool demo = true;
+    std::optional<sim::StreamOptions> stream;
 };
 
 std::optional<long> number(std::string_view text, long max) {
@@ -71,6 +77,14 @@ std::optional<Options> parse(int argc, char** argv) {
             if (!port)
                 return std::nullopt;
             o.tcpPort = static_cast<std::uint16_t>(*port);
+        } else if (arg == "--stream" && hasValue) {
+            auto stream = sim::parseStreamOptions(argv[++i]);
+            if (!stream) {
+                std::cerr << "orvanta-sim: " << stream.error() << "\n";
+                return std::nullopt;
+            }
+            o.stream = *stream;
+            o.family = sim::Family::Uhf;
         } else if (arg == "--host" && hasValue) {
             o.host = argv[++i];
         } else if (arg == "--latency" && hasValue) {
@@ -109,6 +123,10 @@ int main(int argc, char** argv) {
 
     auto reader = sim::makeVirtualReader(options->family, options->demo);
     reader->setLatency(std::chrono::milliseconds(options->latencyMs));
+    if (options->stream) {
+        reader->core().clearTags();
+        reader->startTagStream(*options->stream);
+    }
 
     std::unique_ptr<sim::TcpServer> tcp;
     if (options->tcpPort) {

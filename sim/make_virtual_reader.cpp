@@ -25,4 +25,28 @@ std::unique_ptr<SimReader> makeVirtualReader(Family family, bool demo) {
     return reader;
 }
 
+link::Result<std::unique_ptr<SimReader>> virtualReaderFor(const std::string& address) {
+    const std::string stream = "sim:stream";
+    if (address.rfind(stream, 0) == 0) {
+        if (address.size() > stream.size() && address[stream.size()] != ':')
+            return link::Error{"unknown virtual reader '" + address + "'"};
+        const std::string spec =
+            address.size() > stream.size() ? address.substr(stream.size() + 1) : std::string();
+        auto options = parseStreamOptions(spec);
+        if (!options)
+            return link::Error{options.error()};
+        auto reader = makeVirtualReader(Family::Uhf, false);
+        reader->startTagStream(std::move(*options));
+        return reader;
+    }
+    const std::string name = address.size() > 4 ? address.substr(4) : "uhf";
+    const auto family =
+        address == "sim" || address.rfind("sim:", 0) == 0 ? familyFromName(name) : std::nullopt;
+    if (!family) {
+        return link::Error{"unknown virtual reader '" + address +
+                           "' (sim, sim:uhf, sim:hf or sim:stream[:OPTIONS])"};
+    }
+    return makeVirtualReader(*family);
+}
+
 }  // namespace orvanta::sim

@@ -2,11 +2,13 @@
 // module's surroundings and, in the HF family, the 13.56 MHz field.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "sim/family.h"
 #include "sim/settings.h"
+#include "sim/tag_stream.h"
 #include "sim/uhf_module.h"
 
 #if __has_include("sim/hf/hf_field.h")
@@ -29,6 +31,7 @@ struct ReaderState {
     Family family;
     ReaderSettings settings;
     UhfModule module;
+    std::shared_ptr<TagStream> stream;  // blank tags one after another, when started
     std::vector<WifiNetwork> networks{{"Orvanta-Lab", "-50", "orvanta2026"},
                                       {"Workshop", "-67", ""}};
     std::string ipAddress = "192.168.1.5";  // what the module reports once joined
@@ -36,5 +39,11 @@ struct ReaderState {
     HfField hf;
 #endif
 };
+
+// The UHF module's answer to one module frame, through the tag stream when one runs.
+inline link::Bytes moduleFrameAnswer(ReaderState& s, const link::Bytes& frame) {
+    return s.stream ? s.stream->handle(s.module, frame, s.settings)
+                    : s.module.handle(frame, s.settings);
+}
 
 }  // namespace orvanta::sim

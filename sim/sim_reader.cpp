@@ -24,6 +24,11 @@ Delivery SimReader::respond(const link::Bytes& frame) {
         std::lock_guard lock(mutex_);
         fault = faults_.take();
         latency = latency_;
+        std::uniform_real_distribution<double> draw(0.0, 1.0);
+        if (!fault && lostRate_ > 0 && draw(random_) < lostRate_)
+            fault = Fault::noAnswer();
+        else if (!fault && lateRate_ > 0 && draw(random_) < lateRate_)
+            fault = Fault::late();
     }
     if (fault && fault->kind == Fault::Kind::Unplugged)
         return applyFault(std::nullopt, fault, latency);
@@ -65,8 +70,46 @@ link::Transfer SimReader::exchange(const link::Bytes& frame, std::chrono::millis
 void SimReader::pause(std::chrono::milliseconds d) {
     if (d <= std::chrono::milliseconds::zero())
         return;
+    {
+        std::lock_guard clock(clock_->mutex);
+        if (clock_->virtualTime) {
+            clock_->virtualNow += d;
+            return;
+        }
+    }
     std::unique_lock lock(mutex_);
     wake_.wait_for(lock, d, [this] { return closing_; });
+}
+
+std::chrono::milliseconds SimReader::Clock::now() {
+    std::lock_guard lock(mutex);
+    if (virtualTime)
+        return virtualNow;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 started);
+}
+
+void SimReader::useVirtualTime() {
+    std::lock_guard lock(clock_->mutex);
+    clock_->virtualTime = true;
+}
+
+std::chrono::milliseconds SimReader::now() const {
+    return clock_->now();
+}
+
+void SimReader::advanceTime(std::chrono::milliseconds d) {
+    pause(d);
+}
+
+void SimReader::startTagStream(StreamOptions options) {
+    {
+        std::lock_guard lock(mutex_);
+        lostRate_ = options.lost;
+        lateRate_ = options.late;
+        random_.seed(options.seed + 1);
+    }
+    core_->startTagStream(std::move(options), [clock = clock_] { return clock->now(); });
 }
 
 void SimReader::setLatency(std::chrono::milliseconds latency) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 
 #include "link/codec/reader.h"
 #include "sim/fault.h"
@@ -42,6 +43,18 @@ public:
     void clearFaults();
     std::size_t pendingFaults() const;
 
+    // Pauses (latency, waits) move a clock of the reader's own instead of sleeping: a long run
+    // of exchanges takes no real time. Call before the first exchange.
+    void useVirtualTime();
+    // Time since the reader was made (virtual or real).
+    std::chrono::milliseconds now() const;
+    // Lets `d` pass: the virtual clock moves, or the thread sleeps.
+    void advanceTime(std::chrono::milliseconds d);
+
+    // Lays a stream of blank tags on the reader's field on this reader's clock; its lost and late
+    // rates apply to every exchange from now on.
+    void startTagStream(StreamOptions options);
+
     // The late answer held since the last exchange, if any; and how many were discarded so far.
     std::optional<link::Bytes> heldLateAnswer() const;
     std::size_t discardedLateAnswers() const;
@@ -58,6 +71,18 @@ private:
     FaultQueue faults_;
     std::optional<link::Bytes> late_;
     std::size_t discarded_ = 0;
+    // Shared with the tag stream, which may outlive this reader in the servers.
+    struct Clock {
+        std::mutex mutex;
+        bool virtualTime = false;
+        std::chrono::milliseconds virtualNow{0};
+        std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+        std::chrono::milliseconds now();
+    };
+    std::shared_ptr<Clock> clock_ = std::make_shared<Clock>();
+    double lostRate_ = 0;
+    double lateRate_ = 0;
+    std::mt19937 random_;
 };
 
 }  // namespace orvanta::sim

@@ -81,7 +81,7 @@ Reply setStorageSector(ReaderState& s, const link::Bytes& p) {
 
 // CE: a module frame; the module's answer comes back as the data bytes.
 Reply passThrough(ReaderState& s, const link::Bytes& p) {
-    link::Bytes answer = s.module.handle(p, s.settings);
+    link::Bytes answer = moduleFrameAnswer(s, p);
     if (answer.size() > link::kMaxPayloadBytes - 1)
         return Reply::fail(code::kBadFormat);
     return Reply::ok(std::move(answer));

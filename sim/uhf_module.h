@@ -13,22 +13,14 @@
 #include <vector>
 
 #include "link/codec/bytes.h"
+#include "link/codec/module_frame.h"
 #include "sim/gen2_tag.h"
 #include "sim/settings.h"
 
 namespace orvanta::sim {
 
-// The module's command codes.
-namespace module_command {
-inline constexpr std::uint8_t kInventory = 0x22;
-inline constexpr std::uint8_t kSelect = 0x0C;
-inline constexpr std::uint8_t kRead = 0x39;
-inline constexpr std::uint8_t kWrite = 0x49;
-inline constexpr std::uint8_t kReadMode = 0xC1;
-inline constexpr std::uint8_t kUsbHid = 0xC2;
-inline constexpr std::uint8_t kTest = 0xC3;
-inline constexpr std::uint8_t kStorageMode = 0xC9;
-}  // namespace module_command
+// The module's command codes live with the module frame.
+namespace module_command = link::module_command;
 
 using TagId = int;
 

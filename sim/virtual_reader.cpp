@@ -22,7 +22,7 @@ std::optional<link::Bytes> VirtualReader::handleFrame(const link::Bytes& request
 
 link::Bytes VirtualReader::handleModuleFrame(const link::Bytes& frame) {
     std::lock_guard lock(mutex_);
-    return state_.module.handle(frame, state_.settings);
+    return moduleFrameAnswer(state_, frame);
 }
 
 Reply VirtualReader::handleCommand(std::uint8_t command, const link::Bytes& params) {
@@ -42,6 +42,14 @@ Reply VirtualReader::dispatch(std::uint8_t command, const link::Bytes& params) {
             return std::move(*reply);
 #endif
     return Reply::fail(code::kUnknownCommand);
+}
+
+void VirtualReader::startTagStream(StreamOptions options, TagStream::Clock clock) {
+    with([&](ReaderState& s) {
+        s.module.clear();
+        s.stream = std::make_shared<TagStream>(std::move(options), std::move(clock));
+        s.stream->advance(s.module);
+    });
 }
 
 ReaderSettings VirtualReader::settings() const {

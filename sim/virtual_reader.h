@@ -52,6 +52,10 @@ public:
     bool removeTag(TagId id);
     void clearTags();
     std::optional<Gen2Tag> tag(TagId id) const;
+    // Empties the field and lays blank tags on it one after another from now on, timed by
+    // `clock`.
+    void startTagStream(StreamOptions options, TagStream::Clock clock);
+
     // The custom output byte that the format read-back reports (no command sets it).
     void setCustomOutputByte(std::uint8_t value);
 

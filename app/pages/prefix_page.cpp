@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPalette>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -141,7 +142,14 @@ void PrefixPage::addParameterGroup() {
     }
     grid->setColumnStretch(0, 2);
     grid->setColumnStretch(2, 3);
-    // The row of the USB interface mode switch (`Button71`) follows here.
+    // The USB interface mode switch: to the virtual serial port, over USB HID.
+    grid->addWidget(makeLabel(group, "Button71Label", "USB键盘模式切换：  "), row, 0);
+    QLabel* serial = makeLabel(group, "Button71Note", "切换成USB虚拟串口：  ");
+    QPalette highlighted = serial->palette();
+    highlighted.setColor(QPalette::WindowText, Qt::red);
+    serial->setPalette(highlighted);
+    grid->addWidget(serial, row, 1, 1, 2);
+    grid->addWidget(makeButton(group, "Button71", "设置"), row, 3);
 }
 
 }  // namespace orvanta::app

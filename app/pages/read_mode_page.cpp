@@ -1,20 +1,101 @@
-// The read-mode page; for now the group "读卡模式切换" with its memory-map button.
+// The read-mode page: "读卡模式切换" (modes over USB) and "EPC自动写卡" (EPC read and issuing).
 #include "app/pages/read_mode_page.h"
 
+#include <QFont>
+#include <QGridLayout>
 #include <QHBoxLayout>
 
+#include "app/command_binding.h"
 #include "app/pages/controls.h"
+#include "app/pages/issuing_controller.h"
+#include "pages/read_mode.h"
+#include "pages/uhf_epc.h"
 
 namespace orvanta::app {
 
 ReadModePage::ReadModePage(PageHost& host, QWidget* parent)
     : PageWidget("TabSheet8", "配置读卡模式", host, parent) {
+    addModeGroup();
+    addIssuingGroup();
+}
+
+void ReadModePage::addModeGroup() {
     QGroupBox* modes = addGroup("GroupBox36", "读卡模式切换");
-    auto* row = new QHBoxLayout(modes);
-    row->addStretch(1);
+    auto* grid = new QGridLayout(modes);
+    int row = 0;
+    for (const pages::ReadModeRow& r : pages::readModeRows()) {
+        grid->addWidget(makeRadioButton(modes, r.usbRadio, QString::fromUtf8(r.caption), row == 0),
+                        row, 0, 1, 4);
+        ++row;
+    }
+    const pages::SectorEdits& e = pages::kUsbSectorEdits;
+    const pages::SectorInputs fallback;
+    const std::pair<const char*, std::pair<const char*, const std::string*>> fields[] = {
+        {e.bank, {"扇区   ", &fallback.bank}},
+        {e.password, {"密码   ", &fallback.password}},
+        {e.start, {"地址   ", &fallback.start}},
+        {e.length, {"长度     ", &fallback.length}},
+    };
+    int column = 0;
+    for (const auto& [name, field] : fields) {
+        grid->addWidget(makeLabel(modes, (std::string(name) + "Label").c_str(), field.first), row,
+                        column);
+        grid->addWidget(makeEdit(modes, name, QString::fromStdString(*field.second)), row + 1,
+                        column);
+        ++column;
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(makeButton(modes, "Button69", "设置"));
     QPushButton* button72 = makeButton(modes, "Button72", "扇区结构");
-    row->addWidget(button72);
+    buttons->addWidget(button72);
+    grid->addLayout(buttons, row + 2, 0, 1, 4);
     connect(button72, &QPushButton::clicked, this, [this] { this->host().showMemoryMap(); });
+}
+
+void ReadModePage::addIssuingGroup() {
+    QGroupBox* group = addGroup("GroupBox35", "EPC自动写卡");
+    auto* grid = new QGridLayout(group);
+
+    QLineEdit* edit54 = makeEdit(group, "Edit54", "000000000000000000000001");
+    QFont large = edit54->font();
+    large.setPixelSize(32);
+    edit54->setFont(large);
+    grid->addWidget(edit54, 0, 0, 1, 4);
+
+    grid->addWidget(makeLabel(group, "Edit63Label", "访问密码(16进制):   "), 1, 0);
+    grid->addWidget(makeEdit(group, "Edit63", "00 00 00 00"), 1, 1);
+    grid->addWidget(makeLabel(group, "Edit62Label", "每次累加      "), 1, 2);
+    grid->addWidget(makeEdit(group, "Edit62", "1"), 1, 3);
+
+    grid->addWidget(makeRadioButton(group, "Forward", "正加", true), 2, 0);
+    grid->addWidget(makeRadioButton(group, "reverse", "反加"), 2, 1);
+    grid->addWidget(makeLabel(group, "Edit61Label", "写卡等待时间:        "), 2, 2);
+    auto* wait = new QHBoxLayout;
+    QLineEdit* edit61 = makeEdit(group, "Edit61", "2");
+    edit61->setFixedWidth(48);
+    wait->addWidget(edit61);
+    wait->addWidget(makeLabel(group, "Edit61Unit", "毫秒   "));
+    grid->addLayout(wait, 2, 3);
+
+    grid->addWidget(makeButton(group, "Button65", "读EPC号"), 3, 0);
+    grid->addWidget(makeButton(group, "Button67", "读卡"), 3, 1);
+    grid->addWidget(makeButton(group, "Button66", "写卡"), 3, 2);
+    grid->addWidget(makeButton(group, "Button70", "清除界面"), 3, 3);
+    grid->addWidget(makeCheckBox(group, "CheckBox20", "自动发卡  "), 4, 0, 1, 2);
+
+    // Kept out of sight: the EPC read by "读卡", the EPC read by the write attempt, the EPC
+    // written last.
+    QLineEdit* edit53 = makeEdit(group, "Edit53", "E2 00 51 28 93 0D 01 14 17 40 11 22");
+    QLineEdit* edit60 = makeEdit(group, "Edit60", QString());
+    QLineEdit* epcbuf = makeEdit(group, "epcbuf", pages::kEpcbufStart);
+    epcbuf->setEnabled(false);
+    for (QLineEdit* hidden : {edit53, edit60, epcbuf})
+        hidden->setVisible(false);
+
+    connect(findChild<QPushButton*>("Button70"), &QPushButton::clicked, this,
+            [this] { this->host().clearLog(); });
+    issuing_ = new IssuingController(*group, host(), this);
 }
 
 }  // namespace orvanta::app

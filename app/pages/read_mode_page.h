@@ -5,10 +5,20 @@
 
 namespace orvanta::app {
 
+class IssuingController;
+
 class ReadModePage : public PageWidget {
     Q_OBJECT
 public:
     explicit ReadModePage(PageHost& host, QWidget* parent = nullptr);
+
+    IssuingController& issuing() const { return *issuing_; }
+
+private:
+    void addModeGroup();
+    void addIssuingGroup();
+
+    IssuingController* issuing_ = nullptr;
 };
 
 }  // namespace orvanta::app

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 
 #include "app/pages/controls.h"
+#include "app/pages/usb_mode_group.h"
 
 namespace orvanta::app {
 
@@ -12,12 +13,7 @@ SerialPage::SerialPage(PageHost& host, QWidget* parent)
     : PageWidget("TabSheet9", "串口功能", host, parent) {
     serial_ = new SerialGroup(addGroup("GroupBox38", "通讯信息"), host);
 
-    QGroupBox* modes = addGroup("GroupBox4", QString());
-    auto* modesRow = new QHBoxLayout(modes);
-    modesRow->addStretch(1);
-    QPushButton* button77 = makeButton(modes, "Button77", "扇区结构");
-    modesRow->addWidget(button77);
-    connect(button77, &QPushButton::clicked, this, [this] { this->host().showMemoryMap(); });
+    fillUsbModeGroup(*addGroup("GroupBox4", QString()), host);
 
     // The mode row: only "串口调试状态状态" does anything (the echo); one of the three is always
     // on.

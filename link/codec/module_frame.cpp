@@ -53,6 +53,47 @@ std::optional<ModuleAnswer> moduleAnswerIn(const Answer& answer) {
     return wholeModuleAnswer(moduleAnswerText(answer.text()));
 }
 
+std::optional<ModuleFrameParts> parseModuleFrame(const Bytes& frame) {
+    if (!isWholeModuleFrame(frame))
+        return std::nullopt;
+    return ModuleFrameParts{frame[1], frame[2], Bytes(frame.begin() + 5, frame.end() - 2)};
+}
+
+std::optional<ModuleFrameParts> moduleFrameParts(const ModuleAnswer& answer) {
+    const std::string digits = hexDigits(answer.text);
+    if (digits.size() != answer.text.size() || digits.size() % 2 != 0)
+        return std::nullopt;
+    return parseModuleFrame(pairsToBytes(digits));
+}
+
+InventoryReply inventoryReply(bool received, const std::optional<ModuleAnswer>& answer) {
+    using Kind = InventoryReply::Kind;
+    InventoryReply reply;
+    if (!received)
+        return reply;
+    const auto parts = answer ? moduleFrameParts(*answer) : std::nullopt;
+    if (!parts) {
+        reply.kind = Kind::Damaged;
+        return reply;
+    }
+    reply.length = answer->text.size();
+    if (reply.length == 16) {
+        reply.kind = Kind::NoTag;
+        return reply;
+    }
+    const Bytes& p = parts->params;
+    if (parts->command != module_command::kInventory || p.size() < 5) {
+        reply.kind = Kind::Other;
+        return reply;
+    }
+    // RSSI, PC word, EPC, CRC-16 word.
+    reply.kind = Kind::Tag;
+    reply.pc = bytesToHexText(p.data() + 1, 2);
+    reply.epc = bytesToHexText(p.data() + 3, p.size() - 5);
+    reply.crcWord = bytesToHexText(p.data() + p.size() - 2, 2);
+    return reply;
+}
+
 std::string ModuleAnswer::command() const {
     return textChars(text, 5, 2);
 }

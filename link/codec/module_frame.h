@@ -14,6 +14,7 @@
 // 11-12 first parameter byte, last four the checksum and 7E.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +29,19 @@ class Answer;
 
 inline constexpr std::uint8_t kModuleHeader = 0xBB;
 inline constexpr std::uint8_t kModuleEnd = 0x7E;
+
+// The module's command codes.
+namespace module_command {
+inline constexpr std::uint8_t kInventory = 0x22;
+inline constexpr std::uint8_t kSelect = 0x0C;
+inline constexpr std::uint8_t kRead = 0x39;
+inline constexpr std::uint8_t kWrite = 0x49;
+inline constexpr std::uint8_t kReadMode = 0xC1;
+inline constexpr std::uint8_t kUsbHid = 0xC2;
+inline constexpr std::uint8_t kTest = 0xC3;
+inline constexpr std::uint8_t kStorageMode = 0xC9;
+inline constexpr std::uint8_t kFailure = 0xFF;  // in answers: the command failed
+}  // namespace module_command
 
 // A module frame of type `type` for a command and its parameters (at most 255).
 Result<Bytes> moduleFrame(std::uint8_t command, const Bytes& params, std::uint8_t type = 0x00);
@@ -62,5 +76,34 @@ std::optional<ModuleAnswer> moduleAnswerIn(const Answer& answer);
 // A module answer received bare (a serial block as hexadecimal text): nothing unless the text's
 // digits are one whole module frame.
 std::optional<ModuleAnswer> wholeModuleAnswer(std::string_view text);
+
+// A whole module frame taken apart.
+struct ModuleFrameParts {
+    std::uint8_t type = 0;
+    std::uint8_t command = 0;
+    Bytes params;
+};
+// Its parts when `frame` is one whole module frame (isWholeModuleFrame); nothing otherwise.
+std::optional<ModuleFrameParts> parseModuleFrame(const Bytes& frame);
+// The same for a module answer's text.
+std::optional<ModuleFrameParts> moduleFrameParts(const ModuleAnswer& answer);
+
+// What a single inventory (module command 22) answered, from its module answer (nothing: none
+// came back, or it was not one whole frame):
+//   nothing received            Nothing
+//   not one whole frame         Damaged
+//   exactly 16 characters       NoTag (the module's one-parameter answer, whatever it says)
+//   a 22 answer with PL >= 5    Tag: RSSI (1), PC (2), EPC (PL - 5), CRC-16 word (2)
+//   anything else               Other (a whole frame of another form; 14 to 20 characters
+//                               among them)
+struct InventoryReply {
+    enum class Kind { Nothing, Damaged, NoTag, Tag, Other };
+    Kind kind = Kind::Nothing;
+    std::string epc;      // upper-case digits, 2 x (PL - 5) of them
+    std::string pc;       // four digits
+    std::string crcWord;  // four digits: the tag's stored CRC-16
+    std::size_t length = 0;  // characters of the module answer
+};
+InventoryReply inventoryReply(bool received, const std::optional<ModuleAnswer>& answer);
 
 }  // namespace orvanta::link

@@ -15,13 +15,16 @@ TEST(Catalogue, VerbsAndButtonsAreUniqueAndComplete) {
             EXPECT_TRUE(buttons.insert(c.button).second) << c.button;
         EXPECT_FALSE(c.help.empty()) << c.verb;
         EXPECT_TRUE(c.prepare) << c.verb;
+        // Every input comes from a control, except those only the command line has.
+        const std::set<std::string> lineOnly{"record", "count"};
         for (const auto& in : c.inputs)
-            EXPECT_FALSE(in.control.empty()) << c.verb << " " << in.name;
+            EXPECT_NE(in.control.empty(), lineOnly.count(in.name) == 0) << c.verb << " " << in.name;
     }
     for (const char* b :
          {"Button24", "Button25", "Button27", "Button28", "Button64", "Button57", "Button63",
           "Button30", "Button35", "Button41", "Button51", "Button56", "Button58", "Button60",
-          "Button61", "Button59", "Button62", "Button43", "Button50"}) {
+          "Button61", "Button59", "Button62", "Button43", "Button50", "Button65", "Button66",
+          "Button67", "Button69", "Button71", "Button75", "Button76"}) {
         EXPECT_NE(findButton(b), nullptr) << b;
     }
     EXPECT_EQ(findVerb("no-such-verb"), nullptr);

@@ -1,0 +1,139 @@
+// Issuing in the window: attempts, the automatic mode, the record, the kept position.
+#include "app/pages/issuing_controller.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include "app/command_binding.h"
+#include "pages/issuing_record.h"
+
+namespace orvanta::app {
+namespace {
+
+const char* const kEpcKey = "issuing/epc";
+const char* const kStepKey = "issuing/step";
+const char* const kReverseKey = "issuing/reverse";
+const char* const kEpcbufKey = "issuing/epcbuf";
+
+QString inDirectory(QStandardPaths::StandardLocation location, const char* name) {
+    const QString dir = QStandardPaths::writableLocation(location);
+    QDir().mkpath(dir);
+    return dir + "/" + name;
+}
+
+}  // namespace
+
+IssuingController::IssuingController(QGroupBox& group, PageHost& host, QObject* parent)
+    : QObject(parent), group_(group), host_(host) {
+    auto* button66 = group_.findChild<QPushButton*>("Button66");
+    button66->setProperty(kOwnClick, true);
+    connect(button66, &QPushButton::clicked, this, &IssuingController::writeOnce);
+
+    auto* box = group_.findChild<QCheckBox*>("CheckBox20");
+    box->setProperty(kOwnClick, true);
+    host_.addContinuousMode(box, [this](const std::string&) { return attemptJob(); });
+    connect(box, &QCheckBox::toggled, this, [this, box](bool on) {
+        box->setText(on ? "停止发卡" : "自动发卡");
+        if (on)
+            announceRecord();
+    });
+
+    restorePosition();
+    // Changes are saved once the window has applied all fields of an outcome.
+    saveTimer_.setSingleShot(true);
+    connect(&saveTimer_, &QTimer::timeout, this, &IssuingController::savePosition);
+    for (const char* name : {"Edit54", "Edit62", "epcbuf"}) {
+        connect(group_.findChild<QLineEdit*>(name), &QLineEdit::textChanged, &saveTimer_,
+                [this] { saveTimer_.start(0); });
+    }
+    connect(group_.findChild<QRadioButton*>("reverse"), &QRadioButton::toggled, &saveTimer_,
+            [this] { saveTimer_.start(0); });
+}
+
+QString IssuingController::recordPath() {
+    return inDirectory(QStandardPaths::AppDataLocation, "issuing-record.csv");
+}
+
+QString IssuingController::settingsPath() {
+    return inDirectory(QStandardPaths::AppConfigLocation, "issuing.ini");
+}
+
+pages::WriteInputs IssuingController::readInputs() const {
+    const auto text = [this](const char* name) {
+        const auto* edit = group_.findChild<QLineEdit*>(name);
+        return edit ? edit->text().toStdString() : std::string();
+    };
+    pages::WriteInputs in;
+    in.epc = text("Edit54");
+    in.password = text("Edit63");
+    in.step = text("Edit62");
+    in.epcbuf = text("epcbuf");
+    in.reverse = group_.findChild<QRadioButton*>("reverse")->isChecked();
+    return in;
+}
+
+PageJob IssuingController::attemptJob() {
+    pages::IssuingSinks sinks;
+    const pages::RecordFile record(recordPath().toStdString());
+    sinks.record = [record](const pages::AttemptRecord& r) { return record.append(r); };
+    sinks.position = [path = settingsPath()](const std::string& next, const std::string& epcbuf) {
+        // On the link thread, with a settings object of its own.
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setValue(kEpcKey, QString::fromStdString(next));
+        settings.setValue(kEpcbufKey, QString::fromStdString(epcbuf));
+        settings.sync();
+    };
+    auto job = pages::prepareWriteEpc(readInputs(), host_.address(), std::move(sinks));
+    if (job)
+        return std::move(*job);
+    return [message = job.error()](pages::Context&) { return link::Outcome::badInput(message); };
+}
+
+void IssuingController::writeOnce() {
+    const PageJob job = attemptJob();
+    announceRecord();
+    host_.submit(job);
+}
+
+void IssuingController::announceRecord() {
+    if (announced_)
+        return;
+    announced_ = true;
+    host_.appendLog({"issuing record: " + QDir::toNativeSeparators(recordPath()).toStdString()});
+}
+
+void IssuingController::restorePosition() {
+    QSettings settings(settingsPath(), QSettings::IniFormat);
+    if (!settings.contains(kEpcKey))
+        return;
+    const QString epc = settings.value(kEpcKey).toString();
+    const QString step = settings.value(kStepKey, "1").toString();
+    const bool reverse = settings.value(kReverseKey, false).toBool();
+    const QString epcbuf = settings.value(kEpcbufKey, pages::kEpcbufStart).toString();
+    group_.findChild<QLineEdit*>("Edit54")->setText(epc);
+    group_.findChild<QLineEdit*>("Edit62")->setText(step);
+    group_.findChild<QRadioButton*>(reverse ? "reverse" : "Forward")->setChecked(true);
+    group_.findChild<QLineEdit*>("epcbuf")->setText(epcbuf);
+    // The log pane is made after the pages: the line follows once the window stands.
+    const std::string line = "issuing position restored: next EPC " + epc.toStdString() +
+                             ", step " + step.toStdString() + (reverse ? ", 反加" : ", 正加") +
+                             ", last written " + epcbuf.toStdString();
+    QTimer::singleShot(0, this, [this, line] { host_.appendLog({line}); });
+}
+
+void IssuingController::savePosition() {
+    QSettings settings(settingsPath(), QSettings::IniFormat);
+    settings.setValue(kEpcKey, group_.findChild<QLineEdit*>("Edit54")->text());
+    settings.setValue(kStepKey, group_.findChild<QLineEdit*>("Edit62")->text());
+    settings.setValue(kReverseKey, group_.findChild<QRadioButton*>("reverse")->isChecked());
+    settings.setValue(kEpcbufKey, group_.findChild<QLineEdit*>("epcbuf")->text());
+    settings.sync();
+}
+
+}  // namespace orvanta::app

@@ -1,0 +1,115 @@
+// EPC tags through the UHF module: read the EPC, read the tag, write the next EPC of a series.
+//
+// Every module frame goes out behind the 0xCE pass-through byte. Inventory answers are judged by
+// link::inventoryReply, write answers as whole module frames: nothing here reads bytes by hand.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "link/codec/bytes.h"
+#include "link/codec/clock_time.h"
+#include "link/codec/module_frame.h"
+#include "link/codec/outcome.h"
+#include "link/codec/reader_frame.h"
+#include "link/codec/result.h"
+#include "pages/command.h"
+#include "pages/context.h"
+
+namespace orvanta::pages {
+
+inline constexpr std::chrono::milliseconds kModuleWait{500};
+
+inline constexpr const char* kEpcNoAnswerText = "error,no data  receive..   ";
+inline constexpr const char* kNoTagText = "The card is not exist..!   ";
+inline constexpr const char* kEpcIsText = "the epc is: ";
+inline constexpr const char* kWrittenText = "写卡成功,卡号";
+inline constexpr const char* kCheckSumErrorText = "check sum error.....   ";
+inline constexpr const char* kEpcbufStart = "epcbuf";
+
+// The fixed inventory frame (module command 22, no parameters).
+inline constexpr const char* kInventoryFrameText = "bb 00 22 00 00 22 7e ";
+
+// Module frames of the EPC group, as bytes (header to end byte).
+//   select 0C: 01 | bit pointer 00 00 00 20 | mask bits k x 8 | truncate 00 | mask (the EPC)
+//   read 39:   password (4) | bank 01 | start word 00 00 | word count (2)
+//   write 49:  password (4) | bank 01 | start word 00 00 | word count (2) | CRC word | PC | EPC
+// The write's PC is the EPC length in words in its top five bits; the word count covers CRC, PC
+// and the EPC, which must therefore have an even number of bytes.
+link::Result<link::Bytes> selectFrame(const link::Bytes& epc);
+link::Bytes readEpcBankFrame(std::size_t epcBytes);
+link::Result<link::Bytes> writeEpcFrame(const link::Bytes& password, const link::Bytes& crcWord,
+                                        const link::Bytes& epc);
+
+// `Button65Click` / `Button67Click`.
+link::Result<Job> prepareReadEpc(const std::string& address);
+link::Result<Job> prepareReadTag(const std::string& address);
+
+// What one write attempt (`Button66Click`) takes, as typed into its controls.
+struct WriteInputs {
+    std::string epc = "000000000000000000000001";  // Edit54
+    std::string password = "00 00 00 00";          // Edit63
+    std::string step = "1";                        // Edit62
+    bool reverse = false;                          // `reverse` checked
+    std::string epcbuf = kEpcbufStart;             // the EPC written last
+};
+
+// One line of the issuing record: a write attempt that changed or may have changed a tag.
+struct AttemptRecord {
+    link::ClockTime time;
+    std::string epcBefore;   // the EPC the tag showed before the write
+    std::string epcWritten;  // the EPC the attempt wrote
+    bool written = false;    // false: unknown (the number is never issued again)
+};
+
+// Where an attempt's result goes the moment it is known, still on the link thread: the record
+// file, and the issuing position kept for the next start. Either may be empty.
+struct IssuingSinks {
+    // Returns an error text when the record could not be written; empty when it was.
+    std::function<std::string(const AttemptRecord&)> record;
+    // The next EPC to use and the EPC written last, after an attempt that moved them.
+    std::function<void(const std::string& next, const std::string& epcbuf)> position;
+};
+
+// Checks the EPC, password and step at the click: the EPC as hexadecimal digits (the hex-text
+// rule drops blanks and other characters, as the field is rewritten) with an even, non-zero
+// number of bytes up to 62, the password four bytes, the step a hexadecimal number other than
+// zero that `addstep` can add. Refusals name the field; nothing is sent.
+struct CheckedWrite {
+    std::string epcText;  // Edit54's digits, case kept
+    link::Bytes epc;
+    link::Bytes password;
+    std::string next;  // addstep of the EPC
+};
+link::Result<CheckedWrite> checkWriteInputs(const WriteInputs& inputs);
+
+// Whether a tag's EPC is the one `epcbuf` holds, by value (case does not matter); a text that is
+// no EPC ("epcbuf") matches nothing.
+bool sameEpc(const std::string& epcbuf, const std::string& tagEpc);
+
+// `Button66Click`: inventory; a tag whose EPC is `epcbuf` is left alone; select it by its EPC,
+// write the next EPC. A write answered 49 is written; FF leaves everything for the next try; no
+// answer or any other answer is resolved at once by an inventory: the new EPC seen means written,
+// anything else records the number as unknown and moves past it. Fields: Edit54, Edit60, epcbuf.
+// Values: epc_before, epc, result (written, unknown, skipped, failed), next_epc.
+link::Result<Job> prepareWriteEpc(const WriteInputs& inputs, const std::string& address,
+                                  IssuingSinks sinks = {});
+
+// The issuing position as it moves from attempt to attempt (the command-line loop, the soak run).
+struct IssuingState {
+    WriteInputs inputs;
+    int written = 0;
+    int unknown = 0;
+
+    // Takes Edit54 and epcbuf from an attempt's fields and counts its result.
+    void apply(const link::Outcome& outcome);
+};
+
+// The value named `name` of an outcome; empty when absent.
+std::string outcomeValue(const link::Outcome& outcome, const std::string& name);
+
+void addUhfEpcCommands(std::vector<Command>& commands);
+
+}  // namespace orvanta::pages

@@ -1,0 +1,120 @@
+// The stream of blank tags: schedule, module faults, departures.
+#include "sim/tag_stream.h"
+
+#include <cstdlib>
+
+#include "link/codec/module_frame.h"
+#include "sim/reply.h"
+
+namespace orvanta::sim {
+namespace {
+
+bool parseRate(const std::string& text, double& out) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(value >= 0.0 && value <= 1.0))
+        return false;
+    out = value;
+    return true;
+}
+
+bool parseWhole(const std::string& text, long max, long& out) {
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    out = std::strtol(text.c_str(), nullptr, 10);
+    return out <= max;
+}
+
+}  // namespace
+
+link::Result<StreamOptions> parseStreamOptions(const std::string& text) {
+    StreamOptions o;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(',', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string part = text.substr(at, end - at);
+        at = end + 1;
+        const auto eq = part.find('=');
+        const std::string key = part.substr(0, eq);
+        const std::string value = eq == std::string::npos ? "" : part.substr(eq + 1);
+        long whole = 0;
+        bool ok = false;
+        if (key == "dwell" || key == "gap") {
+            ok = parseWhole(value, 3600000, whole) && (key == "gap" || whole > 0);
+            (key == "dwell" ? o.dwell : o.gap) = std::chrono::milliseconds(whole);
+        } else if (key == "seed") {
+            ok = parseWhole(value, 999999999, whole);
+            o.seed = static_cast<std::uint32_t>(whole);
+        } else if (key == "lost") {
+            ok = parseRate(value, o.lost);
+        } else if (key == "late") {
+            ok = parseRate(value, o.late);
+        } else if (key == "fail") {
+            ok = parseRate(value, o.fail);
+        } else if (key == "leave") {
+            ok = parseRate(value, o.leave);
+        }
+        if (!ok) {
+            return link::Error{"tag stream: '" + part +
+                               "' (dwell=MS, gap=MS, lost/late/fail/leave=0..1, seed=N)"};
+        }
+    }
+    return o;
+}
+
+TagStream::TagStream(StreamOptions options, Clock clock)
+    : options_(std::move(options)), clock_(std::move(clock)), random_(options_.seed) {
+    next_ = clock_();
+}
+
+bool TagStream::chance(double rate) {
+    return rate > 0 && std::uniform_real_distribution<double>(0.0, 1.0)(random_) < rate;
+}
+
+void TagStream::depart(UhfModule& module, std::chrono::milliseconds at) {
+    if (const Gen2Tag* t = module.tag(*tag_))
+        departed_.push_back({number_, t->epc()});
+    module.remove(*tag_);
+    tag_.reset();
+    next_ = at + options_.gap;
+}
+
+void TagStream::advance(UhfModule& module) {
+    const auto now = clock_();
+    while (now >= next_) {
+        if (tag_) {
+            depart(module, next_);
+        } else {
+            TagContents blank;
+            blank.epc = options_.factoryEpc;
+            tag_ = module.place(std::move(blank));
+            ++number_;
+            next_ += options_.dwell;
+        }
+    }
+}
+
+std::optional<DepartedTag> TagStream::present(const UhfModule& module) const {
+    if (!tag_)
+        return std::nullopt;
+    const Gen2Tag* t = module.tag(*tag_);
+    return t ? std::optional<DepartedTag>({number_, t->epc()}) : std::nullopt;
+}
+
+link::Bytes TagStream::handle(UhfModule& module, const link::Bytes& frame,
+                              ReaderSettings& settings) {
+    advance(module);
+    const auto parts = link::parseModuleFrame(frame);
+    const std::uint8_t command = parts ? parts->command : 0;
+    if (command == link::module_command::kWrite && tag_ && chance(options_.fail))
+        return moduleFailure(code::kWriteFailed);
+    link::Bytes answer = module.handle(frame, settings);
+    if (command == link::module_command::kSelect && tag_ && chance(options_.leave))
+        depart(module, clock_());
+    return answer;
+}
+
+}  // namespace orvanta::sim

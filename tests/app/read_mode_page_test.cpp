@@ -1,0 +1,134 @@
+// The pages "配置读卡模式" and "串口功能" (serial read modes, USB switches) clicked through their
+// widgets against the virtual reader: EPC read, one write, automatic issuing on the tag stream,
+// refusals, and the issuing position across a restart.
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTest>
+
+#include "app/pages/issuing_controller.h"
+#include "sim/make_virtual_reader.h"
+#include "sim/sim_reader.h"
+#include "window_fixture.h"
+
+namespace orvanta::app::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ReadModePageTest : public WindowTest {
+protected:
+    void SetUp() override {
+        QFile::remove(IssuingController::settingsPath());
+        QFile::remove(IssuingController::recordPath());
+        WindowTest::SetUp();
+        useReader(sim::makeVirtualReader());
+    }
+
+    void useReader(std::unique_ptr<sim::SimReader> reader) {
+        sim = reader.get();
+        window->setReader(std::move(reader));
+    }
+
+    bool waitForLog(const QString& text, int ms = 3000) {
+        return QTest::qWaitFor([&] { return logText().contains(text); }, ms);
+    }
+
+    QString record() const {
+        QFile file(IssuingController::recordPath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    sim::SimReader* sim = nullptr;
+};
+
+TEST_F(ReadModePageTest, ControlsCarryTheirNamesAndDefaults) {
+    for (const char* name : {"Button65", "Button66", "Button67", "Button69", "Button70", "Button72",
+                             "Button71", "Button75", "Button76", "Button77"})
+        find<QPushButton>(name);
+    for (const char* name : {"RadioButton30", "RadioButton31", "RadioButton32", "RadioButton33",
+                             "RadioButton36", "RadioButton39", "RadioButton40", "RadioButton41",
+                             "RadioButton42", "RadioButton43", "Forward", "reverse"})
+        find<QRadioButton>(name);
+    EXPECT_TRUE(find<QRadioButton>("RadioButton30")->isChecked());
+    EXPECT_TRUE(find<QRadioButton>("RadioButton39")->isChecked());
+    EXPECT_TRUE(find<QRadioButton>("Forward")->isChecked());
+    EXPECT_EQ(find<QLineEdit>("Edit54")->text(), "000000000000000000000001");
+    EXPECT_EQ(find<QLineEdit>("Edit54")->font().pixelSize(), 32);
+    EXPECT_EQ(find<QLineEdit>("Edit61")->text(), "2");
+    EXPECT_EQ(find<QLineEdit>("epcbuf")->text(), "epcbuf");
+    EXPECT_EQ(find<QLineEdit>("Edit69")->text(), "03");
+    EXPECT_EQ(find<QLineEdit>("Edit70")->text(), "00 00 00 00");
+    EXPECT_EQ(find<QCheckBox>("CheckBox20")->text(), "自动发卡  ");
+}
+
+TEST_F(ReadModePageTest, ReadWriteAndKeepThePositionAcrossARestart) {
+    find<QPushButton>("Button65")->click();
+    EXPECT_TRUE(waitForLog("the epc is: E2005128930D011417401122"));
+    find<QPushButton>("Button69")->click();
+    EXPECT_TRUE(waitForLog("设置 主动寻单卡EPC号 成功   01:02:03 PM"));
+
+    find<QLineEdit>("Edit54")->setText("0000 0000 0000 0000 0000 00ff");
+    find<QPushButton>("Button66")->click();
+    EXPECT_TRUE(waitForLog("写卡成功,卡号0000000000000000000000ff"));
+    EXPECT_TRUE(logText().contains("issuing record: "));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return find<QLineEdit>("Edit54")->text() == "000000000000000000000100"; }));
+    EXPECT_EQ(find<QLineEdit>("epcbuf")->text(), "0000000000000000000000ff");
+    EXPECT_TRUE(record().contains(",E2005128930D011417401122,0000000000000000000000ff,written\n"));
+    // The tag carries the EPC; clicking again leaves it alone.
+    find<QPushButton>("Button66")->click();
+    QTest::qWait(100);
+    EXPECT_EQ(find<QLineEdit>("Edit54")->text(), "000000000000000000000100");
+    find<QRadioButton>("reverse")->setChecked(true);
+    find<QLineEdit>("Edit62")->setText("10");
+    QTest::qWait(50);
+
+    open(WindowOptions{});
+    EXPECT_EQ(find<QLineEdit>("Edit54")->text(), "000000000000000000000100");
+    EXPECT_EQ(find<QLineEdit>("Edit62")->text(), "10");
+    EXPECT_TRUE(find<QRadioButton>("reverse")->isChecked());
+    EXPECT_EQ(find<QLineEdit>("epcbuf")->text(), "0000000000000000000000ff");
+    EXPECT_TRUE(waitForLog("issuing position restored: next EPC 000000000000000000000100"));
+}
+
+TEST_F(ReadModePageTest, FieldsThatCannotAdvanceAreRefusedAtTheClick) {
+    for (const auto& [edit, text] :
+         {std::pair{"Edit62", "0"}, {"Edit54", "000001"}, {"Edit63", "00 00"}}) {
+        QTest::qWait(10);  // the position kept from the last round goes too
+        QFile::remove(IssuingController::settingsPath());
+        open(WindowOptions{});
+        useReader(sim::makeVirtualReader());
+        errors.clear();
+        find<QLineEdit>(edit)->setText(text);
+        find<QPushButton>("Button66")->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 2000)) << edit;
+        EXPECT_TRUE(errors.front().contains(edit)) << errors.front().toStdString();
+        EXPECT_FALSE(sim->core().tag(1)->epc().empty());
+        EXPECT_EQ(sim->core().tag(1)->epc(), (link::Bytes{0xE2, 0x00, 0x51, 0x28, 0x93, 0x0D, 0x01,
+                                                          0x14, 0x17, 0x40, 0x11, 0x22}));
+    }
+}
+
+TEST_F(ReadModePageTest, AutomaticIssuingOnTheTagStream) {
+    useReader(std::move(sim::virtualReaderFor("sim:stream:dwell=150,gap=50").value()));
+    auto* box = find<QCheckBox>("CheckBox20");
+    box->setChecked(true);
+    EXPECT_EQ(box->text(), "停止发卡");
+    EXPECT_TRUE(waitForLog("写卡成功,卡号000000000000000000000002", 5000));
+    box->setChecked(false);
+    EXPECT_EQ(box->text(), "自动发卡");
+    QTest::qWait(400);
+    const QString before = logText();
+    QTest::qWait(400);
+    EXPECT_EQ(logText(), before);  // stopped
+    const QString lines = record();
+    EXPECT_TRUE(lines.contains(",000000000000000000000001,written"));
+    EXPECT_TRUE(lines.contains(",000000000000000000000002,written"));
+}
+
+}  // namespace
+}  // namespace orvanta::app::test
