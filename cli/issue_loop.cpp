@@ -1,51 +1,73 @@
 // The command-line issuing loop: attempts, pauses, Ctrl-C after the attempt in progress.
 #include "cli/issue_loop.h"
 
-#include "cli/stop_signal.h"
 #include <algorithm>
 #include <climits>
 
+#include "cli/stop_signal.h"
 #include "link/codec/int_text.h"
 #include "pages/uhf_epc.h"
 
 namespace orvanta::cli {
 
 int issueLoop(const pages::Command& command, pages::Inputs inputs, pages::Context& ctx,
-              const std::function<void(const link::Outcome&)>& show, std::ostream* out,
+              const std::function<void(const link::Outcome&)>& show, bool json, std::ostream& out,
               std::ostream& err) {
-    const auto count = link::toolkitInt(pages::inputText(inputs, "count"));
-    const auto pause = link::toolkitInt(pages::inputText(inputs, "pause"));
-    for (const auto* value : {&count, &pause}) {
-        if (!*value || **value < 0) {
-            err << "issue: "
-                << (*value ? "--count and --pause must not be negative" : value->error()) << "\n";
-            return 2;
+    link::Outcome run;
+    long long limits[3] = {0, 0, 0};  // count, attempts, pause
+    const char* names[3] = {"count", "attempts", "pause"};
+    for (int i = 0; i < 3; ++i) {
+        const auto value = link::toolkitInt(pages::inputText(inputs, names[i]));
+        if (!value || *value < 0) {
+            run = link::Outcome::badInput(std::string(names[i]) + ": " +
+                                          (value ? "must not be negative" : value.error()));
+            show(run);
+            return link::exitStatus(run.verdict);
         }
+        limits[i] = *value;
     }
+    const auto [count, attempts, pause] = limits;
+
     pages::IssuingState state;
     state.inputs.epc = inputs["epc"];
     state.inputs.epcbuf = inputs["epcbuf"];
-    int status = 0;
-    while (!interrupted) {
+    for (long long made = 0; !stopPending();) {
         const link::Outcome outcome = pages::runCommand(command, ctx, inputs);
-        show(outcome);
+        ++made;
+        if (!json)
+            show(outcome);
+        run.log.insert(run.log.end(), outcome.log.begin(), outcome.log.end());
+        for (const auto& value : outcome.values) {
+            if (value.first != "next_epc")
+                run.values.push_back(value);
+        }
+        run.verdict = outcome.verdict;
         if (outcome.verdict == link::Verdict::BadInput) {
-            status = 2;
+            run.error = outcome.error;
             break;
         }
         state.apply(outcome);
         inputs["epc"] = state.inputs.epc;
         inputs["epcbuf"] = state.inputs.epcbuf;
-        if (*count > 0 && state.written >= *count)
+        if ((count > 0 && state.written >= count) || (attempts > 0 && made >= attempts))
             break;
-        if (!interrupted)
-            pauseFor(*pause + 100);
+        if (!pauseOrStop(static_cast<int>(std::min<long long>(pause + 100, INT_MAX))))
+            break;
     }
-    sigaction(SIGINT, &previous, nullptr);
-    err << "issue: " << state.written << " written, " << state.unknown << " unknown\n";
-    if (out)
-        *out << "next EPC: " << inputs["epc"] << "\n";
-    return status;
+
+    if (state.written > 0 && run.verdict != link::Verdict::BadInput)
+        run.verdict = link::Verdict::Success;
+    run.fields = {{"Edit54", inputs["epc"]}, {"epcbuf", inputs["epcbuf"]}};
+    run.values.emplace_back("written", std::to_string(state.written));
+    run.values.emplace_back("unknown", std::to_string(state.unknown));
+    run.values.emplace_back("next_epc", inputs["epc"]);
+    if (json) {
+        show(run);
+    } else {
+        err << "issue: " << state.written << " written, " << state.unknown << " unknown\n";
+        out << "next EPC: " << inputs["epc"] << "\n";
+    }
+    return link::exitStatus(run.verdict);
 }
 
 }  // namespace orvanta::cli

@@ -431,6 +431,7 @@ void addUhfEpcCommands(std::vector<Command>& commands) {
     issueInputs.push_back(
         {"pause", "2", "milliseconds between attempts (100 are added)", "Edit61"});
     issueInputs.push_back({"count", "0", "stop after this many tags written; 0: until Ctrl-C", ""});
+    issueInputs.push_back({"attempts", "0", "stop after this many attempts; 0: no limit", ""});
     commands.push_back(Command{"issue", group,
                                "issue tags with consecutive EPCs until --count are written or "
                                "Ctrl-C; prints the next EPC last",

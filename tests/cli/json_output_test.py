@@ -51,8 +51,11 @@ class EveryVerb(unittest.TestCase):
     def test_every_verb_on_every_reader(self):
         readers = (["--reader", "sim"], ["--reader", "sim:hf"], [])
         runs = [(entry["verb"], reader) for entry in catalogue() for reader in readers]
+        # The issuing loop runs until stopped; here it stops after two attempts.
+        bounded = {"issue": ["--attempts", "2"]}
         with concurrent.futures.ThreadPoolExecutor(4) as pool:
-            procs = list(pool.map(lambda r: run(*r[1], r[0], "--json"), runs))
+            procs = list(pool.map(
+                lambda r: run(*r[1], r[0], *bounded.get(r[0], []), "--json"), runs))
         for (verb, reader), proc in zip(runs, procs):
             with self.subTest(verb=verb, reader=reader):
                 obj = parse(self, proc)

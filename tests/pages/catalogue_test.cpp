@@ -16,9 +16,12 @@ TEST(Catalogue, VerbsAndButtonsAreUniqueAndComplete) {
         EXPECT_FALSE(c.help.empty()) << c.verb;
         EXPECT_TRUE(c.prepare) << c.verb;
         // Every input comes from a control, except those only the command line has.
-        const std::set<std::string> lineOnly{"record", "count"};
-        for (const auto& in : c.inputs)
-            EXPECT_NE(in.control.empty(), lineOnly.count(in.name) == 0) << c.verb << " " << in.name;
+        const std::set<std::string> lineOnly{"write-epc --record", "issue --record",
+                                             "issue --count", "issue --attempts"};
+        for (const auto& in : c.inputs) {
+            EXPECT_EQ(in.control.empty(), lineOnly.count(c.verb + " --" + in.name) == 1)
+                << c.verb << " " << in.name;
+        }
     }
     for (const char* b :
          {"Button24", "Button25", "Button27", "Button28", "Button64", "Button57", "Button63",
