@@ -50,7 +50,7 @@ TEST_F(ModeTest, UsbAnswersNameTheMode) {
     reader.answer("AA00010001BB");
     EXPECT_EQ(run("read-mode", {{"mode", "RadioButton36"}}).log,
               (link::Log{"设置 主动读取存储扇区 成功   " + kStamp}));
-    reader.answer("AA0002018388BB");
+    reader.answer("AA0002018380BB");
     EXPECT_EQ(run("read-mode", {{"mode", "RadioButton31"}}).log,
               (link::Log{"设置被动读写器模式失败   " + kStamp, "卡不存在...." + kEnd}));
 }
