@@ -30,13 +30,13 @@ link::Result<std::unique_ptr<SimReader>> virtualReaderFor(const std::string& add
     if (address.rfind(stream, 0) == 0) {
         if (address.size() > stream.size() && address[stream.size()] != ':')
             return link::Error{"unknown virtual reader '" + address + "'"};
-        const std::string spec =
+        const std::string options =
             address.size() > stream.size() ? address.substr(stream.size() + 1) : std::string();
-        auto options = parseStreamOptions(spec);
-        if (!options)
-            return link::Error{options.error()};
+        auto parsed = parseStreamOptions(options);
+        if (!parsed)
+            return link::Error{parsed.error()};
         auto reader = makeVirtualReader(Family::Uhf, false);
-        reader->startTagStream(std::move(*options));
+        reader->startTagStream(std::move(*parsed));
         return reader;
     }
     const std::string name = address.size() > 4 ? address.substr(4) : "uhf";
