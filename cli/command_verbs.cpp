@@ -2,12 +2,16 @@
 #include "cli/command_verbs.h"
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
 #include <iomanip>
+#include <map>
 #include <sstream>
 
 #include "cli/frame_verb.h"
 #include "cli/issue_loop.h"
 #include "cli/json_output.h"
+#include "cli/secret_input.h"
 #include "cli/stop_signal.h"
 #include "link/codec/continuous_modes.h"
 #include "link/codec/int_text.h"
@@ -65,9 +69,46 @@ int runFrame(const std::vector<std::string>& args, const GlobalOptions& options,
     return link::exitStatus(outcome.verdict);
 }
 
+namespace {
+
+// A grid row as one line: its cells separated by tabs.
+std::string rowLine(const std::vector<std::string>& row) {
+    std::string line;
+    for (std::size_t i = 0; i < row.size(); ++i)
+        line += (i ? "\t" : "") + row[i];
+    return line;
+}
+
+const pages::Input* findInput(const Command& command, const std::string& name) {
+    for (const auto& input : command.inputs) {
+        if (input.name == name)
+            return &input;
+    }
+    return nullptr;
+}
+
+// Waits `ms` as pauseOrStop does; with a serial port, shows the blocks it receives meanwhile.
+bool waitShowingSerial(int ms, link::PosixSerial* serial) {
+    if (!serial)
+        return pauseOrStop(ms);
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
+    // In slices, so that a held Ctrl-C still ends the wait soon.
+    while (Clock::now() < end) {
+        if (stopPending())
+            return false;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
+        serial->listen(std::min(left, std::chrono::milliseconds(100)));
+    }
+    return !stopPending();
+}
+
+}  // namespace
+
 int runVerb(const std::string& verb, const std::vector<std::string>& args,
-            const GlobalOptions& options, link::Reader& reader, link::SerialChannel* serial,
+            const GlobalOptions& globalOptions, link::Reader& reader, link::PosixSerial* serial,
             std::ostream& out, std::ostream& err) {
+    GlobalOptions options = globalOptions;  // --repeat and --period may follow the verb too
     const Command* command = pages::findVerb(verb);
     if (!command) {
         return reportUnrun(options, verb, link::Verdict::BadInput,
@@ -77,26 +118,59 @@ int runVerb(const std::string& verb, const std::vector<std::string>& args,
         return reportUnrun(options, verb, link::Verdict::BadInput, verb + ": " + message, out, err);
     };
     pages::Inputs given;
+    std::map<std::string, std::string> secretVariables;  // secret input -> environment variable
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         if (name.rfind("--", 0) != 0)
             return refuse("unexpected argument " + name);
         name.erase(0, 2);
         std::string value;
+        bool inlineValue = false;
         if (const auto eq = name.find('='); eq != std::string::npos) {
             value = name.substr(eq + 1);
             name.resize(eq);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            return refuse("--" + name + " needs a value");
+            inlineValue = true;
         }
-        bool known = false;
-        for (const auto& input : command->inputs)
-            known = known || input.name == name;
-        if (!known)
+        // Refused before its value is looked at, so no message can repeat the secret.
+        if (const pages::Input* input = findInput(*command, name); input && input->secret) {
+            return refuse("--" + name +
+                          " is never taken as an argument (the process list would show it): give "
+                          "it on standard input, or name an environment variable with --" +
+                          name + "-env VAR");
+        }
+        if (!inlineValue) {
+            if (i + 1 >= args.size())
+                return refuse("--" + name + " needs a value");
+            value = args[++i];
+        }
+        const std::string envSuffix = "-env";
+        if (name.size() > envSuffix.size() && name.ends_with(envSuffix)) {
+            const std::string secretName = name.substr(0, name.size() - envSuffix.size());
+            if (const pages::Input* input = findInput(*command, secretName);
+                input && input->secret) {
+                secretVariables[secretName] = value;
+                continue;
+            }
+        }
+        if (!findInput(*command, name) && (name == "repeat" || name == "period")) {
+            std::string error;
+            if (!readRepeatOption("--" + name, value, options, error))
+                return refuse(error);
+            continue;
+        }
+        if (!findInput(*command, name))
             return refuse("unknown input --" + name + " (orvanta-cli help " + verb + ")");
         given[name] = value;
+    }
+    for (const auto& input : command->inputs) {
+        if (!input.secret)
+            continue;
+        auto secret = secretVariables.contains(input.name)
+                          ? secretFromEnvironment(secretVariables[input.name])
+                          : secretFromStdin(input.help, err);
+        if (!secret)
+            return refuse(secret.error());
+        given[input.name] = std::move(*secret);
     }
 
     const link::ModeRow* mode = nullptr;
@@ -110,7 +184,8 @@ int runVerb(const std::string& verb, const std::vector<std::string>& args,
     }
     pages::Context ctx{reader, serial, options.address, options.echo, link::localNow};
     // Inputs are converted once: a refusal sends nothing, repeated or not.
-    const auto job = command->prepare(pages::withDefaults(*command, given), ctx.address);
+    const pages::Inputs inputs = pages::withDefaults(*command, given);
+    const auto job = command->prepare(inputs, ctx.address);
     const auto show = [&](const link::Outcome& outcome) {
         if (options.json) {
             link::Outcome shown = outcome;
@@ -119,6 +194,8 @@ int runVerb(const std::string& verb, const std::vector<std::string>& args,
                                  options.received->end());
                 options.received->clear();
             }
+            for (const auto& row : outcome.rows)
+                shown.log.push_back(rowLine(row));
             writeJson(out, verb, shown);
             out.flush();
             return link::exitStatus(outcome.verdict);
@@ -127,6 +204,8 @@ int runVerb(const std::string& verb, const std::vector<std::string>& args,
             for (const auto& line : link::logLines(entry))
                 out << line << "\n";
         }
+        for (const auto& row : outcome.rows)
+            out << rowLine(row) << "\n";
         out.flush();
         for (const auto& [field, text] : outcome.fields)
             err << field << " = " << text << "\n";
@@ -138,7 +217,8 @@ int runVerb(const std::string& verb, const std::vector<std::string>& args,
         return issueLoop(*command, pages::withDefaults(*command, given), ctx,
                          [&](const link::Outcome& o) { show(o); }, options.json, out, err);
     }
-    if (!mode || !job) {
+    // One pass, unless repeated or the command waits a period of its own after it.
+    if (!job || (!mode && command->periodInput.empty())) {
         const link::Outcome outcome = pages::runJob(job, ctx);
         const int status = show(outcome);
         // The EPC to use next comes last, as the window's field shows it.
@@ -148,16 +228,29 @@ int runVerb(const std::string& verb, const std::vector<std::string>& args,
         return status;
     }
 
-    const long long passes = *options.repeat;
-    const long long period = *link::toolkitInt(options.period);  // checked by readRepeatOption
+    // A command with a period of its own (the terminal's send) takes it from that input, and
+    // waits it after its last pass too, while the serial port shows what answers.
+    const bool ownPeriod = !command->periodInput.empty();
+    const long long period =  // both checked: by prepare, by readRepeatOption
+        *link::toolkitInt(ownPeriod ? pages::inputText(inputs, command->periodInput)
+                                    : options.period);
+    const long long passes = options.repeat ? *options.repeat : 1;
     int status = 0;
     for (long long pass = 1; passes == 0 || pass <= passes; ++pass) {
         const link::Outcome outcome = (*job)(ctx);
         const int passStatus = show(outcome);
         if (status == 0)
             status = passStatus;
-        if (pass == passes || stopPending() ||
-            !pauseOrStop(link::pauseAfterPass(*mode, outcome.verdict, period))) {
+        if (outcome.verdict == link::Verdict::BadInput)
+            break;
+        if (pass == passes) {
+            if (ownPeriod && serial)
+                waitShowingSerial(static_cast<int>(std::clamp<long long>(period, 0, INT_MAX)),
+                                  serial);
+            break;
+        }
+        if (stopPending() ||
+            !waitShowingSerial(link::pauseAfterPass(*mode, outcome.verdict, period), serial)) {
             break;
         }
     }
@@ -233,7 +326,7 @@ int helpVerb(const std::vector<std::string>& args, std::ostream& out, std::ostre
     out << "orvanta-cli [--reader R] [--address XX] [--echo] [--serial PATH] [--json] "
         << command->verb;
     for (const auto& input : command->inputs)
-        out << " [--" << input.name << " V]";
+        out << (input.secret ? " [--" + input.name + "-env VAR]" : " [--" + input.name + " V]");
     out << "\n\n" << command->help << "\n";
     if (!command->button.empty())
         out << "Window: button " << command->button << "\n";
@@ -246,6 +339,12 @@ int helpVerb(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!command->inputs.empty())
         out << "\nInputs (default; control):\n";
     for (const auto& input : command->inputs) {
+        if (input.secret) {
+            out << "  --" << input.name << "-env VAR  " << input.help
+                << ": from the environment variable named, else one line of standard input ("
+                << input.control << ")\n";
+            continue;
+        }
         out << "  --" << std::left << std::setw(12) << input.name << input.help << " (default \""
             << input.fallback << "\"; " << input.control << ")\n";
     }

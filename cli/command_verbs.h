@@ -11,7 +11,7 @@
 #include "link/codec/outcome.h"
 #include "link/codec/reader.h"
 #include "link/codec/result.h"
-#include "link/codec/serial_channel.h"
+#include "link/transport/posix_serial.h"
 
 namespace orvanta::cli {
 
@@ -44,11 +44,15 @@ int reportUnrun(const GlobalOptions& options, const std::string& verb, link::Ver
 
 // Runs catalogue verb `verb` with `args` (--input value pairs) against `reader`. Prints the log
 // lines on `out` (an entry ending in CR LF is followed by an empty line) and changed fields and
-// refusals on `err`; with --json, the command's object on `out` and nothing on `err`. Returns the
-// exit status: 0 success, 1 failure answered, 2 bad input (nothing sent), 3 no answer; repeated,
-// the status of the first pass that did not succeed, else 0.
+// refusals on `err`, and the rows a read fills one per line; with --json, the command's object
+// on `out` and nothing on `err`. A secret input is read from the environment variable --NAME-env
+// names, or else from standard input, never from an argument. --repeat and --period may also
+// follow the verb. With `serial`, the blocks the port receives show up during the pauses, and
+// after a command that has a period of its own (the terminal's send). Returns the exit status:
+// 0 success, 1 failure answered, 2 bad input (nothing sent), 3 no answer; repeated, the status of
+// the first pass that did not succeed, else 0.
 int runVerb(const std::string& verb, const std::vector<std::string>& args,
-            const GlobalOptions& options, link::Reader& reader, link::SerialChannel* serial,
+            const GlobalOptions& options, link::Reader& reader, link::PosixSerial* serial,
             std::ostream& out, std::ostream& err);
 
 // `frame`: the offline frame helper; with --json, its frames as the values of one object.

@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
 
     // A repetition (and the issuing loop) ends between passes on Ctrl-C; held before the reader
     // starts any thread.
-    if (options.repeat || verb == "issue")
+    if (options.repeat || verb == "issue" ||
+        std::find(rest.begin(), rest.end(), "--repeat") != rest.end())
         holdStopSignals();
     auto reader = openReaderFor(options.reader);
     if (!reader) {

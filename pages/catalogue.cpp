@@ -10,7 +10,9 @@
 #include "pages/system.h"
 #include "pages/read_mode.h"
 #include "pages/uhf_epc.h"
+#include "pages/terminal.h"
 #include "pages/uhf_settings.h"
+#include "pages/wifi.h"
 
 namespace orvanta::pages {
 
@@ -27,6 +29,8 @@ const std::vector<Command>& catalogue() {
         addVicinityCommands(all);
         addReadModeCommands(all);
         addUhfEpcCommands(all);
+        addTerminalCommands(all);
+        addWifiCommands(all);
         return all;
     }();
     return commands;

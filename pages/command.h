@@ -27,6 +27,9 @@ struct Input {
     std::string fallback;  // the control's text when the window starts
     std::string help;
     std::string control;  // object name of the control the window reads it from
+    // A secret (the WiFi password): the command line never takes it as an argument, where the
+    // process list would show it, but from standard input or a named environment variable.
+    bool secret = false;
 };
 
 // A prepared command: exchanges with the reader and decodes its answers.
@@ -43,6 +46,9 @@ struct Command {
     std::vector<Input> inputs;
     std::string button;  // object name of the button that runs it in the window
     Prepare prepare;
+    // The input holding the period of the command's automatic sending, when it has one: the
+    // command line repeats it (--repeat N), one pass per period.
+    std::string periodInput = {};
 };
 
 // Prepares and runs at once (the command-line tool, tests); a refusal gives a BadInput outcome.

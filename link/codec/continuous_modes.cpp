@@ -11,7 +11,7 @@ const std::vector<ModeRow>& continuousModes() {
     static const std::vector<ModeRow> rows{
         {"CheckBox1", {"Button9"}, Delayy, "Edit22", 10},
         {"CheckBox2", {"Button8"}, Delayy, "Edit22", 0},
-        {"CheckBox3", {"Button3"}, Delay, "Edit6", 0},
+        {"CheckBox3", {"Button3"}, Delayy, "Edit6", 0},
         {"CheckBox4", {"Button29"}, Delay, "Edit22", 10},
         {"CheckBox5", {"Button37"}, Delay, "Edit22", 10},
         {"CheckBox6", {"Button38"}, Delay, "Edit22", 10},

@@ -25,6 +25,9 @@ struct Outcome {
     // What a read decoded from the answer, by name and in answer order (for example "version",
     // "epc"): the machine-readable form of its log lines. Empty for commands that only set.
     std::vector<std::pair<std::string, std::string>> values;
+    // Rows a read fills into a grid (the WiFi list `StringGrid1`), cells in column order; the
+    // command-line tool prints one line per row, cells separated by tabs.
+    std::vector<std::vector<std::string>> rows;
     // With BadInput: the message box text, naming the field; nothing was sent.
     std::string error;
 

@@ -23,16 +23,25 @@ std::string slurp(const std::string& path) {
 
 }  // namespace
 
-CliRun runCli(const std::vector<std::string>& args) {
+CliRun runCli(const std::vector<std::string>& args, const std::string& input,
+              const std::vector<std::string>& env) {
+    char inPath[] = "/tmp/orvanta-cli-in-XXXXXX";
     char outPath[] = "/tmp/orvanta-cli-out-XXXXXX";
     char errPath[] = "/tmp/orvanta-cli-err-XXXXXX";
+    const int inFd = mkstemp(inPath);
     const int outFd = mkstemp(outPath);
     const int errFd = mkstemp(errPath);
+    if (write(inFd, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
+        return {};
+    lseek(inFd, 0, SEEK_SET);
     CliRun run;
     const pid_t pid = fork();
     if (pid == 0) {
+        dup2(inFd, 0);
         dup2(outFd, 1);
         dup2(errFd, 2);
+        for (const auto& e : env)
+            putenv(const_cast<char*>(e.c_str()));
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(ORVANTA_CLI_PATH));
         for (const auto& a : args)
@@ -44,8 +53,10 @@ CliRun runCli(const std::vector<std::string>& args) {
     int status = 0;
     waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    close(inFd);
     close(outFd);
     close(errFd);
+    unlink(inPath);
     run.out = slurp(outPath);
     run.err = slurp(errPath);
     unlink(outPath);

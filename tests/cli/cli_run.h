@@ -12,7 +12,10 @@ struct CliRun {
     std::string err;
 };
 
-CliRun runCli(const std::vector<std::string>& args);
+// `input` is the tool's standard input; `env` entries ("NAME=value") are added to its
+// environment.
+CliRun runCli(const std::vector<std::string>& args, const std::string& input = {},
+              const std::vector<std::string>& env = {});
 
 // Time stamps vary: `text` with each one replaced by "TIME".
 std::string withoutTimes(const std::string& text);

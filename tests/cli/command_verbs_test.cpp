@@ -1,6 +1,12 @@
 // The page commands from the command line: output, exit status, help, over every reader kind.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <regex>
 
@@ -299,6 +305,135 @@ TEST(CommandVerbs, RepeatUntilInterrupted) {
     EXPECT_EQ(passes, 3);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal, not after its pass";
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(SimServer, WifiPageOverTcpKeepsThePasswordOutOfEveryOutput) {
+    const std::string password = "orvanta2026";
+    const std::string passwordHex = "6F7276616E746132303236";
+    // From standard input, with the echo on; then from a named environment variable.
+    const CliRun set = runCli({"--reader", address_, "--echo", "wifi-set", "--name", "Orvanta-Lab"},
+                              password + "\n");
+    const CliRun setEnv = runCli({"--reader", address_, "--echo", "wifi-set", "--name",
+                                  "Orvanta-Lab", "--password-env", "ORVANTA_TEST_WIFI"},
+                                 "", {"ORVANTA_TEST_WIFI=" + password});
+    for (const CliRun* run : {&set, &setEnv}) {
+        EXPECT_EQ(run->status, 0) << run->err;
+        EXPECT_NE(run->out.find("WIFI设置成功"), std::string::npos) << run->out;
+        for (const std::string& secret : {password, passwordHex}) {
+            EXPECT_EQ(run->out.find(secret), std::string::npos) << run->out;
+            EXPECT_EQ(run->err.find(secret), std::string::npos) << run->err;
+        }
+    }
+    const CliRun ip = runCli({"--reader", address_, "wifi-ip"});
+    EXPECT_EQ(ip.status, 0);
+    EXPECT_NE(ip.out.find("IP地址为：192.168.1.5"), std::string::npos) << ip.out;
+    const CliRun list = runCli({"--reader", address_, "wifi-list"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(withoutTimes(list.out),
+              "读取Wifi成功   TIME\n1\tOrvanta-Lab\t-50\n2\tWorkshop\t-67\n");
+}
+
+TEST(CommandVerbs, SecretsAreNeverArguments) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+        std::string err;
+    } cases[] = {
+        {{"--reader", "sim", "wifi-set", "--name", "Lab", "--password", "hunter2"},
+         {},
+         "--password is never taken as an argument"},
+        {{"--reader", "sim", "wifi-set", "--password=hunter2"},
+         {},
+         "--password is never taken as an argument"},
+        {{"--reader", "sim", "wifi-set", "--password-env", "ORVANTA_UNSET_VARIABLE"},
+         {},
+         "ORVANTA_UNSET_VARIABLE is not set"},
+        {{"--reader", "sim", "wifi-set", "--name", "Lab,Guest", "--password-env", "PW"},
+         {"PW=hunter2"},
+         "Edit73"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = runCli(c.args, "", c.env);
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("hunter2"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+// orvanta-sim serving its UHF module on a pseudo-terminal while the object lives.
+class PtySim {
+public:
+    PtySim() {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(fds[1], 1);
+            execl(ORVANTA_SIM_PATH, ORVANTA_SIM_PATH, "--pty", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        FILE* in = fdopen(fds[0], "r");
+        char line[128] = {};
+        const std::string text(fgets(line, sizeof line, in) ? line : "");
+        fclose(in);
+        if (text.rfind("pty ", 0) == 0)
+            path = text.substr(4, text.find('\n') - 4);
+    }
+    ~PtySim() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    std::string path;
+
+private:
+    pid_t pid_ = -1;
+};
+
+TEST(CommandVerbs, SendOverTheSerialPortToTheModulePty) {
+    const PtySim sim;
+    ASSERT_FALSE(sim.path.empty());
+    const std::string& path = address_;
+    // Once: the module's answer block is shown as the port received it.
+    const CliRun once = runCli({"--serial", path, "send"});
+    EXPECT_EQ(once.status, 0) << once.err;
+    EXPECT_EQ(once.out, "232RX Data..\nBB01C3000100C57E\n");
+
+    // Automatic sending: three sends one period apart, each answered.
+    const auto start = std::chrono::steady_clock::now();
+    const CliRun repeated = runCli({"--serial", path, "send", "--period", "150", "--repeat", "3"});
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(repeated.status, 0) << repeated.err;
+    EXPECT_EQ(repeated.out, once.out + once.out + once.out);
+    EXPECT_GE(took, std::chrono::milliseconds(3 * 150));
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } refusals[] = {
+        {{"--reader", "sim", "send"}, 2, "串口没有打开"},
+        {{"--reader", "sim", "send", "--path", "usb", "--data", ""}, 2, "发送框没有数据"},
+        {{"--serial", path, "send", "--repeat", "-1"}, 2, "--repeat"},
+        {{"--reader", "sim", "version", "--repeat", "2"}, 2, "no continuous mode"},
+    };
+    for (const auto& c : refusals) {
+        const CliRun run = runCli(c.args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(SimServer, SendOverUsbWithTheEcho) {
+    const CliRun run = runCli({"--reader", address_, "--echo", "send", "--path", "usb", "--data",
+                               "AA 00 01 83 82 BB", "--repeat", "2", "--period", "0"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string pass = "发送...AA00018382BB\n接收...AA000A00000F0000000101000005BB\n";
+    EXPECT_EQ(run.out, pass + pass);
 }
 
 }  // namespace

@@ -140,5 +140,33 @@ TEST_F(ContinuousModeTest, StoppingDuringAPassEndsTheModeWhenThePassComesBack) {
     EXPECT_FALSE(passes.wait(200));
 }
 
+// Automatic sending of the terminal: one period between sends whatever the path and whether an
+// answer came (a serial send stores none; a USB send may get none).
+TEST(AutomaticSending, PausesThePeriodTypedAfterEverySend) {
+    const ModeRow* row = findMode("CheckBox3");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->periodEdit, "Edit6");
+    for (const Verdict verdict : {Verdict::Success, Verdict::NoAnswer, Verdict::Failure}) {
+        EXPECT_EQ(pauseAfterPass(*row, verdict, 1000), 1000);
+        EXPECT_EQ(pauseAfterPass(*row, verdict, 0), 0);
+        EXPECT_EQ(pauseAfterPass(*row, verdict, -5), 0);
+    }
+}
+
+TEST_F(ContinuousModeTest, AutomaticSendingRunsOnePeriodApart) {
+    period = "150";
+    auto m = std::make_unique<ContinuousMode>(
+        runner, *findMode("CheckBox3"), [this] { return period; },
+        [](const std::string&) -> Job {
+            return [](Reader&, SerialChannel*) { return Outcome{}; };
+        });
+    QSignalSpy passes(m.get(), &ContinuousMode::passFinished);
+    const auto start = std::chrono::steady_clock::now();
+    m->start();
+    ASSERT_TRUE(waitCount(passes, 4));
+    m->stop();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 3 * 150ms);
+}
+
 }  // namespace
 }  // namespace orvanta::link

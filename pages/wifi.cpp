@@ -1,0 +1,149 @@
+// The WiFi page's commands: set network, IP address, network list and its scan into grid rows.
+#include "pages/wifi.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "link/codec/error_texts.h"
+#include "link/codec/gb2312.h"
+#include "link/codec/hex_text.h"
+#include "pages/standard_exchange.h"
+
+namespace orvanta::pages {
+namespace {
+
+using namespace std::chrono_literals;
+using link::kCrLf;
+
+constexpr std::uint8_t kComma = 0x2C;
+// 8A, name, 2C, password: one frame's payload holds 250 bytes.
+constexpr std::size_t kMaxNameAndPassword = link::kMaxPayloadBytes - 2;
+
+const StandardTexts kSetTexts{"WIFI设置成功   ", true, "WIFI设置失败   "};
+const StandardTexts kIpTexts{"读取IP地址成功   ", false, "读取IP地址失败   "};
+const StandardTexts kListTexts{"读取Wifi成功   ", false, "读取Wifi失败   "};
+
+}  // namespace
+
+link::Result<Job> prepareWifiSet(const std::string& name, const std::string& password,
+                                 const std::string& address) {
+    auto nameBytes = link::toGb2312(name);
+    if (!nameBytes)
+        return link::Error{"Wifi名称（Edit73）：" + nameBytes.error()};
+    if (std::find(nameBytes->begin(), nameBytes->end(), kComma) != nameBytes->end()) {
+        return link::Error{
+            "Wifi名称（Edit73）：名称中有逗号（,），读卡器会把它当作名称与密码的分隔符而连接"
+            "另一个网络，未发送"};
+    }
+    // The conversion's own message names the offending character: not for a password.
+    auto passwordBytes = link::toGb2312(password);
+    if (!passwordBytes)
+        return link::Error{"Wifi密码（Edit74）：密码中有GB2312字符集以外的字符，未发送"};
+    if (nameBytes->size() + passwordBytes->size() > kMaxNameAndPassword) {
+        return link::Error{"Wifi名称和Wifi密码（Edit73、Edit74）：两者合计超过一帧能带的" +
+                           std::to_string(kMaxNameAndPassword) + "字节，未发送"};
+    }
+    auto frame =
+        link::readerFrameWithSecret(address, "8A" + link::bytesToHexText(*nameBytes) + "2C",
+                                    link::bytesToHexText(*passwordBytes));
+    if (!frame)
+        return link::Error{frame.error()};
+    return Job([frame = std::move(*frame)](Context& ctx) {
+        return standardExchange(ctx, frame, 300ms, kSetTexts);
+    });
+}
+
+std::string wifiIpText(const link::Answer& answer) {
+    return link::Getchr(answer.dataText());
+}
+
+std::vector<WifiRow> wifiListRows(std::string_view recvdata) {
+    // Data byte k (from 1) is at characters 7 + 2k and 8 + 2k; the frame's six other bytes and
+    // the list's six closing bytes leave length / 2 - 12 data bytes to scan.
+    const long long scanned = static_cast<long long>(recvdata.size() / 2) - 12;
+    auto dataByte = [&](long long k) { return link::textChars(recvdata, 7 + 2 * k, 2); };
+    std::vector<WifiRow> rows;
+    std::string name;  // hex text of the name so far
+    int skip = 0;
+    for (long long k = 1; k <= scanned; ++k) {
+        const std::string byte = dataByte(k);
+        if (byte != "2C") {
+            if (skip <= 1)
+                name += byte;
+            else
+                --skip;
+            continue;
+        }
+        const std::string signal = dataByte(k + 1) + dataByte(k + 2) + dataByte(k + 3);
+        rows.push_back({std::to_string(rows.size() + 1), link::Getchr(name), link::Getchr(signal)});
+        name.clear();
+        skip = 5;
+    }
+    return rows;
+}
+
+void addWifiCommands(std::vector<Command>& commands) {
+    const std::string group = "Wifi功能";
+    commands.push_back(Command{
+        "wifi-set",
+        group,
+        "set the name and password of the network the WiFi module joins (8A)",
+        {
+            {"name", "", "network name; a comma cannot be told from the separator", "Edit73"},
+            {"password", "", "network password", "Edit74", true},
+        },
+        "Button78",
+        [](const Inputs& in, const std::string& address) {
+            return prepareWifiSet(inputText(in, "name"), inputText(in, "password"), address);
+        }});
+    commands.push_back(Command{
+        "wifi-ip",
+        group,
+        "read the IP address the WiFi module obtained (8B)",
+        {},
+        "Button79",
+        [](const Inputs&, const std::string& address) -> link::Result<Job> {
+            auto frame = link::readerFrame(address, "8b");
+            if (!frame)
+                return link::Error{frame.error()};
+            return Job([frame = std::move(*frame)](Context& ctx) {
+                std::string ip;
+                auto outcome =
+                    standardExchange(ctx, frame, 300ms, kIpTexts,
+                                     [&ip](const link::Answer& answer, Context&, link::Log& log) {
+                                         ip = wifiIpText(answer);
+                                         log.push_back("IP地址为：" + ip + std::string(kCrLf));
+                                     });
+                if (outcome.verdict == link::Verdict::Success)
+                    outcome.values.emplace_back("ip", ip);
+                return outcome;
+            });
+        }});
+    commands.push_back(Command{
+        "wifi-list",
+        group,
+        "list the networks the WiFi module sees (8C): one line per row, number, name, signal",
+        {},
+        "Button80",
+        [](const Inputs&, const std::string& address) -> link::Result<Job> {
+            auto frame = link::readerFrame(address, "8C");
+            if (!frame)
+                return link::Error{frame.error()};
+            return Job([frame = std::move(*frame)](Context& ctx) {
+                std::vector<WifiRow> rows;
+                auto outcome =
+                    standardExchange(ctx, frame, 2000ms, kListTexts,
+                                     [&rows](const link::Answer& answer, Context&, link::Log&) {
+                                         rows = wifiListRows(answer.text());
+                                     });
+                for (const WifiRow& row : rows) {
+                    outcome.rows.push_back({row.number, row.name, row.signal});
+                    outcome.values.emplace_back("name", row.name);
+                    outcome.values.emplace_back("signal", row.signal);
+                }
+                return outcome;
+            });
+        }});
+}
+
+}  // namespace orvanta::pages
