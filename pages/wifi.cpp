@@ -102,22 +102,13 @@ void addWifiCommands(std::vector<Command>& commands) {
         "read the IP address the WiFi module obtained (8B)",
         {},
         "Button79",
-        [](const Inputs&, const std::string& address) -> link::Result<Job> {
-            auto frame = link::readerFrame(address, "8b");
-            if (!frame)
-                return link::Error{frame.error()};
-            return Job([frame = std::move(*frame)](Context& ctx) {
-                std::string ip;
-                auto outcome =
-                    standardExchange(ctx, frame, 300ms, kIpTexts,
-                                     [&ip](const link::Answer& answer, Context&, link::Log& log) {
-                                         ip = wifiIpText(answer);
-                                         log.push_back("IP地址为：" + ip + std::string(kCrLf));
-                                     });
-                if (outcome.verdict == link::Verdict::Success)
-                    outcome.values.emplace_back("ip", ip);
-                return outcome;
-            });
+        [](const Inputs&, const std::string& address) {
+            return standardJob(address, "wifi-ip", "8b", 300ms, kIpTexts,
+                               [](const link::Answer& answer, Context&, link::Outcome& outcome) {
+                                   const std::string ip = wifiIpText(answer);
+                                   outcome.log.push_back("IP地址为：" + ip + std::string(kCrLf));
+                                   outcome.values.emplace_back("ip", ip);
+                               });
         }});
     commands.push_back(Command{
         "wifi-list",
@@ -125,24 +116,15 @@ void addWifiCommands(std::vector<Command>& commands) {
         "list the networks the WiFi module sees (8C): one line per row, number, name, signal",
         {},
         "Button80",
-        [](const Inputs&, const std::string& address) -> link::Result<Job> {
-            auto frame = link::readerFrame(address, "8C");
-            if (!frame)
-                return link::Error{frame.error()};
-            return Job([frame = std::move(*frame)](Context& ctx) {
-                std::vector<WifiRow> rows;
-                auto outcome =
-                    standardExchange(ctx, frame, 2000ms, kListTexts,
-                                     [&rows](const link::Answer& answer, Context&, link::Log&) {
-                                         rows = wifiListRows(answer.text());
-                                     });
-                for (const WifiRow& row : rows) {
-                    outcome.rows.push_back({row.number, row.name, row.signal});
-                    outcome.values.emplace_back("name", row.name);
-                    outcome.values.emplace_back("signal", row.signal);
-                }
-                return outcome;
-            });
+        [](const Inputs&, const std::string& address) {
+            return standardJob(address, "wifi-list", "8C", 2000ms, kListTexts,
+                               [](const link::Answer& answer, Context&, link::Outcome& outcome) {
+                                   for (const WifiRow& row : wifiListRows(answer.text())) {
+                                       outcome.rows.push_back({row.number, row.name, row.signal});
+                                       outcome.values.emplace_back("name", row.name);
+                                       outcome.values.emplace_back("signal", row.signal);
+                                   }
+                               });
         }});
 }
 

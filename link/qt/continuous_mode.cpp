@@ -13,7 +13,8 @@ ContinuousMode::ContinuousMode(CommandRunner& runner, ModeRow row, PeriodText pe
       period_(std::move(period)),
       pass_(std::move(pass)) {
     pauseTimer_.setSingleShot(true);
-    // A coarse timer may fire 5 % off: 5 ms on a 100 ms pause, more than a pass costs.
+    // A coarse timer may fire 5 % off either way: passes would come faster than the period typed,
+    // and a 100 ms pause could lose 5 ms, more than a pass costs.
     pauseTimer_.setTimerType(Qt::PreciseTimer);
     connect(&pauseTimer_, &QTimer::timeout, this, &ContinuousMode::runPass);
     connect(&runner_, &CommandRunner::finished, this, &ContinuousMode::onFinished);
