@@ -3,7 +3,6 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -11,6 +10,7 @@
 #include <memory>
 
 #include "app/rtf_writer.h"
+#include "app/save_file.h"
 
 namespace orvanta::app {
 
@@ -114,34 +114,11 @@ void LogPane::clearAll() {
 
 link::Result<qint64> LogPane::saveTo(const QString& path) {
     flush();
-    const std::string rtf = plainTextToRtf(toPlainText().toStdU16String(), kPointSize);
-    QSaveFile file(path);
-    const auto failure = [&path](const QString& reason) {
-        return link::Error{QString("无法保存文件 %1：%2").arg(path, reason).toStdString()};
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(file.errorString());
-    const qint64 written = file.write(rtf.data(), static_cast<qint64>(rtf.size()));
-    if (written != static_cast<qint64>(rtf.size())) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return failure(reason);
-    }
-    if (!file.commit())
-        return failure(file.errorString());
-    return written;
+    return saveWhole(path, plainTextToRtf(toPlainText().toStdU16String(), kPointSize));
 }
 
 QFileDialog* LogPane::makeSaveDialog() {
-    auto* dialog = new QFileDialog(this, "保存接收数据！");
-    dialog->setObjectName("SaveDialog1");
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    // Qt's own dialog: the name comes back exactly as typed, with no extension added.
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setOption(QFileDialog::HideNameFilterDetails);
-    dialog->setNameFilter("文本文件(.txt) (*.txt)");
-    return dialog;
+    return app::makeSaveDialog(this);
 }
 
 void LogPane::saveWithDialog() {

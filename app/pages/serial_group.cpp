@@ -12,8 +12,10 @@ namespace orvanta::app {
 SerialGroup::SerialGroup(QGroupBox* group, PageHost& host) : QObject(group), host_(host) {
     auto* grid = new QGridLayout(group);
     grid->addWidget(makeLabel(group, "ComboBox21Label", "通讯COM口："), 0, 0);
-    // Empty until the first page change scans the ports.
-    comboBox21_ = makeDropDownList(group, "ComboBox21", {}, 0);
+    // Empty until the first page change scans the ports. Any device path can be typed in (a
+    // pseudo-terminal, an adapter the scan does not look for); Enter opens it.
+    comboBox21_ = makeEditableCombo(group, "ComboBox21", {}, QString());
+    comboBox21_->setInsertPolicy(QComboBox::InsertAtBottom);
     comboBox21_->setMinimumContentsLength(14);
     grid->addWidget(comboBox21_, 0, 1);
     grid->addWidget(makeLabel(group, "ComboBox22Label", "波特率选择："), 1, 0);
@@ -38,6 +40,9 @@ void SerialGroup::refreshPorts() {
     const link::SerialScan scan = link::scanSerialPorts();
     link::SerialPort& port = host_.serialPort();
     comname_ = scan.comname;
+    scanned_.clear();
+    for (const auto& entry : scan.ports)
+        scanned_ << entry.path;
     port.setPortName(scan.comname);
     comboBox21_->clear();
     comboBox21_->addItems(scan.items);
@@ -64,9 +69,13 @@ void SerialGroup::Button74Click() {
 }
 
 void SerialGroup::ComboBox21Change() {
-    host_.serialPort().setPortName(comboBox21_->currentText());
+    const QString path = comboBox21_->currentText().trimmed();
+    host_.serialPort().setPortName(path);
     Button74Click();
     Button73Click();
+    // A path typed in that opened is listed by the scans from now on, while it is there and free.
+    if (host_.serialPort().isOpen() && path.startsWith('/') && !scanned_.contains(path))
+        link::registerSerialPath(path);
 }
 
 void SerialGroup::ComboBox22Change() {

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QObject>
 #include <QPushButton>
+#include <QStringList>
 
 #include "app/page_host.h"
 
@@ -34,7 +35,8 @@ public:
     void Button73Click();
     // `Button74Click`: closes the port.
     void Button74Click();
-    // `ComboBox21Change`: the operator picked a port: close, then open on it.
+    // `ComboBox21Change`: the operator picked a port or typed a device path and pressed Enter:
+    // close, then open on it. A typed path that opens is listed by the later scans.
     void ComboBox21Change();
     // `ComboBox22Change`: the operator picked a speed: set it, close, then open.
     void ComboBox22Change();
@@ -48,6 +50,7 @@ private:
     QPushButton* button73_;
     QPushButton* button74_;
     QString comname_;
+    QStringList scanned_;  // the ports the last scan found
 };
 
 }  // namespace orvanta::app

@@ -6,12 +6,14 @@
 
 #include "app/pages/controls.h"
 #include "app/pages/usb_mode_group.h"
+#include "app/pages/terminal_group.h"
 
 namespace orvanta::app {
 
 SerialPage::SerialPage(PageHost& host, QWidget* parent)
     : PageWidget("TabSheet9", "串口功能", host, parent) {
     serial_ = new SerialGroup(addGroup("GroupBox38", "通讯信息"), host);
+    new TerminalGroup(addGroup("GroupBox5", "发送信息"), host);
 
     fillUsbModeGroup(*addGroup("GroupBox4", QString()), host);
 

@@ -1,7 +1,12 @@
-// `TabSheet10` "Wifi功能": the reader's WiFi module; holds the network list `StringGrid1`.
+// `TabSheet10` "Wifi功能": the reader's WiFi module: network name and password, the module's IP
+// address, and the list of the networks it sees in `StringGrid1`.
 #pragma once
 
+#include <QPushButton>
 #include <QTableWidget>
+
+#include <string>
+#include <vector>
 
 #include "app/pages/page_widget.h"
 
@@ -24,11 +29,23 @@ public:
     // 0, 64, 320, 84; `wifiRow` back to 1.
     void resetGrid();
 
+    // Fills the rows of a list read in from `wifiRow` on; after each the grid has 11 empty rows
+    // below it and the next empty row is current.
+    void fillRows(const std::vector<std::vector<std::string>>& rows);
+
+    // `Button80Click`: clears the grid, then reads the list with the button disabled until the
+    // answer is in.
+    void Button80Click();
+
     static constexpr int kGridColumns = 4;
     static constexpr int kGridRows = 11;
 
 private:
-    QTableWidget* grid_;
+    void addSettingsGroup();
+    void addListGroup();
+
+    QTableWidget* grid_ = nullptr;
+    QPushButton* button80_ = nullptr;
     int wifiRow_ = 1;
 };
 
