@@ -397,7 +397,7 @@ private:
 TEST(CommandVerbs, SendOverTheSerialPortToTheModulePty) {
     const PtySim sim;
     ASSERT_FALSE(sim.path.empty());
-    const std::string& path = address_;
+    const std::string& path = sim.path;
     // Once: the module's answer block is shown as the port received it.
     const CliRun once = runCli({"--serial", path, "send"});
     EXPECT_EQ(once.status, 0) << once.err;
