@@ -8,6 +8,7 @@
 #include "app/command_binding.h"
 #include "app/pages/controls.h"
 #include "app/pages/issuing_controller.h"
+#include "app/pages/usb_mode_group.h"
 #include "pages/read_mode.h"
 #include "pages/uhf_epc.h"
 
@@ -21,36 +22,7 @@ ReadModePage::ReadModePage(PageHost& host, QWidget* parent)
 
 void ReadModePage::addModeGroup() {
     QGroupBox* modes = addGroup("GroupBox36", "读卡模式切换");
-    auto* grid = new QGridLayout(modes);
-    int row = 0;
-    for (const pages::ReadModeRow& r : pages::readModeRows()) {
-        grid->addWidget(makeRadioButton(modes, r.usbRadio, QString::fromUtf8(r.caption), row == 0),
-                        row, 0, 1, 4);
-        ++row;
-    }
-    const pages::SectorEdits& e = pages::kUsbSectorEdits;
-    const pages::SectorInputs fallback;
-    const std::pair<const char*, std::pair<const char*, const std::string*>> fields[] = {
-        {e.bank, {"扇区   ", &fallback.bank}},
-        {e.password, {"密码   ", &fallback.password}},
-        {e.start, {"地址   ", &fallback.start}},
-        {e.length, {"长度     ", &fallback.length}},
-    };
-    int column = 0;
-    for (const auto& [name, field] : fields) {
-        grid->addWidget(makeLabel(modes, (std::string(name) + "Label").c_str(), field.first), row,
-                        column);
-        grid->addWidget(makeEdit(modes, name, QString::fromStdString(*field.second)), row + 1,
-                        column);
-        ++column;
-    }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(makeButton(modes, "Button69", "设置"));
-    QPushButton* button72 = makeButton(modes, "Button72", "扇区结构");
-    buttons->addWidget(button72);
-    grid->addLayout(buttons, row + 2, 0, 1, 4);
-    connect(button72, &QPushButton::clicked, this, [this] { this->host().showMemoryMap(); });
+    addReadModeSettings(*modes, *new QGridLayout(modes), 0, false, "Button69", "Button72", host());
 }
 
 void ReadModePage::addIssuingGroup() {

@@ -20,14 +20,20 @@ void fillUsbModeGroup(QGroupBox& group, PageHost& host) {
     grid->addWidget(keyboard, 0, 2);
     grid->addWidget(makeButton(&group, "Button76", "设置"), 0, 3);
 
-    int row = 1;
+    addReadModeSettings(group, *grid, 1, true, "Button75", "Button77", host);
+}
+
+void addReadModeSettings(QGroupBox& group, QGridLayout& grid, int row, bool serial,
+                         const char* setButton, const char* mapButton, PageHost& host) {
+    bool first = true;
     for (const pages::ReadModeRow& r : pages::readModeRows()) {
-        grid->addWidget(
-            makeRadioButton(&group, r.serialRadio, QString::fromUtf8(r.caption), row == 1), row, 0,
-            1, 4);
+        grid.addWidget(makeRadioButton(&group, serial ? r.serialRadio : r.usbRadio,
+                                       QString::fromUtf8(r.caption), first),
+                       row, 0, 1, 4);
+        first = false;
         ++row;
     }
-    const pages::SectorEdits& e = pages::kSerialSectorEdits;
+    const pages::SectorEdits& e = serial ? pages::kSerialSectorEdits : pages::kUsbSectorEdits;
     const pages::SectorInputs fallback;
     const std::pair<const char*, std::pair<const char*, const std::string*>> fields[] = {
         {e.bank, {"扇区   ", &fallback.bank}},
@@ -37,19 +43,19 @@ void fillUsbModeGroup(QGroupBox& group, PageHost& host) {
     };
     int column = 0;
     for (const auto& [name, field] : fields) {
-        grid->addWidget(makeLabel(&group, (std::string(name) + "Label").c_str(), field.first), row,
-                        column);
-        grid->addWidget(makeEdit(&group, name, QString::fromStdString(*field.second)), row + 1,
-                        column);
+        grid.addWidget(makeLabel(&group, (std::string(name) + "Label").c_str(), field.first), row,
+                       column);
+        grid.addWidget(makeEdit(&group, name, QString::fromStdString(*field.second)), row + 1,
+                       column);
         ++column;
     }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(makeButton(&group, "Button75", "设置"));
-    QPushButton* button77 = makeButton(&group, "Button77", "扇区结构");
-    buttons->addWidget(button77);
-    grid->addLayout(buttons, row + 2, 0, 1, 4);
-    QObject::connect(button77, &QPushButton::clicked, &group, [&host] { host.showMemoryMap(); });
+    buttons->addWidget(makeButton(&group, setButton, "设置"));
+    QPushButton* map = makeButton(&group, mapButton, "扇区结构");
+    buttons->addWidget(map);
+    grid.addLayout(buttons, row + 2, 0, 1, 4);
+    QObject::connect(map, &QPushButton::clicked, &group, [&host] { host.showMemoryMap(); });
 }
 
 }  // namespace orvanta::app
