@@ -1,0 +1,55 @@
+// GTINs as SGTIN-96 EPCs.
+#include "link/codec/gs1_gtin.h"
+
+#include "link/codec/gs1_digits.h"
+#include "link/codec/gs1_schemes.h"
+
+namespace orvanta::link {
+
+Result<std::string> gtin14(std::string_view gtin) {
+    while (!gtin.empty() && gtin.front() == ' ')
+        gtin.remove_prefix(1);
+    while (!gtin.empty() && gtin.back() == ' ')
+        gtin.remove_suffix(1);
+    const std::string text(gtin);
+    if (!allDigits(text))
+        return Error{"GTIN \"" + text + "\": digits 0-9 only"};
+    const std::size_t n = text.size();
+    if (n != 8 && n != 12 && n != 13 && n != 14)
+        return Error{"GTIN \"" + text + "\": " + std::to_string(n) +
+                     " digits; a GTIN has 8, 12, 13 or 14"};
+    const char check = gs1CheckDigit(std::string_view(text).substr(0, n - 1));
+    if (text.back() != check) {
+        return Error{"GTIN \"" + text + "\": check digit " + text.back() +
+                     " is wrong, the digits before it give " + check};
+    }
+    return std::string(14 - n, '0') + text;
+}
+
+Result<Gs1Epc> sgtinOf(std::string_view gtin, int prefixLength, int filter, std::uint64_t serial) {
+    auto digits = gtin14(gtin);
+    if (!digits)
+        return Error{digits.error()};
+    if (prefixLength < kMinPrefixDigits || prefixLength > kMaxPrefixDigits) {
+        return Error{"company prefix length " + std::to_string(prefixLength) +
+                     ": 6 to 12 digits of the GTIN"};
+    }
+    if (filter < 0 || filter > kMaxFilter)
+        return Error{"filter " + std::to_string(filter) + ": 0 to 7"};
+    if (serial > kSgtinSerialMax) {
+        return Error{"serial " + std::to_string(serial) + ": beyond SGTIN-96's 38 bits (largest " +
+                     std::to_string(kSgtinSerialMax) + ")"};
+    }
+    // GTIN-14: indicator | company prefix | item reference | check digit.
+    const std::string& g = *digits;
+    const auto length = static_cast<std::size_t>(prefixLength);
+    Gs1Epc epc;
+    epc.scheme = Gs1Scheme::Sgtin96;
+    epc.filter = filter;
+    epc.companyPrefix = g.substr(1, length);
+    epc.reference = g.substr(0, 1) + g.substr(1 + length, 12 - length);
+    epc.serial = std::to_string(serial);
+    return epc;
+}
+
+}  // namespace orvanta::link

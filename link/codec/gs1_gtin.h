@@ -1,0 +1,25 @@
+// A product's GTIN as the SGTIN-96 of one tag: the GTIN, the length of its company prefix, a
+// filter and a serial.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "link/codec/gs1_epc.h"
+#include "link/codec/result.h"
+
+namespace orvanta::link {
+
+// The largest serial SGTIN-96's 38 bits hold.
+inline constexpr std::uint64_t kSgtinSerialMax = (std::uint64_t{1} << 38) - 1;
+
+// A GTIN-8, -12, -13 or -14 (digits only, blanks around it ignored, its check digit right) as the
+// 14 digits of GTIN-14 (zeros in front).
+Result<std::string> gtin14(std::string_view gtin);
+
+// The SGTIN of `gtin` whose company prefix has `prefixLength` digits (6 to 12), with `filter`
+// (0 to 7) and `serial` (0 to kSgtinSerialMax). Refusals name the part.
+Result<Gs1Epc> sgtinOf(std::string_view gtin, int prefixLength, int filter, std::uint64_t serial);
+
+}  // namespace orvanta::link
