@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "cli/frame_verb.h"
+#include "cli/gs1_verb.h"
 #include "cli/issue_loop.h"
 #include "cli/json_output.h"
 #include "cli/secret_input.h"
@@ -66,6 +67,20 @@ int runFrame(const std::vector<std::string>& args, const GlobalOptions& options,
     if (!outcome.error.empty() && outcome.error.back() == '\n')
         outcome.error.pop_back();
     writeJson(out, "frame", outcome);
+    return link::exitStatus(outcome.verdict);
+}
+
+int runGs1(const std::vector<std::string>& args, const GlobalOptions& options, std::ostream& out,
+           std::ostream& err) {
+    const link::Outcome outcome = gs1Outcome(args);
+    if (options.json) {
+        writeJson(out, "gs1", outcome);
+    } else {
+        for (const auto& line : outcome.log)
+            out << line << "\n";
+        if (!outcome.error.empty())
+            err << "orvanta-cli: " << outcome.error << "\n";
+    }
     return link::exitStatus(outcome.verdict);
 }
 
@@ -214,8 +229,9 @@ int runVerb(const std::string& verb, const std::vector<std::string>& args,
         return link::exitStatus(outcome.verdict);
     };
     if (verb == "issue") {
-        return issueLoop(*command, pages::withDefaults(*command, given), ctx,
-                         [&](const link::Outcome& o) { show(o); }, options.json, out, err);
+        return issueLoop(
+            *command, pages::withDefaults(*command, given), ctx,
+            [&](const link::Outcome& o) { show(o); }, options.json, out, err);
     }
     // One pass, unless repeated or the command waits a period of its own after it.
     if (!job || (!mode && command->periodInput.empty())) {
@@ -305,7 +321,7 @@ int helpVerb(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 << "\n";
         }
         out << "\nOffline:\n";
-        std::string help(kFrameHelp);
+        std::string help = std::string(kFrameHelp) + kGs1Help;
         for (std::size_t at = 0, end; at < help.size(); at = end + 1) {
             end = help.find('\n', at);
             if (end == std::string::npos)
@@ -316,8 +332,8 @@ int helpVerb(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     const Command* command = pages::findVerb(args.front());
     if (!command) {
-        if (args.front() == "frame") {
-            out << kFrameHelp;
+        if (args.front() == "frame" || args.front() == "gs1") {
+            out << (args.front() == "frame" ? kFrameHelp : kGs1Help);
             return 0;
         }
         err << "orvanta-cli: unknown verb " << args.front() << "\n";

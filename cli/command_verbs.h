@@ -59,6 +59,11 @@ int runVerb(const std::string& verb, const std::vector<std::string>& args,
 int runFrame(const std::vector<std::string>& args, const GlobalOptions& options, std::ostream& out,
              std::ostream& err);
 
+// `gs1`: the offline GS1 helper (decode EPC, encode URI); with --json, its fields as the values of
+// one object. Exit 0, 1 for an EPC that is no GS1 EPC, 2 for bad input.
+int runGs1(const std::vector<std::string>& args, const GlobalOptions& options, std::ostream& out,
+           std::ostream& err);
+
 // Opens the reader the --reader text names; the virtual reader for "sim", "sim:uhf", "sim:hf";
 // the "no reader" link for empty text.
 link::Result<std::unique_ptr<link::Reader>> openReaderFor(const std::string& choice);

@@ -65,6 +65,8 @@ int main(int argc, char** argv) {
         return helpVerb(rest, std::cout, std::cerr);
     if (verb == "frame")
         return runFrame(rest, options, std::cout, std::cerr);
+    if (verb == "gs1")
+        return runGs1(rest, options, std::cout, std::cerr);
 
     // A repetition (and the issuing loop) ends between passes on Ctrl-C; held before the reader
     // starts any thread.

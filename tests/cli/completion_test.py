@@ -41,9 +41,9 @@ class Completion(unittest.TestCase):
         for e in entries:
             lines.append(f"orvanta-cli --reader sim:hf --address 01 {e['verb']} --")
         replies = complete_all(lines)
-        self.assertEqual(replies[0], verbs | {"help", "frame"})
-        self.assertEqual(replies[1], verbs | {"help", "frame"})
-        self.assertEqual(replies[2], verbs | {"frame"})
+        self.assertEqual(replies[0], verbs | {"help", "frame", "gs1"})
+        self.assertEqual(replies[1], verbs | {"help", "frame", "gs1"})
+        self.assertEqual(replies[2], verbs | {"frame", "gs1"})
         for e, reply in zip(entries, replies[3:]):
             with self.subTest(verb=e["verb"]):
                 self.assertEqual(reply, {"--" + i["name"] for i in e["inputs"]} | {"--json"})
@@ -75,6 +75,10 @@ class Completion(unittest.TestCase):
             ("orvanta-cli set-format --json --c", {"--comma", "--cr"}),
             ("orvanta-cli frame --", {"--address", "--uhf", "--module", "--json"}),
             ("orvanta-cli frame --uhf --", {"--address", "--module", "--json"}),
+            ("orvanta-cli gs1 ", {"decode", "encode"}),
+            ("orvanta-cli --json gs1 d", {"decode"}),
+            ("orvanta-cli gs1 decode 3074257BF7194E4000001A85 --", {"--json"}),
+            ("orvanta-cli gs1 encode ", set()),
             ("orvanta-cli no-such-verb --", set()),
         ]
         replies = complete_all([line for line, _ in cases])
