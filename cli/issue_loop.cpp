@@ -6,6 +6,7 @@
 
 #include "cli/stop_signal.h"
 #include "link/codec/int_text.h"
+#include "pages/gs1_issuing.h"
 #include "pages/uhf_epc.h"
 
 namespace orvanta::cli {
@@ -27,6 +28,14 @@ int issueLoop(const pages::Command& command, pages::Inputs inputs, pages::Contex
         limits[i] = *value;
     }
     const auto [count, attempts, pause] = limits;
+    // A GS1 range starts at its first serial, and all --count tags must fit the serial's bits.
+    auto started = pages::startGs1Range(inputs, static_cast<std::uint64_t>(count));
+    if (!started) {
+        run = link::Outcome::badInput(started.error());
+        show(run);
+        return link::exitStatus(run.verdict);
+    }
+    inputs = std::move(*started);
 
     pages::IssuingState state;
     state.inputs.epc = inputs["epc"];
@@ -64,7 +73,10 @@ int issueLoop(const pages::Command& command, pages::Inputs inputs, pages::Contex
     if (json) {
         show(run);
     } else {
-        err << "issue: " << state.written << " written, " << state.unknown << " unknown\n";
+        err << "issue: " << state.written << " written, " << state.unknown << " unknown";
+        if (const auto next = pages::gtinAndSerial(inputs["epc"]); next && !inputs["gtin"].empty())
+            err << ", next serial " << next->serial << " of GTIN " << next->gtin;
+        err << "\n";
         out << "next EPC: " << inputs["epc"] << "\n";
     }
     return link::exitStatus(run.verdict);

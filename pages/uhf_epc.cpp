@@ -5,6 +5,7 @@
 #include "link/codec/error_texts.h"
 #include "link/codec/exchange.h"
 #include "link/codec/hex_text.h"
+#include "pages/gs1_issuing.h"
 #include "pages/input_text.h"
 #include "pages/issuing_record.h"
 #include "pages/standard_exchange.h"
@@ -203,7 +204,7 @@ private:
             return written(old);
         }
         o_.verdict = after.kind == InventoryReply::Kind::Nothing ? link::Verdict::NoAnswer
-                                                                       : link::Verdict::Failure;
+                                                                 : link::Verdict::Failure;
         o_.log.push_back("read back: not confirmed, EPC " + ck_.epcText +
                          " recorded as unknown and not issued again   " + stamp(ctx_) + kEnd);
         record({ctx_.clock(), old, ck_.epcText, false});
@@ -396,6 +397,8 @@ link::Result<Job> prepareWriteCommand(const Inputs& in, const std::string& addre
             return link::Error{ok.error()};
         sinks = recordSinks(file);
     }
+    if (!inputText(in, "gtin").empty())
+        return prepareGs1Command(in, *inputs, address, std::move(sinks));
     return prepareWriteEpc(*inputs, address, std::move(sinks));
 }
 
@@ -408,6 +411,13 @@ void addUhfEpcCommands(std::vector<Command>& commands) {
         {"reverse", "0", "add with the EPC's bytes reversed (1/0)", "reverse"},
         {"epcbuf", kEpcbufStart, "the EPC written last: a tag showing it is left alone", "epcbuf"},
         {"record", "", "CSV file the attempts are appended to", ""},
+        {"gtin", "", "GS1 range instead of --epc: the tags get this GTIN's SGTIN-96", "Gs1Gtin"},
+        {"company-prefix-length", "7", "digits of the GTIN's company prefix, 6 to 12",
+         "Gs1PrefixLength"},
+        {"filter", "1", "SGTIN-96 filter, 0 to 7", "Gs1Filter"},
+        {"first-serial", "",
+         "serial of the first tag, then the step's (hexadecimal) apart; empty: go on from --epc",
+         "Gs1FirstSerial"},
     };
     commands.push_back(
         Command{"read-epc",

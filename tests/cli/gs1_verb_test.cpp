@@ -65,5 +65,68 @@ TEST(Gs1Verb, EncodesATagUri) {
         << gid.out;
 }
 
+// The values named `name` in a --json object, in order.
+std::vector<std::string> jsonValues(const std::string& json, const std::string& name) {
+    std::vector<std::string> found;
+    const std::string key = "{\"name\":\"" + name + "\",\"value\":\"";
+    for (auto at = json.find(key); at != std::string::npos; at = json.find(key, at + 1)) {
+        const auto from = at + key.size();
+        found.push_back(json.substr(from, json.find('"', from) - from));
+    }
+    return found;
+}
+
+TEST(Gs1Verb, IssuesTagsOfOneGtinWithConsecutiveSerialsOnTheTagStream) {
+    const CliRun run = runCli({"--reader", "sim:stream:dwell=200,gap=50", "--json", "issue",
+                               "--gtin", "80614141123458", "--company-prefix-length", "7",
+                               "--filter", "3", "--first-serial", "6789", "--count", "3"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    // Every attempt that wrote names its serial; a tag seen again (the one written last) none.
+    std::vector<std::string> serials;
+    const auto results = jsonValues(run.out, "result");
+    const auto all = jsonValues(run.out, "serial");
+    std::size_t at = 0;
+    for (const auto& result : results) {
+        if (result == "written" || result == "unknown")
+            serials.push_back(all.at(at));
+        if (result != "skipped" && result != "failed")
+            ++at;
+    }
+    EXPECT_EQ(serials, (std::vector<std::string>{"6789", "6790", "6791"})) << run.out;
+    EXPECT_EQ(jsonValues(run.out, "uri").front(), "urn:epc:tag:sgtin-96:3.0614141.812345.6789");
+    EXPECT_EQ(jsonValues(run.out, "next_epc"),
+              (std::vector<std::string>{"3074257BF7194E4000001A88"}));
+
+    const CliRun plain =
+        runCli({"--reader", "sim:stream:dwell=200,gap=50", "issue", "--gtin", "80614141123458",
+                "--company-prefix-length", "7", "--first-serial", "41", "--count", "2"});
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_NE(plain.err.find("2 written, 0 unknown, next serial 43 of GTIN 80614141123458"),
+              std::string::npos)
+        << plain.err;
+}
+
+TEST(Gs1Verb, IssuingRefusesARangeBeforeAnythingIsSent) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--gtin", "80614141123457"}, "check digit 7 is wrong"},
+        {{"--gtin", "80614141123458", "--company-prefix-length", "5"}, "company prefix length 5"},
+        {{"--gtin", "80614141123458", "--first-serial", "274877906942", "--count", "3"},
+         "3 tags from serial 274877906942 run past 274877906943"},
+        {{"--gtin", "80614141123458", "--filter", "8"}, "filter 8: 0 to 7"},
+        {{"--gtin", "80614141123458"}, "is not an SGTIN-96 of GTIN"},  // neither serial nor EPC
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"--reader", "sim:stream", "--echo", "issue"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CliRun run = runCli(args);
+        EXPECT_EQ(run.status, 2) << c.message << ": " << run.err;
+        EXPECT_EQ(run.out, "") << c.message;  // not one exchange echoed
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
 }  // namespace
 }  // namespace orvanta::cli::test

@@ -1,0 +1,170 @@
+// GS1 issuing: ranges of SGTIN-96 serials for one GTIN.
+#include "pages/gs1_issuing.h"
+
+#include "link/codec/epc_step.h"
+#include "link/codec/gs1_digits.h"
+#include "link/codec/gs1_gtin.h"
+#include "link/codec/gs1_uri.h"
+#include "link/codec/hex_text.h"
+
+namespace orvanta::pages {
+namespace {
+
+// A small decimal number typed into a field: digits only, at most two.
+link::Result<int> smallNumber(std::string_view text, std::string_view part) {
+    if (!link::allDigits(text) || text.size() > 2)
+        return link::Error{std::string(part) + " \"" + std::string(text) + "\": a number"};
+    return std::stoi(std::string(text));
+}
+
+}  // namespace
+
+link::Result<Gs1Range> checkGs1Range(const Gs1RangeText& text) {
+    auto prefix = smallNumber(text.prefixLength, "company prefix length");
+    if (!prefix)
+        return link::Error{prefix.error()};
+    auto filter = smallNumber(text.filter, "filter");
+    if (!filter)
+        return link::Error{filter.error()};
+    auto serial = link::plainNumber(text.firstSerial, link::kSgtinSerialMax, "SGTIN-96 serial");
+    if (!serial)
+        return link::Error{serial.error()};
+    auto first = link::sgtinOf(text.gtin, *prefix, *filter, *serial);
+    if (!first)
+        return link::Error{first.error()};
+    Gs1Range range;
+    range.gtin = *link::gtin14(text.gtin);
+    range.prefixLength = *prefix;
+    range.filter = *filter;
+    range.firstSerial = *serial;
+    range.first = std::move(*first);
+    range.firstEpc = link::epc96Hex(*link::encodeGs1(range.first));
+    return range;
+}
+
+link::Result<std::uint64_t> serialStep(std::string_view step) {
+    auto bytes = link::hextobytes(step.size() % 2 ? "0" + std::string(step) : std::string(step));
+    std::uint64_t value = 0;
+    bool fits = bytes.ok();
+    if (fits) {
+        for (std::uint8_t b : *bytes) {
+            fits = fits && value <= (link::kSgtinSerialMax >> 8);
+            value = (value << 8) | b;
+        }
+    }
+    if (!fits || value == 0) {
+        return link::Error{"step \"" + std::string(step) +
+                           "\" (hexadecimal): not a step SGTIN-96's 38-bit serial can take"};
+    }
+    return value;
+}
+
+link::Result<std::uint64_t> serialInRange(const Gs1Range& range, std::string_view epcText,
+                                          std::string_view step) {
+    const auto epc = link::gs1Reading(link::hexDigits(epcText));
+    const bool same =
+        epc && epc->scheme == link::Gs1Scheme::Sgtin96 && epc->filter == range.filter &&
+        epc->companyPrefix == range.first.companyPrefix && epc->reference == range.first.reference;
+    if (same)
+        return std::stoull(epc->serial);
+    // The serial carried into the item reference: the range has no serial left.
+    const auto stepValue = serialStep(step);
+    const bool carried = epc && stepValue && epc->scheme == link::Gs1Scheme::Sgtin96 &&
+                         epc->filter == range.filter &&
+                         epc->companyPrefix == range.first.companyPrefix &&
+                         std::stoull(epc->reference) == std::stoull(range.first.reference) + 1 &&
+                         std::stoull(epc->serial) < *stepValue;
+    if (carried) {
+        return link::Error{"GTIN " + range.gtin + ": the serial range has run past " +
+                           std::to_string(link::kSgtinSerialMax) +
+                           ", the largest serial of SGTIN-96; nothing sent"};
+    }
+    return link::Error{"EPC " + std::string(epcText) + " is not an SGTIN-96 of GTIN " + range.gtin +
+                       " with filter " + std::to_string(range.filter) + "; nothing sent"};
+}
+
+link::Result<std::uint64_t> lastSerial(std::uint64_t first, std::string_view step,
+                                       std::uint64_t count) {
+    const auto stepValue = serialStep(step);
+    if (!stepValue)
+        return stepValue;
+    const std::uint64_t tags = count == 0 ? 1 : count;
+    // first + (tags - 1) x step, each part kept below the limit so nothing wraps.
+    const std::uint64_t room = link::kSgtinSerialMax - first;
+    if (tags - 1 > room / *stepValue) {
+        return link::Error{std::to_string(tags) + " tags from serial " + std::to_string(first) +
+                           " run past " + std::to_string(link::kSgtinSerialMax) +
+                           ", the largest serial of SGTIN-96"};
+    }
+    return first + (tags - 1) * *stepValue;
+}
+
+link::Result<Job> prepareGs1Write(const WriteInputs& inputs, const Gs1Range& range,
+                                  const std::string& address, IssuingSinks sinks) {
+    // The EPC, password and step first, as for any EPC.
+    auto job = prepareWriteEpc(inputs, address, std::move(sinks));
+    if (!job)
+        return job;
+    if (inputs.reverse)
+        return link::Error{"反加: a GS1 range adds the step to the serial (正加); nothing sent"};
+    auto serial = serialInRange(range, inputs.epc, inputs.step);
+    if (!serial)
+        return link::Error{serial.error()};
+    if (auto last = lastSerial(*serial, inputs.step, 1); !last)
+        return link::Error{last.error()};
+    return Job([job = std::move(*job)](Context& ctx) {
+        link::Outcome o = job(ctx);
+        const std::string epc = outcomeValue(o, "epc");
+        if (const auto reading = link::gs1Reading(epc)) {
+            o.values.emplace_back("uri", link::gs1TagUri(*reading));
+            o.values.emplace_back("gtin", link::gs1Key(*reading)->second);
+            o.values.emplace_back("serial", reading->serial);
+        }
+        return o;
+    });
+}
+
+Gs1RangeText gs1RangeText(const Inputs& in) {
+    return {inputText(in, "gtin"), inputText(in, "company-prefix-length"), inputText(in, "filter"),
+            inputText(in, "first-serial")};
+}
+
+link::Result<Inputs> startGs1Range(Inputs in, std::uint64_t count) {
+    if (inputText(in, "gtin").empty())
+        return in;
+    Gs1RangeText text = gs1RangeText(in);
+    if (text.firstSerial.empty())
+        text.firstSerial = "0";  // the range goes on from the EPC: that is its first serial
+    auto range = checkGs1Range(text);
+    if (!range)
+        return link::Error{range.error()};
+    if (!inputText(in, "first-serial").empty())
+        in["epc"] = range->firstEpc;
+    auto first = serialInRange(*range, inputText(in, "epc"), inputText(in, "step"));
+    if (!first)
+        return link::Error{first.error()};
+    if (auto last = lastSerial(*first, inputText(in, "step"), count); !last)
+        return link::Error{last.error()};
+    in["first-serial"] = "";
+    return in;
+}
+
+link::Result<Job> prepareGs1Command(const Inputs& in, WriteInputs write, const std::string& address,
+                                    IssuingSinks sinks) {
+    auto started = startGs1Range(in, 1);
+    if (!started)
+        return link::Error{started.error()};
+    Gs1RangeText text = gs1RangeText(in);
+    text.firstSerial = "0";
+    write.epc = inputText(*started, "epc");
+    return prepareGs1Write(write, *checkGs1Range(text), address, std::move(sinks));
+}
+
+std::optional<GtinSerial> gtinAndSerial(std::string_view epcHex) {
+    const auto epc = link::gs1Reading(epcHex);
+    if (!epc || epc->scheme != link::Gs1Scheme::Sgtin96)
+        return std::nullopt;
+    return GtinSerial{link::gs1Key(*epc)->second, epc->serial};
+}
+
+}  // namespace orvanta::pages

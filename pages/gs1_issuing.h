@@ -1,0 +1,84 @@
+// GS1 issuing: the tags of one GTIN get SGTIN-96 EPCs whose serials follow one another.
+//
+// The EPC field holds the range's next SGTIN-96 as hexadecimal digits, and the write attempt
+// advances it as it advances any EPC: the serial is the EPC's last 38 bits, so adding the step
+// (forward) adds it to the serial. Before every attempt the EPC must still be an SGTIN-96 of the
+// range's GTIN: a serial run past its bits would carry into the item reference, and is refused
+// before anything is sent.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "link/codec/gs1_epc.h"
+#include "link/codec/result.h"
+#include "pages/uhf_epc.h"
+
+namespace orvanta::pages {
+
+// The range as typed: the GTIN (8, 12, 13 or 14 digits), the length of its company prefix, the
+// filter, the first serial.
+struct Gs1RangeText {
+    std::string gtin;
+    std::string prefixLength;
+    std::string filter = "1";
+    std::string firstSerial = "0";
+};
+
+struct Gs1Range {
+    std::string gtin;  // GTIN-14
+    int prefixLength = 0;
+    int filter = 0;
+    std::uint64_t firstSerial = 0;
+    link::Gs1Epc first;    // the SGTIN-96 of the first serial
+    std::string firstEpc;  // its 24 hexadecimal digits
+};
+
+// Converts the range; refusals name the part (GTIN and its check digit, prefix length, filter,
+// serial).
+link::Result<Gs1Range> checkGs1Range(const Gs1RangeText& text);
+
+// The step field (hexadecimal) as a serial step: not zero, within the serial's bits.
+link::Result<std::uint64_t> serialStep(std::string_view step);
+
+// The serial of `epcText` when it is an SGTIN-96 of the range's GTIN, filter and prefix length;
+// otherwise a refusal: the serial run past its bits (`step` carried it into the item reference),
+// or another EPC in the field.
+link::Result<std::uint64_t> serialInRange(const Gs1Range& range, std::string_view epcText,
+                                          std::string_view step = "1");
+
+// The serial of the `count`th tag from `first` (the first being the 1st), `step` (hexadecimal, as
+// the step field holds it) apart; refused when it runs past the serial's bits.
+link::Result<std::uint64_t> lastSerial(std::uint64_t first, std::string_view step,
+                                       std::uint64_t count);
+
+// The write attempt of a GS1 range: `inputs.epc` must be in `range` and the step forward, else
+// the refusal names why; the attempt's values gain uri, gtin and serial of the EPC it wrote or
+// tried.
+link::Result<Job> prepareGs1Write(const WriteInputs& inputs, const Gs1Range& range,
+                                  const std::string& address, IssuingSinks sinks = {});
+
+// The inputs of a command-line GS1 range: --gtin, --company-prefix-length, --filter, and
+// --first-serial (empty: the range goes on from --epc).
+Gs1RangeText gs1RangeText(const Inputs& in);
+
+// Starts a GS1 range given on the command line once, before the first attempt: the EPC becomes
+// the first serial's SGTIN-96 and --first-serial is emptied so the attempts after it go on from
+// the EPC each one leaves; `count` tags (0: only the first) must fit the serial's bits. Inputs
+// without --gtin come back as they are.
+link::Result<Inputs> startGs1Range(Inputs in, std::uint64_t count);
+
+// write-epc and issue with --gtin: `write` holds the other inputs as converted.
+link::Result<Job> prepareGs1Command(const Inputs& in, WriteInputs write, const std::string& address,
+                                    IssuingSinks sinks);
+
+// GTIN-14 and serial of an SGTIN-96 given as hexadecimal digits, for the rows a range issues.
+struct GtinSerial {
+    std::string gtin;
+    std::string serial;
+};
+std::optional<GtinSerial> gtinAndSerial(std::string_view epcHex);
+
+}  // namespace orvanta::pages
