@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 
 #include "app/command_binding.h"
+#include "app/pages/gs1_choice.h"
 #include "pages/issuing_record.h"
 
 namespace orvanta::app {
@@ -89,7 +90,10 @@ PageJob IssuingController::attemptJob() {
         settings.setValue(kEpcbufKey, QString::fromStdString(epcbuf));
         settings.sync();
     };
-    auto job = pages::prepareWriteEpc(readInputs(), host_.address(), std::move(sinks));
+    auto job = gs1_ && gs1_->range()
+                   ? pages::prepareGs1Write(readInputs(), *gs1_->range(), host_.address(),
+                                            std::move(sinks))
+                   : pages::prepareWriteEpc(readInputs(), host_.address(), std::move(sinks));
     if (job)
         return std::move(*job);
     return [message = job.error()](pages::Context&) { return link::Outcome::badInput(message); };

@@ -16,6 +16,8 @@
 
 namespace orvanta::app {
 
+class Gs1Choice;
+
 class IssuingController : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +28,9 @@ public:
     // configuration directories).
     static QString recordPath();
     static QString settingsPath();
+
+    // While `choice` holds a GS1 range, the attempts issue from it.
+    void useGs1(const Gs1Choice* choice) { gs1_ = choice; }
 
     // The write attempt with the inputs as the controls hold them now; a refused input becomes a
     // job that reports it (nothing sent).
@@ -42,6 +47,7 @@ private:
     PageHost& host_;
     QTimer saveTimer_;
     bool announced_ = false;
+    const Gs1Choice* gs1_ = nullptr;
 };
 
 }  // namespace orvanta::app

@@ -7,6 +7,7 @@
 
 #include "app/command_binding.h"
 #include "app/pages/controls.h"
+#include "app/pages/gs1_choice.h"
 #include "app/pages/issuing_controller.h"
 #include "app/pages/usb_mode_group.h"
 #include "pages/read_mode.h"
@@ -33,7 +34,16 @@ void ReadModePage::addIssuingGroup() {
     QFont large = edit54->font();
     large.setPixelSize(32);
     edit54->setFont(large);
-    grid->addWidget(edit54, 0, 0, 1, 4);
+    // Beside the EPC, its GS1 reading (tag URI and serial) when it has one.
+    auto* epc = new QVBoxLayout;
+    epc->addWidget(edit54);
+    QLabel* reading = makeLabel(group, "Gs1Reading", QString());
+    reading->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long reading wraps; it never widens the page.
+    reading->setWordWrap(true);
+    reading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    epc->addWidget(reading);
+    grid->addLayout(epc, 0, 0, 1, 4);
 
     grid->addWidget(makeLabel(group, "Edit63Label", "访问密码(16进制):   "), 1, 0);
     grid->addWidget(makeEdit(group, "Edit63", "00 00 00 00"), 1, 1);
@@ -55,6 +65,7 @@ void ReadModePage::addIssuingGroup() {
     grid->addWidget(makeButton(group, "Button66", "写卡"), 3, 2);
     grid->addWidget(makeButton(group, "Button70", "清除界面"), 3, 3);
     grid->addWidget(makeCheckBox(group, "CheckBox20", "自动发卡  "), 4, 0, 1, 2);
+    grid->addWidget(makeCheckBox(group, "Gs1Choice", "GS1 (SGTIN-96)..."), 4, 2, 1, 2);
 
     // Kept out of sight: the EPC read by "读卡", the EPC read by the write attempt, the EPC
     // written last.
@@ -68,6 +79,7 @@ void ReadModePage::addIssuingGroup() {
     connect(findChild<QPushButton*>("Button70"), &QPushButton::clicked, this,
             [this] { this->host().clearLog(); });
     issuing_ = new IssuingController(*group, host(), this);
+    issuing_->useGs1(new Gs1Choice(*group, this));
 }
 
 }  // namespace orvanta::app

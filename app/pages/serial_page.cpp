@@ -5,8 +5,8 @@
 #include <QHBoxLayout>
 
 #include "app/pages/controls.h"
-#include "app/pages/usb_mode_group.h"
 #include "app/pages/terminal_group.h"
+#include "app/pages/usb_mode_group.h"
 
 namespace orvanta::app {
 
