@@ -19,7 +19,6 @@
 #include "link/codec/log_text.h"
 #include "link/transport/open_reader.h"
 #include "pages/command.h"
-#include "pages/uhf_epc.h"
 #include "sim/make_virtual_reader.h"
 
 namespace orvanta::cli {

@@ -84,9 +84,6 @@ struct IssuingState {
     void apply(const link::Outcome& outcome);
 };
 
-// The value named `name` of an outcome; empty when absent.
-std::string outcomeValue(const link::Outcome& outcome, const std::string& name);
-
 // The prepare of `write-epc` and `issue`: the write inputs by name, and `record`, the CSV file
 // the attempts are appended to (checked at the click; empty: none).
 link::Result<Job> prepareWriteCommand(const Inputs& in, const std::string& address);

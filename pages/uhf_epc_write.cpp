@@ -191,14 +191,6 @@ link::Result<Job> prepareWriteEpc(const WriteInputs& inputs, const std::string& 
         });
 }
 
-std::string outcomeValue(const link::Outcome& outcome, const std::string& name) {
-    for (const auto& [key, value] : outcome.values) {
-        if (key == name)
-            return value;
-    }
-    return {};
-}
-
 void IssuingState::apply(const link::Outcome& outcome) {
     for (const auto& [name, text] : outcome.fields) {
         if (name == "Edit54")
