@@ -4,22 +4,21 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <functional>
 #include <iomanip>
-#include <map>
 #include <sstream>
 
 #include "cli/frame_verb.h"
 #include "cli/gs1_verb.h"
 #include "cli/issue_loop.h"
 #include "cli/json_output.h"
-#include "cli/secret_input.h"
 #include "cli/stop_signal.h"
+#include "cli/verb_inputs.h"
 #include "link/codec/continuous_modes.h"
 #include "link/codec/int_text.h"
 #include "link/codec/log_text.h"
 #include "link/transport/open_reader.h"
 #include "pages/command.h"
-#include "pages/uhf_epc.h"
 #include "sim/make_virtual_reader.h"
 
 namespace orvanta::cli {
@@ -94,14 +93,6 @@ std::string rowLine(const std::vector<std::string>& row) {
     return line;
 }
 
-const pages::Input* findInput(const Command& command, const std::string& name) {
-    for (const auto& input : command.inputs) {
-        if (input.name == name)
-            return &input;
-    }
-    return nullptr;
-}
-
 // Waits `ms` as pauseOrStop does; with a serial port, shows the blocks it receives meanwhile.
 bool waitShowingSerial(int ms, link::PosixSerial* serial) {
     if (!serial)
@@ -118,142 +109,50 @@ bool waitShowingSerial(int ms, link::PosixSerial* serial) {
     return !stopPending();
 }
 
-}  // namespace
-
-int runVerb(const std::string& verb, const std::vector<std::string>& args,
-            const GlobalOptions& globalOptions, link::Reader& reader, link::PosixSerial* serial,
-            std::ostream& out, std::ostream& err) {
-    GlobalOptions options = globalOptions;  // --repeat and --period may follow the verb too
-    const Command* command = pages::findVerb(verb);
-    if (!command) {
-        return reportUnrun(options, verb, link::Verdict::BadInput,
-                           "unknown verb " + verb + " (orvanta-cli help lists them)", out, err);
-    }
-    const auto refuse = [&](const std::string& message) {
-        return reportUnrun(options, verb, link::Verdict::BadInput, verb + ": " + message, out, err);
-    };
-    pages::Inputs given;
-    std::map<std::string, std::string> secretVariables;  // secret input -> environment variable
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        if (name.rfind("--", 0) != 0)
-            return refuse("unexpected argument " + name);
-        name.erase(0, 2);
-        std::string value;
-        bool inlineValue = false;
-        if (const auto eq = name.find('='); eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name.resize(eq);
-            inlineValue = true;
-        }
-        // Refused before its value is looked at, so no message can repeat the secret.
-        if (const pages::Input* input = findInput(*command, name); input && input->secret) {
-            return refuse("--" + name +
-                          " is never taken as an argument (the process list would show it): give "
-                          "it on standard input, or name an environment variable with --" +
-                          name + "-env VAR");
-        }
-        if (!inlineValue) {
-            if (i + 1 >= args.size())
-                return refuse("--" + name + " needs a value");
-            value = args[++i];
-        }
-        const std::string envSuffix = "-env";
-        if (name.size() > envSuffix.size() && name.ends_with(envSuffix)) {
-            const std::string secretName = name.substr(0, name.size() - envSuffix.size());
-            if (const pages::Input* input = findInput(*command, secretName);
-                input && input->secret) {
-                secretVariables[secretName] = value;
-                continue;
-            }
-        }
-        if (!findInput(*command, name) && (name == "repeat" || name == "period")) {
-            std::string error;
-            if (!readRepeatOption("--" + name, value, options, error))
-                return refuse(error);
-            continue;
-        }
-        if (!findInput(*command, name))
-            return refuse("unknown input --" + name + " (orvanta-cli help " + verb + ")");
-        given[name] = value;
-    }
-    for (const auto& input : command->inputs) {
-        if (!input.secret)
-            continue;
-        auto secret = secretVariables.contains(input.name)
-                          ? secretFromEnvironment(secretVariables[input.name])
-                          : secretFromStdin(input.help, err);
-        if (!secret)
-            return refuse(secret.error());
-        given[input.name] = std::move(*secret);
-    }
-
-    const link::ModeRow* mode = nullptr;
-    if (options.repeat) {
-        mode = link::findModeOfButton(command->button);
-        if (mode == nullptr)
-            return refuse("--repeat: this command has no continuous mode");
-        // Repeating one prepared write would give every tag the same EPC.
-        if (verb == "write-epc")
-            return refuse("--repeat: each tag needs the next EPC; issue does that");
-    }
-    pages::Context ctx{reader, serial, options.address, options.echo, link::localNow};
-    // Inputs are converted once: a refusal sends nothing, repeated or not.
-    const pages::Inputs inputs = pages::withDefaults(*command, given);
-    const auto job = command->prepare(inputs, ctx.address);
-    const auto show = [&](const link::Outcome& outcome) {
-        if (options.json) {
-            link::Outcome shown = outcome;
-            if (options.received) {
-                shown.log.insert(shown.log.begin(), options.received->begin(),
-                                 options.received->end());
-                options.received->clear();
-            }
-            for (const auto& row : outcome.rows)
-                shown.log.push_back(rowLine(row));
-            writeJson(out, verb, shown);
-            out.flush();
-            return link::exitStatus(outcome.verdict);
-        }
-        for (const auto& entry : outcome.log) {
-            for (const auto& line : link::logLines(entry))
-                out << line << "\n";
+// Prints one outcome as runVerb describes; returns its exit status.
+int showOutcome(const link::Outcome& outcome, const std::string& verb, const GlobalOptions& options,
+                std::ostream& out, std::ostream& err) {
+    if (options.json) {
+        link::Outcome shown = outcome;
+        if (options.received) {
+            shown.log.insert(shown.log.begin(), options.received->begin(), options.received->end());
+            options.received->clear();
         }
         for (const auto& row : outcome.rows)
-            out << rowLine(row) << "\n";
+            shown.log.push_back(rowLine(row));
+        writeJson(out, verb, shown);
         out.flush();
-        for (const auto& [field, text] : outcome.fields)
-            err << field << " = " << text << "\n";
-        if (outcome.verdict == link::Verdict::BadInput)
-            err << verb << ": " << outcome.error << "\n";
         return link::exitStatus(outcome.verdict);
-    };
-    if (verb == "issue") {
-        return issueLoop(
-            *command, pages::withDefaults(*command, given), ctx,
-            [&](const link::Outcome& o) { show(o); }, options.json, out, err);
     }
-    // One pass, unless repeated or the command waits a period of its own after it.
-    if (!job || (!mode && command->periodInput.empty())) {
-        const link::Outcome outcome = pages::runJob(job, ctx);
-        const int status = show(outcome);
-        // The EPC to use next comes last, as the window's field shows it.
-        if (const std::string next = pages::outcomeValue(outcome, "next_epc");
-            !next.empty() && !options.json)
-            out << "next EPC: " << next << "\n";
-        return status;
+    for (const auto& entry : outcome.log) {
+        for (const auto& line : link::logLines(entry))
+            out << line << "\n";
     }
+    for (const auto& row : outcome.rows)
+        out << rowLine(row) << "\n";
+    out.flush();
+    for (const auto& [field, text] : outcome.fields)
+        err << field << " = " << text << "\n";
+    if (outcome.verdict == link::Verdict::BadInput)
+        err << verb << ": " << outcome.error << "\n";
+    return link::exitStatus(outcome.verdict);
+}
 
+// The passes of a command repeated (`mode`) or waiting a period of its own after it: the status
+// of the first pass that did not succeed, else 0.
+int runPasses(const Command& command, const pages::Job& job, const link::ModeRow* mode,
+              const pages::Inputs& inputs, const GlobalOptions& options, pages::Context& ctx,
+              link::PosixSerial* serial, const std::function<int(const link::Outcome&)>& show) {
     // A command with a period of its own (the terminal's send) takes it from that input, and
     // waits it after its last pass too, while the serial port shows what answers.
-    const bool ownPeriod = !command->periodInput.empty();
+    const bool ownPeriod = !command.periodInput.empty();
     const long long period =  // both checked: by prepare, by readRepeatOption
-        *link::toolkitInt(ownPeriod ? pages::inputText(inputs, command->periodInput)
+        *link::toolkitInt(ownPeriod ? pages::inputText(inputs, command.periodInput)
                                     : options.period);
     const long long passes = options.repeat ? *options.repeat : 1;
     int status = 0;
     for (long long pass = 1; passes == 0 || pass <= passes; ++pass) {
-        const link::Outcome outcome = (*job)(ctx);
+        const link::Outcome outcome = job(ctx);
         const int passStatus = show(outcome);
         if (status == 0)
             status = passStatus;
@@ -273,6 +172,57 @@ int runVerb(const std::string& verb, const std::vector<std::string>& args,
     return status;
 }
 
+}  // namespace
+
+int runVerb(const std::string& verb, const std::vector<std::string>& args,
+            const GlobalOptions& globalOptions, link::Reader& reader, link::PosixSerial* serial,
+            std::ostream& out, std::ostream& err) {
+    GlobalOptions options = globalOptions;  // --repeat and --period may follow the verb too
+    const Command* command = pages::findVerb(verb);
+    if (!command) {
+        return reportUnrun(options, verb, link::Verdict::BadInput,
+                           "unknown verb " + verb + " (orvanta-cli help lists them)", out, err);
+    }
+    const auto refuse = [&](const std::string& message) {
+        return reportUnrun(options, verb, link::Verdict::BadInput, verb + ": " + message, out, err);
+    };
+    const auto given = readVerbInputs(*command, args, options, err);
+    if (!given)
+        return refuse(given.error());
+    const link::ModeRow* mode = nullptr;
+    if (options.repeat) {
+        mode = link::findModeOfButton(command->button);
+        if (mode == nullptr)
+            return refuse("--repeat: this command has no continuous mode");
+        // Repeating one prepared write would give every tag the same EPC.
+        if (verb == "write-epc")
+            return refuse("--repeat: each tag needs the next EPC; issue does that");
+    }
+    pages::Context ctx{reader, serial, options.address, options.echo, link::localNow};
+    // Inputs are converted once: a refusal sends nothing, repeated or not.
+    const pages::Inputs inputs = pages::withDefaults(*command, *given);
+    const auto job = command->prepare(inputs, ctx.address);
+    const auto show = [&](const link::Outcome& outcome) {
+        return showOutcome(outcome, verb, options, out, err);
+    };
+    if (verb == "issue") {
+        return issueLoop(
+            *command, inputs, ctx, [&](const link::Outcome& o) { show(o); }, options.json, out,
+            err);
+    }
+    // One pass, unless repeated or the command waits a period of its own after it.
+    if (!job || (!mode && command->periodInput.empty())) {
+        const link::Outcome outcome = pages::runJob(job, ctx);
+        const int status = show(outcome);
+        // The EPC to use next comes last, as the window's field shows it.
+        if (const std::string next = pages::outcomeValue(outcome, "next_epc");
+            !next.empty() && !options.json)
+            out << "next EPC: " << next << "\n";
+        return status;
+    }
+    return runPasses(*command, *job, mode, inputs, options, ctx, serial, show);
+}
+
 bool readRepeatOption(const std::string& option, const std::string& value, GlobalOptions& options,
                       std::string& error) {
     const auto number = link::toolkitInt(value);
@@ -287,47 +237,84 @@ bool readRepeatOption(const std::string& option, const std::string& value, Globa
     return true;
 }
 
+namespace {
+
+// `help` alone: the usage, the global options and the verbs by group.
+void helpOverview(std::ostream& out) {
+    out << "Usage: orvanta-cli [--reader R] [--address XX] [--echo] [--serial PATH [--baud "
+           "N]] [--json]\n"
+           "                   [--repeat N [--period MS]]\n"
+           "                   VERB [--INPUT VALUE...]\n"
+           "       orvanta-cli help [VERB]\n\n"
+           "  --reader   sim, sim:hf (virtual reader), hid, hid:VID:PID, hid:PATH, "
+           "tcp:HOST:PORT\n"
+           "  --address  reader address of every frame, 00 to 20 (default 00)\n"
+           "  --echo     show the bytes of every exchange\n"
+           "  --serial   device path of the serial port (e.g. /dev/ttyUSB0, a "
+           "pseudo-terminal)\n"
+           "  --baud     its speed (default 9600)\n"
+           "  --json     one JSON object per command on stdout (also after the verb)\n"
+
+           "  --repeat   run a verb with a continuous mode N times, 0 until Ctrl-C, pausing\n"
+           "             between passes as its check box does\n"
+           "  --period   the period of the continuous modes in ms (default 100)\n\n"
+           "Exit status: 0 success, 1 the reader answered failure, 2 bad input (nothing "
+           "sent), 3 no answer.\n";
+    std::string group;
+    std::size_t width = 0;  // the longest verb and two blanks
+    for (const auto& c : pages::catalogue())
+        width = std::max(width, c.verb.size() + 2);
+    for (const auto& c : pages::catalogue()) {
+        if (c.group != group) {
+            group = c.group;
+            out << "\n" << group << ":\n";
+        }
+        out << "  " << std::left << std::setw(static_cast<int>(width)) << c.verb << c.help << "\n";
+    }
+    out << "\nOffline:\n";
+    std::string help = std::string(kFrameHelp) + kGs1Help;
+    for (std::size_t at = 0, end; at < help.size(); at = end + 1) {
+        end = help.find('\n', at);
+        if (end == std::string::npos)
+            end = help.size();
+        out << "  " << help.substr(at, end - at) << "\n";
+    }
+}
+
+// `help VERB`: its inputs and defaults.
+void helpOfVerb(const Command& command, std::ostream& out) {
+    out << "orvanta-cli [--reader R] [--address XX] [--echo] [--serial PATH] [--json] "
+        << command.verb;
+    for (const auto& input : command.inputs)
+        out << (input.secret ? " [--" + input.name + "-env VAR]" : " [--" + input.name + " V]");
+    out << "\n\n" << command.help << "\n";
+    if (!command.button.empty())
+        out << "Window: button " << command.button << "\n";
+    if (const link::ModeRow* mode = link::findModeOfButton(command.button)) {
+        out << "Repeatable: --repeat N, as the check box " << mode->checkBox << " ("
+            << (mode->pause == link::PauseKind::Delayy ? "pauses after every pass"
+                                                       : "pauses after a pass with no answer")
+            << ", period + " << mode->offsetMs << " ms)\n";
+    }
+    if (!command.inputs.empty())
+        out << "\nInputs (default; control):\n";
+    for (const auto& input : command.inputs) {
+        if (input.secret) {
+            out << "  --" << input.name << "-env VAR  " << input.help
+                << ": from the environment variable named, else one line of standard input ("
+                << input.control << ")\n";
+            continue;
+        }
+        out << "  --" << std::left << std::setw(12) << input.name << input.help << " (default \""
+            << input.fallback << "\"; " << input.control << ")\n";
+    }
+}
+
+}  // namespace
+
 int helpVerb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty()) {
-        out << "Usage: orvanta-cli [--reader R] [--address XX] [--echo] [--serial PATH [--baud "
-               "N]] [--json]\n"
-               "                   [--repeat N [--period MS]]\n"
-               "                   VERB [--INPUT VALUE...]\n"
-               "       orvanta-cli help [VERB]\n\n"
-               "  --reader   sim, sim:hf (virtual reader), hid, hid:VID:PID, hid:PATH, "
-               "tcp:HOST:PORT\n"
-               "  --address  reader address of every frame, 00 to 20 (default 00)\n"
-               "  --echo     show the bytes of every exchange\n"
-               "  --serial   device path of the serial port (e.g. /dev/ttyUSB0, a "
-               "pseudo-terminal)\n"
-               "  --baud     its speed (default 9600)\n"
-               "  --json     one JSON object per command on stdout (also after the verb)\n"
-
-               "  --repeat   run a verb with a continuous mode N times, 0 until Ctrl-C, pausing\n"
-               "             between passes as its check box does\n"
-               "  --period   the period of the continuous modes in ms (default 100)\n\n"
-               "Exit status: 0 success, 1 the reader answered failure, 2 bad input (nothing "
-               "sent), 3 no answer.\n";
-        std::string group;
-        std::size_t width = 0;  // the longest verb and two blanks
-        for (const auto& c : pages::catalogue())
-            width = std::max(width, c.verb.size() + 2);
-        for (const auto& c : pages::catalogue()) {
-            if (c.group != group) {
-                group = c.group;
-                out << "\n" << group << ":\n";
-            }
-            out << "  " << std::left << std::setw(static_cast<int>(width)) << c.verb << c.help
-                << "\n";
-        }
-        out << "\nOffline:\n";
-        std::string help = std::string(kFrameHelp) + kGs1Help;
-        for (std::size_t at = 0, end; at < help.size(); at = end + 1) {
-            end = help.find('\n', at);
-            if (end == std::string::npos)
-                end = help.size();
-            out << "  " << help.substr(at, end - at) << "\n";
-        }
+        helpOverview(out);
         return 0;
     }
     const Command* command = pages::findVerb(args.front());
@@ -339,31 +326,7 @@ int helpVerb(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << "orvanta-cli: unknown verb " << args.front() << "\n";
         return 2;
     }
-    out << "orvanta-cli [--reader R] [--address XX] [--echo] [--serial PATH] [--json] "
-        << command->verb;
-    for (const auto& input : command->inputs)
-        out << (input.secret ? " [--" + input.name + "-env VAR]" : " [--" + input.name + " V]");
-    out << "\n\n" << command->help << "\n";
-    if (!command->button.empty())
-        out << "Window: button " << command->button << "\n";
-    if (const link::ModeRow* mode = link::findModeOfButton(command->button)) {
-        out << "Repeatable: --repeat N, as the check box " << mode->checkBox << " ("
-            << (mode->pause == link::PauseKind::Delayy ? "pauses after every pass"
-                                                       : "pauses after a pass with no answer")
-            << ", period + " << mode->offsetMs << " ms)\n";
-    }
-    if (!command->inputs.empty())
-        out << "\nInputs (default; control):\n";
-    for (const auto& input : command->inputs) {
-        if (input.secret) {
-            out << "  --" << input.name << "-env VAR  " << input.help
-                << ": from the environment variable named, else one line of standard input ("
-                << input.control << ")\n";
-            continue;
-        }
-        out << "  --" << std::left << std::setw(12) << input.name << input.help << " (default \""
-            << input.fallback << "\"; " << input.control << ")\n";
-    }
+    helpOfVerb(*command, out);
     return 0;
 }
 

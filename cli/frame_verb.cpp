@@ -12,6 +12,34 @@ const char* const kFrameHelp =
     "frame --uhf [--address XX] FRAME...    pass-through frame (0xCE + module frame) of each\n"
     "frame --module CMD [PARAMS...]         module frame: type 00, command CMD, parameter bytes\n";
 
+namespace {
+
+// `frame --module CMD [PARAMS...]`: the module frame of `texts`.
+int moduleFrameVerb(const std::vector<std::string>& texts, std::ostream& out, std::ostream& err) {
+    auto command = link::strictHexBytes(texts.front(), 1);
+    if (!command || command->size() != 1) {
+        err << "frame: CMD must be one byte as two hexadecimal digits\n";
+        return 2;
+    }
+    std::string paramText;
+    for (std::size_t i = 1; i < texts.size(); ++i)
+        paramText += texts[i] + " ";
+    auto params = link::strictHexBytes(paramText, 255);
+    if (!params) {
+        err << "frame: PARAMS: " << params.error() << "\n";
+        return 2;
+    }
+    auto frame = link::moduleFrame(command->front(), *params);
+    if (!frame) {
+        err << "frame: " << frame.error() << "\n";
+        return 2;
+    }
+    out << link::bytesToSpacedHex(*frame) << "\n";
+    return 0;
+}
+
+}  // namespace
+
 int frameVerb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string address = "00";
     bool uhf = false;
@@ -45,28 +73,8 @@ int frameVerb(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return 2;
     }
 
-    if (module) {
-        auto command = link::strictHexBytes(texts.front(), 1);
-        if (!command || command->size() != 1) {
-            err << "frame: CMD must be one byte as two hexadecimal digits\n";
-            return 2;
-        }
-        std::string paramText;
-        for (std::size_t i = 1; i < texts.size(); ++i)
-            paramText += texts[i] + " ";
-        auto params = link::strictHexBytes(paramText, 255);
-        if (!params) {
-            err << "frame: PARAMS: " << params.error() << "\n";
-            return 2;
-        }
-        auto frame = link::moduleFrame(command->front(), *params);
-        if (!frame) {
-            err << "frame: " << frame.error() << "\n";
-            return 2;
-        }
-        out << link::bytesToSpacedHex(*frame) << "\n";
-        return 0;
-    }
+    if (module)
+        return moduleFrameVerb(texts, out, err);
 
     // Check every text before printing any, so bad input prints no frame at all.
     std::vector<std::string> lines;

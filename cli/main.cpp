@@ -1,6 +1,7 @@
 // orvanta-cli: entry point, global options and verb dispatch.
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,19 +11,19 @@
 #include "link/codec/log_text.h"
 #include "link/transport/posix_serial.h"
 
-int main(int argc, char** argv) {
-    using namespace orvanta::cli;
-    namespace link = orvanta::link;
-    std::vector<std::string> args(argv + 1, argv + argc);
-    GlobalOptions options;
-    // --json may stand anywhere, before or after the verb; it is never an option's value.
-    const auto json = std::remove(args.begin(), args.end(), std::string("--json"));
-    options.json = json != args.end();
-    args.erase(json, args.end());
-    const auto mistake = [&](const std::string& message) {
-        return reportUnrun(options, "", link::Verdict::BadInput, message, std::cout, std::cerr);
-    };
-    std::size_t i = 0;
+namespace {
+
+using namespace orvanta::cli;
+namespace link = orvanta::link;
+
+int mistake(const GlobalOptions& options, const std::string& message) {
+    return reportUnrun(options, "", link::Verdict::BadInput, message, std::cout, std::cerr);
+}
+
+// The global options before the verb, from args[i] on; `i` ends at the verb. Returns the exit
+// status when they end the program (--help, --version, a mistake).
+std::optional<int> readGlobalOptions(const std::vector<std::string>& args, GlobalOptions& options,
+                                     std::size_t& i) {
     for (; i < args.size() && args[i].rfind("--", 0) == 0; ++i) {
         const std::string& a = args[i];
         if (a == "--help")
@@ -44,19 +45,46 @@ int main(int argc, char** argv) {
                                 text.find_first_not_of("0123456789") == std::string::npos;
             options.baud = digits ? std::stoi(text) : 0;
             if (!orvanta::link::termiosSpeed(options.baud))
-                return mistake("--baud " + text + ": not a speed the port takes");
+                return mistake(options, "--baud " + text + ": not a speed the port takes");
         } else if ((a == "--repeat" || a == "--period") && i + 1 < args.size()) {
             std::string error;
             if (!readRepeatOption(a, args[++i], options, error))
-                return mistake(error);
+                return mistake(options, error);
         } else {
-            return mistake("unknown or incomplete option " + a);
+            return mistake(options, "unknown or incomplete option " + a);
         }
     }
+    return std::nullopt;
+}
+
+void showReceivedBlocks(link::PosixSerial& serial, GlobalOptions& options) {
+    serial.setBlockSink([&options](const orvanta::link::Bytes& block) {
+        const auto entry = orvanta::link::serialBlockEntry(block);
+        if (options.json) {
+            options.received->push_back(entry);
+            return;
+        }
+        for (const auto& line : orvanta::link::logLines(entry))
+            std::cout << line << "\n";
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    GlobalOptions options;
+    // --json may stand anywhere, before or after the verb; it is never an option's value.
+    const auto json = std::remove(args.begin(), args.end(), std::string("--json"));
+    options.json = json != args.end();
+    args.erase(json, args.end());
+    std::size_t i = 0;
+    if (const auto status = readGlobalOptions(args, options, i))
+        return *status;
     if (i == args.size()) {
         if (!options.json)
             helpVerb({}, std::cerr, std::cerr);
-        return mistake("no verb given");
+        return mistake(options, "no verb given");
     }
     const std::string verb = args[i];
     const std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
@@ -90,15 +118,7 @@ int main(int argc, char** argv) {
         // Every block the port receives is shown as the log pane shows it, or kept for the
         // command's object.
         options.received = &received;
-        serial->setBlockSink([&options](const orvanta::link::Bytes& block) {
-            const auto entry = orvanta::link::serialBlockEntry(block);
-            if (options.json) {
-                options.received->push_back(entry);
-                return;
-            }
-            for (const auto& line : orvanta::link::logLines(entry))
-                std::cout << line << "\n";
-        });
+        showReceivedBlocks(*serial, options);
     }
     return runVerb(verb, rest, options, **reader, serial.get(), std::cout, std::cerr);
 }

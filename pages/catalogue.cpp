@@ -74,4 +74,12 @@ std::string inputText(const Inputs& inputs, const std::string& name) {
     return it == inputs.end() ? std::string() : it->second;
 }
 
+std::string outcomeValue(const link::Outcome& outcome, const std::string& name) {
+    for (const auto& [key, value] : outcome.values) {
+        if (key == name)
+            return value;
+    }
+    return {};
+}
+
 }  // namespace orvanta::pages

@@ -66,4 +66,7 @@ Inputs withDefaults(const Command& command, const Inputs& given);
 // The text of input `name`; empty when absent.
 std::string inputText(const Inputs& inputs, const std::string& name);
 
+// The value named `name` of an outcome; empty when absent.
+std::string outcomeValue(const link::Outcome& outcome, const std::string& name);
+
 }  // namespace orvanta::pages

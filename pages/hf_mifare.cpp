@@ -13,7 +13,6 @@
 #include "link/codec/hex_text.h"
 #include "pages/input_text.h"
 #include "pages/standard_exchange.h"
-#include "pages/system.h"
 
 namespace orvanta::pages {
 namespace {

@@ -88,9 +88,13 @@ link::Result<std::string> flagByte(const std::string& item, const std::string& f
     return link::Error{field + "：“" + item + "”不在列表中（TI、Philips、uid、Other）"};
 }
 
-const std::vector<VicinityRow>& vicinityRows() {
-    static const char* kUidHelp = "card UID, most significant byte first (sent with flag uid)";
-    static const std::vector<VicinityRow> rows{
+namespace {
+
+constexpr const char* kUidHelp = "card UID, most significant byte first (sent with flag uid)";
+
+// Reading, writing and locking blocks.
+std::vector<VicinityRow> blockRows() {
+    return {
         {"iso15693-read",
          "Button38",
          "卡片读",
@@ -140,6 +144,12 @@ const std::vector<VicinityRow>& vicinityRows() {
          nullptr,
          nullptr,
          "lock a block (13)"},
+    };
+}
+
+// Selecting a card by its UID.
+std::vector<VicinityRow> selectRows() {
+    return {
         {"iso15693-select",
          "Button42",
          "选择卡",
@@ -155,6 +165,12 @@ const std::vector<VicinityRow>& vicinityRows() {
          nullptr,
          nullptr,
          "select a card (15)"},
+    };
+}
+
+// The AFI and the DSFID: written, locked.
+std::vector<VicinityRow> afiDsfidRows() {
+    return {
         {"iso15693-write-afi",
          "Button44",
          "写AFI",
@@ -213,6 +229,12 @@ const std::vector<VicinityRow>& vicinityRows() {
          nullptr,
          nullptr,
          "lock the DSFID (1A)"},
+    };
+}
+
+// The card's system information and its blocks' security status.
+std::vector<VicinityRow> infoRows() {
+    return {
         {"iso15693-system-info",
          "Button48",
          "系统信息",
@@ -244,6 +266,19 @@ const std::vector<VicinityRow>& vicinityRows() {
          nullptr,
          "read the blocks' security status (1C)"},
     };
+}
+
+}  // namespace
+
+const std::vector<VicinityRow>& vicinityRows() {
+    static const std::vector<VicinityRow> rows = [] {
+        std::vector<VicinityRow> all;
+        for (auto family : {blockRows, selectRows, afiDsfidRows, infoRows}) {
+            auto part = family();
+            all.insert(all.end(), part.begin(), part.end());
+        }
+        return all;
+    }();
     return rows;
 }
 

@@ -53,4 +53,23 @@ link::Result<std::uint8_t> hexByte(const std::string& text, const std::string& f
     return oneByte("$" + text, field);
 }
 
+link::Result<std::string> hexInputs(const std::vector<HexInput>& fields, const Inputs& inputs) {
+    std::string digits;
+    for (const HexInput& f : fields) {
+        auto field = hexField(inputText(inputs, f.name),
+                              std::string(f.label) + "（" + f.control + "）", f.bytes);
+        if (!field)
+            return link::Error{field.error()};
+        digits += *field;
+    }
+    return digits;
+}
+
+std::vector<Input> catalogueInputs(const std::vector<HexInput>& fields) {
+    std::vector<Input> inputs;
+    for (const HexInput& f : fields)
+        inputs.push_back({f.name, f.fallback, f.help, f.control});
+    return inputs;
+}
+
 }  // namespace orvanta::pages

@@ -1,9 +1,11 @@
-// Conversions of typed inputs: switches, and one-byte numbers read as the toolkit reads them.
+// Conversions of typed inputs: switches, one-byte numbers read as the toolkit reads them, fields of
+// hexadecimal digit pairs.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "link/codec/bytes.h"
 #include "link/codec/result.h"
@@ -27,5 +29,22 @@ link::Result<std::uint8_t> hexByte(const std::string& text, const std::string& f
 // as its sixth). `field` names it in the refusal.
 link::Result<std::string> hexField(const std::string& text, const std::string& field,
                                    std::size_t bytes = 0);
+
+// A field of hexadecimal digit pairs with the number of bytes its place in the payload holds.
+struct HexInput {
+    const char* name;  // input name
+    const char* control;
+    const char* fallback;
+    std::size_t bytes;  // 0: any number of whole bytes
+    const char* label;  // names the field in refusals
+    const char* help;
+};
+
+// The digits of `inputs`' fields in order, each checked by hexField (odd digit counts and wrong
+// byte counts refused, naming the field).
+link::Result<std::string> hexInputs(const std::vector<HexInput>& fields, const Inputs& inputs);
+
+// The catalogue inputs of `fields`.
+std::vector<Input> catalogueInputs(const std::vector<HexInput>& fields);
 
 }  // namespace orvanta::pages

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "link/codec/result.h"
-#include "pages/uhf_epc.h"
+#include "pages/issuing_attempt.h"
 
 namespace orvanta::pages {
 

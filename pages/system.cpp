@@ -3,9 +3,9 @@
 
 #include "link/codec/error_texts.h"
 #include "link/codec/exchange.h"
+#include "pages/baud_codes.h"
 #include "pages/input_text.h"
 #include "pages/standard_exchange.h"
-#include "pages/uhf_settings.h"
 
 namespace orvanta::pages {
 namespace {
@@ -53,25 +53,6 @@ link::Outcome switchOnly(Context& ctx, const link::Frame& frame) {
 }
 
 }  // namespace
-
-link::Result<std::string> hexInputs(const std::vector<HexInput>& fields, const Inputs& inputs) {
-    std::string digits;
-    for (const HexInput& f : fields) {
-        auto field = hexField(inputText(inputs, f.name),
-                              std::string(f.label) + "（" + f.control + "）", f.bytes);
-        if (!field)
-            return link::Error{field.error()};
-        digits += *field;
-    }
-    return digits;
-}
-
-std::vector<Input> catalogueInputs(const std::vector<HexInput>& fields) {
-    std::vector<Input> inputs;
-    for (const HexInput& f : fields)
-        inputs.push_back({f.name, f.fallback, f.help, f.control});
-    return inputs;
-}
 
 const std::vector<SettingRow>& systemSettingRows() {
     static const std::vector<SettingRow> rows{

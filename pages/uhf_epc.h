@@ -4,33 +4,27 @@
 // link::inventoryReply, write answers as whole module frames: nothing here reads bytes by hand.
 #pragma once
 
-#include <chrono>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "link/codec/bytes.h"
-#include "link/codec/clock_time.h"
 #include "link/codec/module_frame.h"
 #include "link/codec/outcome.h"
 #include "link/codec/reader_frame.h"
 #include "link/codec/result.h"
 #include "pages/command.h"
 #include "pages/context.h"
+#include "pages/issuing_attempt.h"
+#include "pages/module_passthrough.h"
 
 namespace orvanta::pages {
 
-inline constexpr std::chrono::milliseconds kModuleWait{500};
-
-inline constexpr const char* kEpcNoAnswerText = "error,no data  receive..   ";
-inline constexpr const char* kNoTagText = "The card is not exist..!   ";
 inline constexpr const char* kEpcIsText = "the epc is: ";
 inline constexpr const char* kWrittenText = "写卡成功,卡号";
-inline constexpr const char* kCheckSumErrorText = "check sum error.....   ";
 inline constexpr const char* kEpcbufStart = "epcbuf";
 
-// The fixed inventory frame (module command 22, no parameters).
-inline constexpr const char* kInventoryFrameText = "bb 00 22 00 00 22 7e ";
+// The largest EPC the PC word's five length bits can name, in bytes.
+inline constexpr std::size_t kMaxWriteEpcBytes = 62;
 
 // Module frames of the EPC group, as bytes (header to end byte).
 //   select 0C: 01 | bit pointer 00 00 00 20 | mask bits k x 8 | truncate 00 | mask (the EPC)
@@ -54,23 +48,6 @@ struct WriteInputs {
     std::string step = "1";                        // Edit62
     bool reverse = false;                          // `reverse` checked
     std::string epcbuf = kEpcbufStart;             // the EPC written last
-};
-
-// One line of the issuing record: a write attempt that changed or may have changed a tag.
-struct AttemptRecord {
-    link::ClockTime time;
-    std::string epcBefore;   // the EPC the tag showed before the write
-    std::string epcWritten;  // the EPC the attempt wrote
-    bool written = false;    // false: unknown (the number is never issued again)
-};
-
-// Where an attempt's result goes the moment it is known, still on the link thread: the record
-// file, and the issuing position kept for the next start. Either may be empty.
-struct IssuingSinks {
-    // Returns an error text when the record could not be written; empty when it was.
-    std::function<std::string(const AttemptRecord&)> record;
-    // The next EPC to use and the EPC written last, after an attempt that moved them.
-    std::function<void(const std::string& next, const std::string& epcbuf)> position;
 };
 
 // Checks the EPC, password and step at the click: the EPC as hexadecimal digits (the hex-text
@@ -107,8 +84,9 @@ struct IssuingState {
     void apply(const link::Outcome& outcome);
 };
 
-// The value named `name` of an outcome; empty when absent.
-std::string outcomeValue(const link::Outcome& outcome, const std::string& name);
+// The prepare of `write-epc` and `issue`: the write inputs by name, and `record`, the CSV file
+// the attempts are appended to (checked at the click; empty: none).
+link::Result<Job> prepareWriteCommand(const Inputs& in, const std::string& address);
 
 void addUhfEpcCommands(std::vector<Command>& commands);
 

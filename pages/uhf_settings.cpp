@@ -4,6 +4,7 @@
 #include "link/codec/error_texts.h"
 #include "link/codec/hex_text.h"
 #include "link/codec/module_frame.h"
+#include "pages/baud_codes.h"
 #include "pages/input_text.h"
 #include "pages/module_serial.h"
 #include "pages/standard_exchange.h"
@@ -69,12 +70,6 @@ const std::vector<InterfaceFlag>& interfaceFlags() {
         {"usb", "RadioButton27", "RadioButton28"},
     };
     return flags;
-}
-
-const std::vector<std::pair<std::string, std::string>>& baudCodes() {
-    static const std::vector<std::pair<std::string, std::string>> codes{
-        {"9600", "00"}, {"19200", "01"}, {"38400", "02"}, {"57600", "03"}, {"115200", "04"}};
-    return codes;
 }
 
 link::Result<std::string> parameterPayload(const ParameterRow& row, const Inputs& inputs) {

@@ -43,9 +43,6 @@ struct InterfaceFlag {
 };
 const std::vector<InterfaceFlag>& interfaceFlags();
 
-// The five speeds and their codes, as `ComboBox20` lists them.
-const std::vector<std::pair<std::string, std::string>>& baudCodes();
-
 // The payload text of a row from its inputs; a refused input gives the message box text.
 link::Result<std::string> parameterPayload(const ParameterRow& row, const Inputs& inputs);
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/pages/controls.h"
+#include "pages/baud_codes.h"
 #include "pages/uhf_settings.h"
 
 namespace orvanta::app {

@@ -1,0 +1,126 @@
+// The main window's command queue: the shared inputs read at the click, jobs to the link thread,
+// their outcomes into the log and fields, errors in a message box, the continuous modes.
+#include "app/main_window.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+
+#include "app/error_text.h"
+#include "app/field_update.h"
+#include "app/log_pane.h"
+#include "app/pages/format_page.h"
+#include "app/pages/serial_page.h"
+#include "app/pages/system_page.h"
+
+namespace orvanta::app {
+
+std::string MainWindow::address() const {
+    return format_->addressBox()->currentText().toStdString();
+}
+
+bool MainWindow::echo() const {
+    return serialPage_->echoButton()->isChecked();
+}
+
+bool MainWindow::selectAddress(const std::string& item) {
+    QComboBox* box = format_->addressBox();
+    const int index = box->findText(QString::fromStdString(item));
+    if (index < 0)
+        return false;
+    box->setCurrentIndex(index);
+    return true;
+}
+
+QString MainWindow::period() const {
+    return system_->periodEdit()->text();
+}
+
+link::Job MainWindow::toRunnerJob(PageJob job) const {
+    if (!job)
+        return {};
+    // The inputs every command shares are read at the click, like its own.
+    return [job = std::move(job), address = address(), echo = echo(), clock = options_.clock](
+               link::Reader& reader, link::SerialChannel* serial) {
+        pages::Context context{reader, serial, address, echo, clock};
+        return job(context);
+    };
+}
+
+void MainWindow::submit(PageJob job, PageDone done) {
+    if (closing_ || !job)
+        return;
+    const link::JobId id = runner_->submit(toRunnerJob(std::move(job)));
+    if (id != 0)
+        waiting_.emplace(id, std::move(done));
+}
+
+void MainWindow::onFinished(link::JobId id, const link::Outcome& outcome) {
+    const auto it = waiting_.find(id);
+    if (it == waiting_.end())
+        return;  // a continuous mode's pass: the mode shows it
+    const PageDone done = std::move(it->second);
+    waiting_.erase(it);
+    showOutcome(outcome);
+    if (done)
+        done(outcome);
+}
+
+void MainWindow::showOutcomeQuietly(const link::Outcome& outcome) {
+    log_->appendEntries(outcome.log);
+    const QStringList unknown = applyFieldChanges(*this, outcome.fields);
+    for (const QString& name : unknown)
+        qWarning("A command changed the field %s, which the window does not have",
+                 qPrintable(name));
+}
+
+void MainWindow::showOutcome(const link::Outcome& outcome) {
+    showOutcomeQuietly(outcome);
+    if (outcome.verdict == link::Verdict::BadInput && !outcome.error.empty())
+        showError(QString::fromStdString(outcome.error));
+}
+
+void MainWindow::appendLog(const link::Log& entries) {
+    log_->appendEntries(entries);
+}
+
+void MainWindow::clearLog() {
+    log_->clearAll();
+}
+
+void MainWindow::showError(const QString& message) {
+    const QString text = inChinese(message.toStdString());
+    if (errorSink_)
+        errorSink_(text);
+    else
+        QMessageBox::critical(this, "RFID", text);
+}
+
+bool MainWindow::addContinuousMode(QCheckBox* box, PassBuilder pass) {
+    const link::ModeRow* row = box ? link::findMode(box->objectName().toStdString()) : nullptr;
+    if (row == nullptr || !pass || modeBoxes_.contains(box))
+        return false;
+    modeBoxes_.insert(box);
+    const QString periodEdit = QString::fromStdString(row->periodEdit);
+    auto* mode = new link::ContinuousMode(
+        *runner_, *row,
+        [this, periodEdit] {
+            const auto* edit = findChild<QLineEdit*>(periodEdit);
+            return edit ? edit->text() : QString();
+        },
+        [this, pass = std::move(pass)](const std::string& button) {
+            return toRunnerJob(pass(button));
+        },
+        this);
+    modes_.append(mode);
+    connect(box, &QCheckBox::toggled, mode, [this, mode](bool on) {
+        if (on && !closing_)
+            mode->start();
+        else
+            mode->stop();
+    });
+    connect(mode, &link::ContinuousMode::passFinished, this, &MainWindow::showOutcomeQuietly);
+    connect(mode, &link::ContinuousMode::halted, this, &MainWindow::showError);
+    return true;
+}
+
+}  // namespace orvanta::app
