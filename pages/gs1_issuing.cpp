@@ -160,11 +160,4 @@ link::Result<Job> prepareGs1Command(const Inputs& in, WriteInputs write, const s
     return prepareGs1Write(write, *checkGs1Range(text), address, std::move(sinks));
 }
 
-std::optional<GtinSerial> gtinAndSerial(std::string_view epcHex) {
-    const auto epc = link::gs1Reading(epcHex);
-    if (!epc || epc->scheme != link::Gs1Scheme::Sgtin96)
-        return std::nullopt;
-    return GtinSerial{link::gs1Key(*epc)->second, epc->serial};
-}
-
 }  // namespace orvanta::pages

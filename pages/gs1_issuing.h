@@ -74,11 +74,4 @@ link::Result<Inputs> startGs1Range(Inputs in, std::uint64_t count);
 link::Result<Job> prepareGs1Command(const Inputs& in, WriteInputs write, const std::string& address,
                                     IssuingSinks sinks);
 
-// GTIN-14 and serial of an SGTIN-96 given as hexadecimal digits, for the rows a range issues.
-struct GtinSerial {
-    std::string gtin;
-    std::string serial;
-};
-std::optional<GtinSerial> gtinAndSerial(std::string_view epcHex);
-
 }  // namespace orvanta::pages

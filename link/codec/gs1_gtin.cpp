@@ -3,6 +3,7 @@
 
 #include "link/codec/gs1_digits.h"
 #include "link/codec/gs1_schemes.h"
+#include "link/codec/gs1_uri.h"
 
 namespace orvanta::link {
 
@@ -50,6 +51,13 @@ Result<Gs1Epc> sgtinOf(std::string_view gtin, int prefixLength, int filter, std:
     epc.reference = g.substr(0, 1) + g.substr(1 + length, 12 - length);
     epc.serial = std::to_string(serial);
     return epc;
+}
+
+std::optional<GtinSerial> gtinAndSerial(std::string_view epcHex) {
+    const auto epc = gs1Reading(epcHex);
+    if (!epc || epc->scheme != Gs1Scheme::Sgtin96)
+        return std::nullopt;
+    return GtinSerial{gs1Key(*epc)->second, epc->serial};
 }
 
 }  // namespace orvanta::link

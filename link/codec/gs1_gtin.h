@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,13 @@ Result<std::string> gtin14(std::string_view gtin);
 // The SGTIN of `gtin` whose company prefix has `prefixLength` digits (6 to 12), with `filter`
 // (0 to 7) and `serial` (0 to kSgtinSerialMax). Refusals name the part.
 Result<Gs1Epc> sgtinOf(std::string_view gtin, int prefixLength, int filter, std::uint64_t serial);
+
+// GTIN-14 and serial of an SGTIN-96 given as hexadecimal digits (blanks and either case taken),
+// as the rows a GS1 range issues carry them; nothing for any other EPC.
+struct GtinSerial {
+    std::string gtin;
+    std::string serial;
+};
+std::optional<GtinSerial> gtinAndSerial(std::string_view epcHex);
 
 }  // namespace orvanta::link

@@ -226,6 +226,13 @@ TEST(Gs1, GtinBecomesTheSgtinOfATag) {
         EXPECT_NE(refused.error().find(c.message), std::string::npos) << refused.error();
     }
     EXPECT_TRUE(sgtinOf("80614141123458", 12, 0, kSgtinSerialMax).ok());
+
+    // What a GS1 range's rows carry.
+    const auto row = gtinAndSerial("3074 257b f719 4e40 0000 1a85");
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->gtin + "/" + row->serial, "80614141123458/6789");
+    EXPECT_FALSE(gtinAndSerial("3174257BF4499602D2000000").has_value());  // SSCC-96
+    EXPECT_FALSE(gtinAndSerial("000000000000000000000001").has_value());
 }
 
 }  // namespace
