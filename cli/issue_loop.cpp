@@ -5,7 +5,6 @@
 #include <climits>
 
 #include "cli/stop_signal.h"
-#include "link/codec/gs1_gtin.h"
 #include "link/codec/int_text.h"
 #include "pages/gs1_issuing.h"
 #include "pages/uhf_epc.h"
@@ -75,7 +74,7 @@ int issueLoop(const pages::Command& command, pages::Inputs inputs, pages::Contex
         show(run);
     } else {
         err << "issue: " << state.written << " written, " << state.unknown << " unknown";
-        if (const auto next = link::gtinAndSerial(inputs["epc"]); next && !inputs["gtin"].empty())
+        if (const auto next = pages::gtinAndSerial(inputs["epc"]); next && !inputs["gtin"].empty())
             err << ", next serial " << next->serial << " of GTIN " << next->gtin;
         err << "\n";
         out << "next EPC: " << inputs["epc"] << "\n";

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "link/codec/gs1_epc.h"
+#include "link/codec/gs1_gtin.h"
 #include "link/codec/result.h"
 #include "pages/uhf_epc.h"
 
@@ -73,5 +74,9 @@ link::Result<Inputs> startGs1Range(Inputs in, std::uint64_t count);
 // write-epc and issue with --gtin: `write` holds the other inputs as converted.
 link::Result<Job> prepareGs1Command(const Inputs& in, WriteInputs write, const std::string& address,
                                     IssuingSinks sinks);
+
+// The rows a range issues carry the GTIN and serial of their EPC.
+using link::GtinSerial;
+using link::gtinAndSerial;
 
 }  // namespace orvanta::pages
