@@ -2,6 +2,7 @@
 #include "pages/uhf_epc.h"
 
 #include "link/codec/error_texts.h"
+#include "link/codec/gs1_uri.h"
 #include "link/codec/hex_text.h"
 #include "pages/standard_exchange.h"
 
@@ -16,13 +17,21 @@ const std::string kEnd(kCrLf);
 // The largest EPC a select mask can cover: its bit count is one byte.
 constexpr std::size_t kMaxMaskBytes = 31;
 
+// What a read decoded: the EPC, its PC word, and the EPC's GS1 tag URI when it has one.
+std::vector<std::pair<std::string, std::string>> epcValues(const InventoryReply& inv) {
+    std::vector<std::pair<std::string, std::string>> values{{"epc", inv.epc}, {"pc", inv.pc}};
+    if (const auto gs1 = link::gs1Reading(inv.epc))
+        values.emplace_back("uri", link::gs1TagUri(*gs1));
+    return values;
+}
+
 link::Outcome readEpc(Context& ctx, const link::Frame& inventoryFrame) {
     link::Outcome o;
     const InventoryReply inv = inventoryExchange(ctx, inventoryFrame, o.log);
     o.verdict = reportNoTag(ctx, inv, o.log, true);
     if (inv.kind == InventoryReply::Kind::Tag) {
         o.log.push_back(kEpcIsText + inv.epc);
-        o.values = {{"epc", inv.epc}, {"pc", inv.pc}};
+        o.values = epcValues(inv);
     }
     return o;
 }
@@ -37,7 +46,7 @@ link::Outcome readTag(Context& ctx, const std::string& address) {
     const std::string& epc = inv.epc;
     o.log.push_back(kEpcIsText + epc);
     o.fields.emplace_back("Edit53", epc);
-    o.values = {{"epc", epc}, {"pc", inv.pc}};
+    o.values = epcValues(inv);
     const link::Bytes epcBytes = link::pairsToBytes(epc);
     auto select = selectFrame(epcBytes);
     if (!select) {

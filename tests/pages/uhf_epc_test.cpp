@@ -87,6 +87,12 @@ TEST_F(PageTest, ReadEpcJudgesTheAnswerByItsForm) {
     }
     reader.answer(inventoryAnswer(kTagEpc));
     EXPECT_EQ(outcomeValue(run(*this, "read-epc"), "epc"), kTagEpc);
+    EXPECT_EQ(outcomeValue(run(*this, "read-epc"), "uri"), "");  // no GS1 EPC
+    // A GS1 EPC gets its tag URI beside it; the log line stays as it is.
+    reader.answer(inventoryAnswer("3074257BF7194E4000001A85"));
+    const auto gs1 = run(*this, "read-epc");
+    EXPECT_EQ(gs1.log, (std::vector<std::string>{"the epc is: 3074257BF7194E4000001A85"}));
+    EXPECT_EQ(outcomeValue(gs1, "uri"), "urn:epc:tag:sgtin-96:3.0614141.812345.6789");
 }
 
 TEST_F(PageTest, ReadTagSelectsByTheEpcsOwnLengthBehindThePassThroughByte) {
