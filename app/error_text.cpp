@@ -22,6 +22,29 @@ constexpr Pattern kMessages[] = {
     {"no answer within (\\d+) ms", "%1 毫秒内没有应答"},
     {"no USB HID backend", "没有USB HID接口"},
     {"no USB HID device found for (.+)", "没有找到USB HID设备 %1"},
+    {"no USB HID device is present: is the reader plugged in\\?",
+     "没有任何USB HID设备：读卡器插上了吗？"},
+    {"USB HID devices present: (.+)", "现有的USB HID设备：%1"},
+    {"orvanta-cli readers and the window's reader menu list them",
+     "菜单“读卡器”和 orvanta-cli readers 列出它们"},
+    {"this user may not open (\\S+): the udev rule of the Orvanta package allows the readers it "
+     "knows \\(add a rule for other ids, see the README\\), then unplug the reader, plug it in "
+     "again and choose (\\S+)",
+     "当前用户无权打开 "
+     "%1：Orvanta软件包的udev规则只允许它认识的读卡器（其他ID请添加规则，见README），"
+     "然后拔下读卡器重新插上，再选择 %2"},
+    {"another program holds (\\S+): close it \\(a terminal program, a modem manager, another "
+     "Orvanta\\); fuser -v (\\S+) names it",
+     "另一个程序占用着 %1：请关闭它（终端程序、调制解调器管理程序或另一个Orvanta）；"
+     "fuser -v %2 可以查出是哪个程序"},
+    {"the device is gone: plug the reader in again; (.+)", "设备已断开：请重新插上读卡器；%1"},
+    {"this user may not open (\\S+): serial ports belong to the group dialout; join it \\(sudo "
+     "adduser \\$USER dialout\\), then log out and in again",
+     "当前用户无权打开 %1：串口属于dialout组；请加入该组（sudo adduser $USER dialout），"
+     "然后注销并重新登录"},
+    {"no serial port is present: is the reader plugged in\\?", "没有任何串口：读卡器插上了吗？"},
+    {"serial ports present: (.+)", "现有的串口：%1"},
+    {"the serial port (.+) is not present", "串口 %1 不存在"},
     {"USB HID device (.+) is gone", "USB HID设备 %1 已断开"},
     {"USB HID device (.+) took (\\d+) of (\\d+) bytes",
      "USB HID设备 %1 只接收了 %3 个字节中的 %2 个"},
@@ -37,7 +60,8 @@ constexpr Pattern kMessages[] = {
     {"hid reader needs VID:PID or a device path after 'hid:'",
      "USB HID读卡器的地址应为 hid:VID:PID 或 hid:设备路径"},
     {"unknown reader '(.*)': use (.+)", "未知的读卡器“%1”：可用 %2"},
-    {"no reader chosen: .*", "没有选择读卡器：请在菜单“读卡器”中选择"},
+    {"no reader chosen, nothing was sent: .*",
+     "没有选择读卡器，命令未发送：请在菜单“读卡器”中选择"},
     {"invalid speed (.+)", "无效的波特率 %1"},
     {"the serial port refused the speed (\\d+): (.+)", "串口不接受波特率 %1：%2"},
     {"cannot open the serial port ([^:]+): (.+)", "无法打开串口 %1：%2"},
@@ -70,10 +94,7 @@ QString reason(const QString& text) {
     return text;
 }
 
-}  // namespace
-
-QString inChinese(const std::string& message) {
-    const QString text = QString::fromStdString(message);
+QString lineInChinese(const QString& text) {
     for (const Pattern& m : kMessages) {
         const QRegularExpression pattern(QRegularExpression::anchoredPattern(m.english));
         const auto match = pattern.match(text);
@@ -85,6 +106,16 @@ QString inChinese(const std::string& message) {
         return out;
     }
     return text;
+}
+
+}  // namespace
+
+QString inChinese(const std::string& message) {
+    // A message may carry what to do on the lines after the reason: each is its own text.
+    QStringList lines = QString::fromStdString(message).split('\n');
+    for (QString& line : lines)
+        line = lineInChinese(line);
+    return lines.join('\n');
 }
 
 }  // namespace orvanta::app

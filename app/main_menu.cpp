@@ -78,6 +78,17 @@ void MainWindow::buildMenus() {
                 if (ok && !target.trimmed().isEmpty())
                     chooseReader("tcp:" + target.trimmed());
             });
+            for (const ReaderChoice& served : readers_->servedReaders()) {
+                addChoice(readers->addAction(QString::fromStdString(served.label)),
+                          QString::fromStdString(served.address));
+            }
+            // The serial ports, for reference: they are opened on the page "串口功能".
+            QMenu* ports = readers->addMenu("串口（在“串口功能”页打开）");
+            ports->setObjectName("ReaderSerialPorts");
+            for (const std::string& line : readers_->serialPortLines())
+                ports->addAction(QString::fromStdString(line))->setEnabled(false);
+            if (ports->isEmpty())
+                ports->addAction("（没有串口）")->setEnabled(false);
             connect(addItem(readers, "ReaderNone", "断开读卡器"), &QAction::triggered, this,
                     [this] {
                         setReader(nullptr);

@@ -24,6 +24,12 @@ public:
     // The HID devices present now.
     virtual std::vector<ReaderChoice> hidDevices() = 0;
 
+    // The readers other processes serve for this user now (orvanta-sim on TCP).
+    virtual std::vector<ReaderChoice> servedReaders() { return {}; }
+
+    // The serial ports present now, one line each: path, USB ids and product, whether they open.
+    virtual std::vector<std::string> serialPortLines() { return {}; }
+
     // Opens the reader `address` names: "sim", "hid", "hid:VID:PID", "hid:PATH",
     // "tcp:HOST:PORT". The error says what is wrong with the text or why it did not open.
     virtual link::Result<std::unique_ptr<link::Reader>> open(const std::string& address) = 0;

@@ -4,9 +4,12 @@
 #include <QString>
 
 #include "link/qt/serial_scan.h"
+#include "link/transport/open_failure.h"
 #include "link/transport/open_reader.h"
+#include "link/transport/serial_ports.h"
 #include "sim/make_virtual_reader.h"
 #include "sim/module_pty.h"
+#include "sim/running_sims.h"
 
 namespace orvanta::app {
 
@@ -23,14 +26,43 @@ std::vector<ReaderChoice> SystemReaders::hidDevices() {
     if (!backend)
         return choices;
     for (const link::HidDeviceInfo& device : (*backend)->enumerate()) {
-        char ids[16];
-        std::snprintf(ids, sizeof ids, "%04X:%04X", device.vendorId, device.productId);
-        std::string label = std::string(ids) + "  " + device.product;
+        std::string label =
+            link::usbIdText(device.vendorId, device.productId, "") + "  " + device.product;
         if (!device.manufacturer.empty())
             label += " (" + device.manufacturer + ")";
-        choices.push_back({link::hidAddress(device), label + "  " + device.path});
+        label += "  " + device.path;
+        if ((*backend)->access(device.path) == link::Access::Denied)
+            label += "（无权打开）";
+        choices.push_back({link::hidAddress(device), label});
     }
     return choices;
+}
+
+std::vector<ReaderChoice> SystemReaders::servedReaders() {
+    std::vector<ReaderChoice> choices;
+    for (const sim::RunningSim& served : sim::runningSims()) {
+        if (!served.tcp.empty())
+            choices.push_back({"tcp:" + served.tcp, "orvanta-sim（" + served.tcp + "）"});
+    }
+    return choices;
+}
+
+std::vector<std::string> SystemReaders::serialPortLines() {
+    std::vector<std::string> extra = link::registeredSerialPaths();
+    for (const sim::RunningSim& served : sim::runningSims()) {
+        if (!served.pty.empty())
+            extra.push_back(served.pty);
+    }
+    std::vector<std::string> lines;
+    for (const link::SerialPortInfo& port : link::listSerialPorts(extra)) {
+        std::string line = port.path;
+        if (port.vendorId != 0 || port.productId != 0)
+            line += "  " + link::usbIdText(port.vendorId, port.productId, port.product);
+        if (port.access != link::Access::Free)
+            line += port.access == link::Access::Denied ? "（无权打开）" : "（正忙）";
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 link::Result<std::unique_ptr<link::Reader>> SystemReaders::open(const std::string& address) {

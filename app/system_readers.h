@@ -18,7 +18,10 @@ public:
     SystemReaders();
     ~SystemReaders() override;
 
+    // Each with its ids, product, path, and "（无权打开）" when this user may not open it.
     std::vector<ReaderChoice> hidDevices() override;
+    std::vector<ReaderChoice> servedReaders() override;
+    std::vector<std::string> serialPortLines() override;
     // "sim" (or "sim:uhf") the 915 MHz virtual reader, "sim:hf" the 13.56 MHz one. The UHF
     // module of a virtual reader also answers on a pseudo-terminal, which every serial port scan
     // lists from then on.

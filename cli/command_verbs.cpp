@@ -14,6 +14,7 @@
 #include "cli/json_output.h"
 #include "cli/stop_signal.h"
 #include "cli/verb_inputs.h"
+#include "cli/verb_options.h"
 #include "link/codec/continuous_modes.h"
 #include "link/codec/int_text.h"
 #include "link/codec/log_text.h"
@@ -82,6 +83,16 @@ int runGs1(const std::vector<std::string>& args, const GlobalOptions& options, s
     }
     return link::exitStatus(outcome.verdict);
 }
+
+namespace {
+
+// Whether a command asked for the reader when none was chosen; nothing went out.
+bool wantedNoReader(const link::Reader& reader) {
+    const auto* none = dynamic_cast<const link::NoReader*>(&reader);
+    return none != nullptr && none->asked() > 0;
+}
+
+}  // namespace
 
 namespace {
 
@@ -156,7 +167,7 @@ int runPasses(const Command& command, const pages::Job& job, const link::ModeRow
         const int passStatus = show(outcome);
         if (status == 0)
             status = passStatus;
-        if (outcome.verdict == link::Verdict::BadInput)
+        if (outcome.verdict == link::Verdict::BadInput || wantedNoReader(ctx.reader))
             break;
         if (pass == passes) {
             if (ownPeriod && serial)
@@ -191,19 +202,26 @@ int runVerb(const std::string& verb, const std::vector<std::string>& args,
         return refuse(given.error());
     const link::ModeRow* mode = nullptr;
     if (options.repeat) {
-        mode = link::findModeOfButton(command->button);
+        mode = repeatMode(*command);
+        if (mode == nullptr && link::findModeOfButton(command->button) != nullptr)
+            return refuse("--repeat: each tag needs the next EPC; issue does that");
         if (mode == nullptr)
             return refuse("--repeat: this command has no continuous mode");
-        // Repeating one prepared write would give every tag the same EPC.
-        if (verb == "write-epc")
-            return refuse("--repeat: each tag needs the next EPC; issue does that");
     }
+    // Without a reader, a command that needs one is refused at its first exchange, which the
+    // reader standing for none never sends; issuing always needs it.
+    const auto unchosen = [&] {
+        return reportUnrun(options, verb, link::Verdict::NoAnswer,
+                           link::noReaderChosenText(link::kChooseOnCommandLine), out, err);
+    };
+    if (verb == "issue" && dynamic_cast<const link::NoReader*>(&reader) != nullptr)
+        return unchosen();
     pages::Context ctx{reader, serial, options.address, options.echo, link::localNow};
     // Inputs are converted once: a refusal sends nothing, repeated or not.
     const pages::Inputs inputs = pages::withDefaults(*command, *given);
     const auto job = command->prepare(inputs, ctx.address);
     const auto show = [&](const link::Outcome& outcome) {
-        return showOutcome(outcome, verb, options, out, err);
+        return wantedNoReader(reader) ? unchosen() : showOutcome(outcome, verb, options, out, err);
     };
     if (verb == "issue") {
         return issueLoop(
@@ -214,6 +232,8 @@ int runVerb(const std::string& verb, const std::vector<std::string>& args,
     if (!job || (!mode && command->periodInput.empty())) {
         const link::Outcome outcome = pages::runJob(job, ctx);
         const int status = show(outcome);
+        if (wantedNoReader(reader))
+            return status;
         // The EPC to use next comes last, as the window's field shows it.
         if (const std::string next = pages::outcomeValue(outcome, "next_epc");
             !next.empty() && !options.json)
@@ -245,9 +265,13 @@ void helpOverview(std::ostream& out) {
            "N]] [--json]\n"
            "                   [--repeat N [--period MS]]\n"
            "                   VERB [--INPUT VALUE...]\n"
+           "       orvanta-cli readers [--all]\n"
            "       orvanta-cli help [VERB]\n\n"
-           "  --reader   sim, sim:hf (virtual reader), hid, hid:VID:PID, hid:PATH, "
-           "tcp:HOST:PORT\n"
+           "  --reader   the reader; orvanta-cli readers lists those of this machine:\n";
+    for (const link::ReaderForm& f : link::kReaderForms)
+        out << "               " << std::left << std::setw(22) << f.form << f.description << "\n";
+    out << "               without --reader, a verb that needs the reader sends nothing (exit "
+           "3)\n"
            "  --address  reader address of every frame, 00 to 20 (default 00)\n"
            "  --echo     show the bytes of every exchange\n"
            "  --serial   device path of the serial port (e.g. /dev/ttyUSB0, a "
@@ -259,7 +283,7 @@ void helpOverview(std::ostream& out) {
            "             between passes as its check box does\n"
            "  --period   the period of the continuous modes in ms (default 100)\n\n"
            "Exit status: 0 success, 1 the reader answered failure, 2 bad input (nothing "
-           "sent), 3 no answer.\n";
+           "sent), 3 no answer, no reader chosen, or the reader did not open.\n";
     std::string group;
     std::size_t width = 0;  // the longest verb and two blanks
     for (const auto& c : pages::catalogue())
@@ -271,6 +295,8 @@ void helpOverview(std::ostream& out) {
         }
         out << "  " << std::left << std::setw(static_cast<int>(width)) << c.verb << c.help << "\n";
     }
+    out << "\nReaders:\n  " << std::left << std::setw(static_cast<int>(width)) << "readers"
+        << "the readers of this machine (--all: every HID device)\n";
     out << "\nOffline:\n";
     std::string help = std::string(kFrameHelp) + kGs1Help;
     for (std::size_t at = 0, end; at < help.size(); at = end + 1) {
@@ -281,32 +307,39 @@ void helpOverview(std::ostream& out) {
     }
 }
 
-// `help VERB`: its inputs and defaults.
+constexpr const char* kReadersHelp =
+    "orvanta-cli readers [--all] [--json]\n\n"
+    "The readers of this machine, each led by what to give --reader or --serial: USB HID devices\n"
+    "with a vendor-defined usage page (--all: every HID device), serial ports, the virtual\n"
+    "readers, and every orvanta-sim running for this user (its TCP address and pseudo-terminal).\n"
+    "Each device says whether this user can open it.\n";
+
+// `help VERB`: the options it takes, their defaults and where the window has them.
 void helpOfVerb(const Command& command, std::ostream& out) {
+    const std::vector<VerbOption> options = verbOptions(command);
     out << "orvanta-cli [--reader R] [--address XX] [--echo] [--serial PATH] [--json] "
         << command.verb;
-    for (const auto& input : command.inputs)
-        out << (input.secret ? " [--" + input.name + "-env VAR]" : " [--" + input.name + " V]");
+    for (const VerbOption& o : options)
+        out << " [" << o.option << " " << o.value << "]";
     out << "\n\n" << command.help << "\n";
     if (!command.button.empty())
-        out << "Window: button " << command.button << "\n";
-    if (const link::ModeRow* mode = link::findModeOfButton(command.button)) {
+        out << "Window: the button " << command.button << "\n";
+    if (const link::ModeRow* mode = repeatMode(command)) {
         out << "Repeatable: --repeat N, as the check box " << mode->checkBox << " ("
             << (mode->pause == link::PauseKind::Delayy ? "pauses after every pass"
                                                        : "pauses after a pass with no answer")
             << ", period + " << mode->offsetMs << " ms)\n";
     }
-    if (!command.inputs.empty())
-        out << "\nInputs (default; control):\n";
-    for (const auto& input : command.inputs) {
-        if (input.secret) {
-            out << "  --" << input.name << "-env VAR  " << input.help
-                << ": from the environment variable named, else one line of standard input ("
-                << input.control << ")\n";
-            continue;
-        }
-        out << "  --" << std::left << std::setw(12) << input.name << input.help << " (default \""
-            << input.fallback << "\"; " << input.control << ")\n";
+    if (!options.empty())
+        out << "\nOptions:\n";
+    for (const VerbOption& o : options) {
+        out << "  " << std::left << std::setw(14) << o.option << o.help;
+        std::string notes;
+        if (!o.fallback.empty())
+            notes = "default \"" + o.fallback + "\"";
+        if (!o.control.empty())
+            notes += (notes.empty() ? "" : "; ") + std::string("window: ") + o.control;
+        out << (notes.empty() ? "" : " (" + notes + ")") << "\n";
     }
 }
 
@@ -321,6 +354,10 @@ int helpVerb(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!command) {
         if (args.front() == "frame" || args.front() == "gs1") {
             out << (args.front() == "frame" ? kFrameHelp : kGs1Help);
+            return 0;
+        }
+        if (args.front() == "readers") {
+            out << kReadersHelp;
             return 0;
         }
         err << "orvanta-cli: unknown verb " << args.front() << "\n";

@@ -7,6 +7,7 @@
 
 #include "cli/command_verbs.h"
 #include "cli/frame_verb.h"
+#include "cli/readers_verb.h"
 #include "cli/stop_signal.h"
 #include "link/codec/log_text.h"
 #include "link/transport/posix_serial.h"
@@ -95,6 +96,8 @@ int main(int argc, char** argv) {
         return runFrame(rest, options, std::cout, std::cerr);
     if (verb == "gs1")
         return runGs1(rest, options, std::cout, std::cerr);
+    if (verb == "readers")
+        return readersVerb(rest, options.json, std::cout, std::cerr);
 
     // A repetition (and the issuing loop) ends between passes on Ctrl-C; held before the reader
     // starts any thread.

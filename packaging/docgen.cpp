@@ -5,19 +5,25 @@
 //     @ORVANTA_VERSION@      the version
 //     @ORVANTA_VERBS_ROFF@   the verbs by group, each with its inputs, defaults and controls
 //     @ORVANTA_VERB_WORDS@   the verbs, separated by blanks
-//     @ORVANTA_VERB_INPUTS@  one bash case arm per verb with inputs, giving its --options
+//     @ORVANTA_VERB_INPUTS@  one bash case arm per verb with options, giving them
+//     @ORVANTA_READER_FORMS_ROFF@  the reader forms --reader takes, as a list
+//     @ORVANTA_READER_WORDS@ the reader forms the completion offers, separated by blanks
 //   orvanta-docgen --catalogue       the catalogue, one JSON object per verb (for the tests)
+// A verb's options are those orvanta-cli reads after it (cli/verb_options.h).
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 
 #include "cli/json_output.h"
+#include "cli/verb_options.h"
+#include "link/transport/open_reader.h"
 #include "pages/command.h"
 
 namespace {
 
 using orvanta::cli::jsonString;
+using orvanta::cli::verbOptions;
 using orvanta::pages::catalogue;
 
 // Text for a manual page line: backslashes and hyphens escaped (an option keeps its ASCII
@@ -47,18 +53,39 @@ std::string verbsRoff() {
         }
         out << ".TP\n\\fB" << roff(c.verb) << "\\fR\n" << roff(c.help) << "\n";
         if (!c.button.empty())
-            out << "(window: button " << roff(c.button) << ")\n";
-        if (c.inputs.empty())
+            out << "(In the window: the button " << roff(c.button) << ".)\n";
+        const auto options = verbOptions(c);
+        if (options.empty())
             continue;
         out << ".RS\n";
-        for (const auto& input : c.inputs) {
-            out << ".TP\n\\fB\\-\\-" << roff(input.name) << "\\fR \\fIvalue\\fR\n"
-                << roff(input.help) << " (default \\(lq" << roff(input.fallback)
-                << "\\(rq; control " << roff(input.control) << ")\n";
+        for (const auto& o : options) {
+            out << ".TP\n\\fB" << roff(o.option) << "\\fR \\fI" << roff(o.value) << "\\fR\n"
+                << roff(o.help);
+            std::string notes;
+            if (!o.fallback.empty())
+                notes = "default \\(lq" + roff(o.fallback) + "\\(rq";
+            if (!o.control.empty())
+                notes += (notes.empty() ? "" : "; ") + std::string("window: ") + roff(o.control);
+            out << (notes.empty() ? "" : " (" + notes + ")") << "\n";
         }
         out << ".RE\n";
     }
     return out.str();
+}
+
+std::string readerFormsRoff() {
+    std::ostringstream out;
+    for (const auto& f : orvanta::link::kReaderForms)
+        out << ".TP\n.B " << roff(std::string(f.form)) << "\n"
+            << roff(std::string(f.description)) << "\n";
+    return out.str();
+}
+
+std::string readerWords() {
+    std::string words;
+    for (const auto& f : orvanta::link::kReaderForms)
+        words += (words.empty() ? "" : " ") + std::string(f.completion);
+    return words;
 }
 
 // Verbs and inputs go unquoted into the completion script: only these characters may appear.
@@ -84,11 +111,12 @@ std::string verbWords() {
 std::string verbInputs() {
     std::string arms;
     for (const auto& c : catalogue()) {
-        if (c.inputs.empty())
+        const auto options = verbOptions(c);
+        if (options.empty())
             continue;
         arms += "        " + c.verb + ") echo '";
-        for (std::size_t i = 0; i < c.inputs.size(); ++i)
-            arms += (i ? " --" : "--") + c.inputs[i].name;
+        for (std::size_t i = 0; i < options.size(); ++i)
+            arms += (i ? " " : "") + options[i].option;
         arms += "' ;;\n";
     }
     if (!arms.empty())
@@ -109,8 +137,14 @@ int printCatalogue() {
                   << ",\"inputs\":[";
         for (std::size_t i = 0; i < c.inputs.size(); ++i) {
             std::cout << (i ? "," : "") << "{\"name\":" << jsonString(c.inputs[i].name)
-                      << ",\"default\":" << jsonString(c.inputs[i].fallback) << "}";
+                      << ",\"default\":" << jsonString(c.inputs[i].fallback)
+                      << ",\"help\":" << jsonString(c.inputs[i].help)
+                      << ",\"secret\":" << (c.inputs[i].secret ? "true" : "false") << "}";
         }
+        std::cout << "],\"options\":[";
+        const auto options = verbOptions(c);
+        for (std::size_t i = 0; i < options.size(); ++i)
+            std::cout << (i ? "," : "") << jsonString(options[i].option);
         std::cout << "]}\n";
     }
     return 0;
@@ -148,6 +182,8 @@ int main(int argc, char** argv) {
     replaceAll(text, "@ORVANTA_VERBS_ROFF@\n", verbsRoff());
     replaceAll(text, "@ORVANTA_VERB_WORDS@", verbWords());
     replaceAll(text, "@ORVANTA_VERB_INPUTS@", verbInputs());
+    replaceAll(text, "@ORVANTA_READER_FORMS_ROFF@\n", readerFormsRoff());
+    replaceAll(text, "@ORVANTA_READER_WORDS@", readerWords());
     std::ofstream out(argv[2], std::ios::binary);
     out << text;
     if (!out) {

@@ -1,6 +1,7 @@
 # The Debian package orvanta_VERSION_ARCH.deb (cpack -G DEB; scripts/package). Its version is the
 # project's; its dependencies are the shared libraries the programs link (found by dpkg-shlibdeps:
-# Qt 6, hidapi, ICU, the C++ runtime), the toolkit's display plugins and the CJK font.
+# Qt 6, hidapi, ICU, the C++ runtime), the toolkit's display plugins and the CJK font; the
+# completion recommends bash-completion; postinst applies the udev rule to readers plugged in.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orvanta)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -23,5 +24,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-noto-cjk")
+# Without bash-completion the completion file is never loaded.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bash-completion")
+# The udev rule reaches a reader that is plugged in already.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${CMAKE_CURRENT_LIST_DIR}/postinst")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

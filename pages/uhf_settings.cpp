@@ -185,7 +185,9 @@ void addUhfSettingsCommands(std::vector<Command>& commands) {
                     {f.input, "1", std::string(f.input) + " output on (1/0)", f.onRadio});
             }
         } else {
-            inputs.push_back({"value", row.fallback, row.range, row.control});
+            // The page's range label is Chinese: the help of the command says the same.
+            inputs.push_back(
+                {"value", row.fallback, "the value to set: " + std::string(row.help), row.control});
         }
         commands.push_back(
             Command{row.verb, group, row.help, inputs, row.button,

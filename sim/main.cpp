@@ -2,10 +2,12 @@
 //
 //   orvanta-sim [--family uhf|hf] [--tcp PORT] [--host ADDR] [--pty] [--latency MS] [--empty]
 //               [--stream OPTIONS]
-//   orvanta-sim --version
+//   orvanta-sim --help | --version
 //
-// Prints one line per listener ("tcp 127.0.0.1:40123", "pty /dev/pts/7"), then serves until
-// SIGINT or SIGTERM.
+// Prints one line per listener ("tcp 127.0.0.1:40123", "pty /dev/pts/7"), keeps them in a file
+// under the runtime directory for `orvanta-cli readers`, then serves until SIGINT or SIGTERM.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -15,6 +17,7 @@
 
 #include "sim/make_virtual_reader.h"
 #include "sim/module_pty.h"
+#include "sim/running_sims.h"
 #include "sim/tcp_server.h"
 
 namespace {
@@ -30,11 +33,13 @@ constexpr std::string_view kUsage =
     "  --pty      serve the UHF module on a pseudo-terminal\n"
     "  --latency  milliseconds each exchange takes\n"
     "  --empty    start with no tags or cards in the field\n"
+    "  --help     this text\n"
     "  --version  the version\n"
     "  --stream   lay blank tags on the field one after another; OPTIONS (or \"\" for the\n"
     "             defaults): dwell=MS,gap=MS,lost=R,late=R,fail=R,leave=R,seed=N with the\n"
     "             rates R from 0 to 1 (lost and late answers, writes failed with FF, tags\n"
-    "             leaving between select and write)\n";
+    "             leaving between select and write)\n"
+    "At least one of --tcp and --pty is needed. While it serves, `orvanta-cli readers` lists it.\n";
 
 struct Options {
     sim::Family family = sim::Family::Uhf;
@@ -58,8 +63,10 @@ std::optional<long> number(std::string_view text, long max) {
     return value <= max ? std::optional<long>(value) : std::nullopt;
 }
 
-std::optional<Options> parse(int argc, char** argv) {
+// The options, or why they are wrong.
+link::Result<Options> parse(int argc, char** argv) {
     Options o;
+    const auto wrong = [](const std::string& why) { return link::Error{why}; };
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -70,19 +77,18 @@ std::optional<Options> parse(int argc, char** argv) {
         } else if (arg == "--family" && hasValue) {
             const auto family = sim::familyFromName(argv[++i]);
             if (!family)
-                return std::nullopt;
+                return wrong("--family takes uhf or hf, not '" + std::string(argv[i]) + "'");
             o.family = *family;
         } else if (arg == "--tcp" && hasValue) {
             const auto port = number(argv[++i], 65535);
             if (!port)
-                return std::nullopt;
+                return wrong("--tcp takes a port from 0 to 65535, not '" + std::string(argv[i]) +
+                             "'");
             o.tcpPort = static_cast<std::uint16_t>(*port);
         } else if (arg == "--stream" && hasValue) {
             auto stream = sim::parseStreamOptions(argv[++i]);
-            if (!stream) {
-                std::cerr << "orvanta-sim: " << stream.error() << "\n";
-                return std::nullopt;
-            }
+            if (!stream)
+                return wrong(stream.error());
             o.stream = *stream;
             o.family = sim::Family::Uhf;
         } else if (arg == "--host" && hasValue) {
@@ -90,14 +96,15 @@ std::optional<Options> parse(int argc, char** argv) {
         } else if (arg == "--latency" && hasValue) {
             const auto ms = number(argv[++i], 60000);
             if (!ms)
-                return std::nullopt;
+                return wrong("--latency takes milliseconds from 0 to 60000, not '" +
+                             std::string(argv[i]) + "'");
             o.latencyMs = static_cast<int>(*ms);
         } else {
-            return std::nullopt;
+            return wrong("unknown or incomplete option " + std::string(arg));
         }
     }
     if (!o.tcpPort && !o.pty)
-        return std::nullopt;
+        return wrong("nothing to serve on: give --tcp PORT (0: any free port), --pty, or both");
     return o;
 }
 
@@ -108,9 +115,13 @@ int main(int argc, char** argv) {
         std::cout << "orvanta-sim " << ORVANTA_VERSION << "\n";
         return 0;
     }
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
     const auto options = parse(argc, argv);
     if (!options) {
-        std::cerr << kUsage;
+        std::cerr << "orvanta-sim: " << options.error() << "\n\n" << kUsage;
         return 2;
     }
     // The servers' threads inherit this mask; the main thread alone takes the stop signals.
@@ -150,6 +161,14 @@ int main(int argc, char** argv) {
         pty = std::move(*opened);
         std::cout << "pty " << pty->path() << std::endl;
     }
+
+    // Found by `orvanta-cli readers` while it serves; a listing is a convenience, so a runtime
+    // folder that cannot be written only costs that.
+    auto listed = sim::RunningSimFile::write(
+        {static_cast<long>(::getpid()), std::string(sim::familyName(options->family)),
+         tcp ? tcp->endpoint() : std::string(), pty ? pty->path() : std::string()});
+    if (!listed)
+        std::cerr << "orvanta-sim: not listed for orvanta-cli readers: " << listed.error() << "\n";
 
     int signal = 0;
     sigwait(&stopSignals, &signal);

@@ -14,6 +14,7 @@
 #include "link/codec/hex_text.h"
 #include "link/codec/log_text.h"
 #include "link/qt/serial_scan.h"
+#include "link/transport/open_failure.h"
 
 namespace orvanta::link {
 
@@ -78,12 +79,23 @@ Result<QString> SerialPort::open() {
     if (port_.isOpen())
         return Error{"This serial port already opened"};
     const QString device = path.startsWith('/') ? path : "/dev/" + path;
-    if (path.isEmpty() || !QFileInfo::exists(device))
-        return Error{"the com is not exist!..."};
-    if (::access(QFile::encodeName(device).constData(), R_OK | W_OK) != 0)
-        return Error{"cannot open the serial port " + shown + ": " + std::strerror(errno)};
-    if (!serialPortFree(device))
-        return Error{"the serial port " + shown + " is busy: another program holds it"};
+    const std::string node = QFile::encodeName(device).toStdString();
+    if (path.isEmpty() || !QFileInfo::exists(device)) {
+        return Error{serialOpenFailure(node, Access::Absent,
+                                       "the serial port " + shown + " is not present",
+                                       listSerialPorts(registeredSerialPaths()))};
+    }
+    if (::access(node.c_str(), R_OK | W_OK) != 0) {
+        const int error = errno;
+        return Error{serialOpenFailure(
+            node, accessOfErrno(error),
+            "cannot open the serial port " + shown + ": " + std::strerror(error), {})};
+    }
+    if (!serialPortFree(device)) {
+        return Error{serialOpenFailure(
+            node, Access::Busy, "the serial port " + shown + " is busy: another program holds it",
+            {})};
+    }
     if (!port_.open(QIODevice::ReadWrite))
         return Error{"cannot open the serial port " + shown + ": " +
                      port_.errorString().toStdString()};

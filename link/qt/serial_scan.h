@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+#include <vector>
+
 namespace orvanta::link {
 
 // The text of the port list when no port is free, and `comname` then.
@@ -31,6 +34,7 @@ SerialScan scanSerialPorts();
 // Paths the program adds to every scan (the virtual reader's pseudo-terminal). Thread-safe.
 void registerSerialPath(const QString& path);
 void unregisterSerialPath(const QString& path);
+std::vector<std::string> registeredSerialPaths();
 
 // Whether `path` is a serial device this process could take now (exists, is a terminal, is not
 // held exclusively or locked by another process).

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "link/codec/result.h"
+#include "link/transport/device_access.h"
 
 namespace orvanta::link {
 
@@ -49,6 +50,12 @@ public:
 
     // Opens the device at `path`; the error names the path and the reason.
     virtual Result<std::unique_ptr<HidHandle>> open(const std::string& path) = 0;
+
+    // The system's error number (errno) of the last open that failed; 0 when it gave none.
+    virtual int lastOpenError() const { return 0; }
+
+    // Whether this user may open the device at `path`, without opening it: its node's permissions.
+    virtual Access access(const std::string& path) { return fileAccess(path); }
 };
 
 // The backend over the system's hidapi (hidraw). Fails when the program was built without it or

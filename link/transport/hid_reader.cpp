@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "link/codec/reader_frame.h"
+#include "link/transport/open_failure.h"
 
 namespace orvanta::link {
 
@@ -71,16 +72,20 @@ Result<std::unique_ptr<HidReader>> HidReader::open(std::shared_ptr<HidBackend> b
 
 Result<bool> HidReader::reopen() {
     handle_.reset();
-    std::optional<HidDeviceInfo> found = findHidDevice(backend_->enumerate(), target_);
+    const std::vector<HidDeviceInfo> present = backend_->enumerate();
+    std::optional<HidDeviceInfo> found = findHidDevice(present, target_);
     if (!found && !target_.path.empty() && !(target_.vendorId && target_.productId))
         found = HidDeviceInfo{0, 0, target_.path, {}, {}, 0};  // not listed: try the path itself
     if (!found) {
-        lastError_ = "no USB HID device found for " + targetText(target_);
+        lastError_ = hidNotFound(targetText(target_), present);
         return Error{lastError_};
     }
     auto handle = backend_->open(found->path);
     if (!handle) {
-        lastError_ = handle.error();
+        const Access why = accessOfErrno(backend_->lastOpenError());
+        lastError_ = why == Access::Absent && !findHidDevice(present, target_)
+                         ? hidNotFound(targetText(target_), present)
+                         : hidOpenFailure(found->path, why, handle.error());
         return Error{lastError_};
     }
     device_ = *found;

@@ -91,11 +91,17 @@ public:
         hid_device* device = hid_open_path(path.c_str());
         if (device == nullptr) {
             const int err = errno;
+            lastOpenError_ = err;
             return Error{"cannot open USB HID device " + path +
                          (err != 0 ? ": " + std::string(std::strerror(err)) : std::string())};
         }
         return std::unique_ptr<HidHandle>(new HidapiHandle(device, path));
     }
+
+    int lastOpenError() const override { return lastOpenError_; }
+
+private:
+    int lastOpenError_ = 0;
 };
 
 }  // namespace

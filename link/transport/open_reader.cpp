@@ -11,8 +11,6 @@ namespace orvanta::link {
 
 namespace {
 
-constexpr std::string_view kForms = "hid, hid:VID:PID, hid:PATH, tcp:HOST:PORT or sim";
-
 template <class T>
 std::optional<T> parseNumber(std::string_view text, int base) {
     T value{};
@@ -90,7 +88,19 @@ Result<std::unique_ptr<Reader>> openReader(std::string_view address,
         return openTcp(address.substr(4));
     if (address == kSimReaderText)
         return Error{"the virtual reader is not opened here"};
-    return Error{"unknown reader '" + std::string(address) + "': use " + std::string(kForms)};
+    return Error{"unknown reader '" + std::string(address) + "': use " + readerFormsText()};
+}
+
+std::string readerFormsText() {
+    std::string text;
+    const std::size_t n = std::size(kReaderForms);
+    for (std::size_t i = 0; i < n; ++i)
+        text += (i == 0 ? "" : i + 1 == n ? " or " : ", ") + std::string(kReaderForms[i].form);
+    return text;
+}
+
+std::string noReaderChosenText(std::string_view how) {
+    return "no reader chosen, nothing was sent: " + std::string(how);
 }
 
 std::string hidAddress(const HidDeviceInfo& device) {
@@ -98,9 +108,10 @@ std::string hidAddress(const HidDeviceInfo& device) {
 }
 
 Transfer NoReader::exchange(const Bytes&, std::chrono::milliseconds) {
+    ++asked_;
     Transfer t;
     t.status = Transfer::Status::WriteFailed;
-    t.detail = "no reader chosen: pick a device in the device menu or start with --reader";
+    t.detail = noReaderChosenText("pick one in the reader menu or start with --reader");
     return t;
 }
 

@@ -1,6 +1,7 @@
 // Opening the command link from its text ("hid", "hid:VID:PID", "hid:PATH", "tcp:HOST:PORT").
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,36 @@ namespace orvanta::link {
 
 // The text "sim" names the virtual reader; callers that offer it handle it before openReader.
 inline constexpr std::string_view kSimReaderText = "sim";
+
+// One form of reader text that --reader and the window's reader menu take.
+struct ReaderForm {
+    std::string_view form;         // as the user writes it: "hid:VID:PID"
+    std::string_view completion;   // what the shell completion offers for it: "hid:"
+    std::string_view description;  // what it opens
+};
+
+// Every reader form the programs take, in the order the help lists them.
+inline constexpr ReaderForm kReaderForms[] = {
+    {"sim", "sim", "the virtual reader, UHF family; its state lasts as long as the program"},
+    {"sim:hf", "sim:hf", "the virtual reader, 13.56 MHz family"},
+    {"sim:stream[:OPTIONS]", "sim:stream",
+     "the UHF virtual reader with a stream of blank tags (OPTIONS as orvanta-sim --stream)"},
+    {"hid", "hid", "the first USB HID device with a vendor-defined usage page"},
+    {"hid:VID:PID", "hid:", "the first USB HID device with these hexadecimal ids"},
+    {"hid:PATH", "hid:/dev/hidraw", "the USB HID device at PATH, e.g. hid:/dev/hidraw3"},
+    {"tcp:HOST:PORT", "tcp:", "a reader on the network, or orvanta-sim --tcp"},
+};
+
+// The forms, comma-separated, the last after "or": for messages.
+std::string readerFormsText();
+
+// The message for a command that needs the reader when none was chosen. Nothing was sent.
+// `how`: where to choose one ("--reader R" on the command line, the menu in the window).
+std::string noReaderChosenText(std::string_view how);
+
+// How the command line chooses a reader, for noReaderChosenText.
+inline constexpr std::string_view kChooseOnCommandLine =
+    "give --reader R (orvanta-cli readers lists the readers of this machine)";
 
 // Opens the reader `address` names:
 //   hid            the first HID device with a vendor-defined usage page
@@ -28,11 +59,16 @@ Result<std::unique_ptr<Reader>> openReader(std::string_view address,
 // The address text of a device from the device menu: "hid:PATH".
 std::string hidAddress(const HidDeviceInfo& device);
 
-// No device chosen: every exchange is WriteFailed, saying so.
+// No device chosen: every exchange is WriteFailed, saying so, and sends nothing. Counts the
+// exchanges asked of it, so a caller can tell a command that needed the reader.
 class NoReader : public Reader {
 public:
     Transfer exchange(const Bytes& frame, std::chrono::milliseconds wait) override;
     std::string describe() const override;  // "未连接读卡器"
+    int asked() const { return asked_.load(); }
+
+private:
+    std::atomic<int> asked_{0};
 };
 
 }  // namespace orvanta::link

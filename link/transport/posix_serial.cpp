@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "link/transport/open_failure.h"
+
 namespace orvanta::link {
 
 namespace {
@@ -37,6 +39,8 @@ short waitFor(int fd, short events, Clock::time_point deadline) {
             return r == 0 ? 0 : POLLERR;
     }
 }
+
+constexpr const char* kBusyText = "busy: another program holds it";
 
 Error failure(const std::string& path, const std::string& what) {
     return Error{"serial port " + path + ": " + what};
@@ -74,11 +78,15 @@ Result<std::unique_ptr<PosixSerial>> PosixSerial::open(const std::string& path, 
         return failure(path, "unsupported speed " + std::to_string(baud));
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT)
-            return failure(path, "the com is not exist!...");
-        if (errno == EBUSY)
-            return failure(path, "busy: another program holds it");
-        return failure(path, std::strerror(errno));
+        const int error = errno;
+        const Access why = accessOfErrno(error);
+        const std::string reason = "serial port " + path + ": " +
+                                   (why == Access::Absent ? std::string("not present")
+                                    : why == Access::Busy ? std::string(kBusyText)
+                                                          : std::string(std::strerror(error)));
+        return Error{serialOpenFailure(
+            path, why, reason,
+            why == Access::Absent ? listSerialPorts() : std::vector<SerialPortInfo>{})};
     }
     auto refuse = [&](const std::string& what) {
         ::close(fd);
@@ -87,8 +95,11 @@ Result<std::unique_ptr<PosixSerial>> PosixSerial::open(const std::string& path, 
     if (::isatty(fd) != 1)
         return refuse("not a serial device");
     int exclusive = 0;
-    if (::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0)
-        return refuse("busy: another program holds it");
+    if (::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) {
+        ::close(fd);
+        return Error{
+            serialOpenFailure(path, Access::Busy, "serial port " + path + ": " + kBusyText, {})};
+    }
     // Ours alone from here on, as the window's port is.
     ::ioctl(fd, TIOCEXCL);
     termios tio{};

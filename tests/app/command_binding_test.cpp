@@ -199,7 +199,14 @@ TEST(ErrorText, TheLinksMessagesInChinese) {
         {"the serial port /dev/ttyUSB0 is busy: another program holds it",
          "串口 /dev/ttyUSB0 正忙：另一个程序占用着它"},
         {"cannot connect to TCP h:1: Some new reason", "无法连接到 TCP h:1：Some new reason"},
-        {"the com is not exist!...", "the com is not exist!..."},  // a text of the tool's own
+        {"This serial port already opened", "This serial port already opened"},  // the tool's own
+        // A reason and its fix: each line is translated on its own.
+        {"serial port /dev/ttyUSB0: Permission denied\nthis user may not open /dev/ttyUSB0: serial "
+         "ports belong to the group dialout; join it (sudo adduser $USER dialout), then log out "
+         "and in again",
+         "串口 /dev/ttyUSB0：权限不够\n当前用户无权打开 "
+         "/dev/ttyUSB0：串口属于dialout组；请加入该组（sudo "
+         "adduser $USER dialout），然后注销并重新登录"},
         {"输出格式：请选择", "输出格式：请选择"},
     };
     for (const auto& c : cases)

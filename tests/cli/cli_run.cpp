@@ -25,6 +25,11 @@ std::string slurp(const std::string& path) {
 
 CliRun runCli(const std::vector<std::string>& args, const std::string& input,
               const std::vector<std::string>& env) {
+    return runProgram(ORVANTA_CLI_PATH, args, input, env);
+}
+
+CliRun runProgram(const std::string& path, const std::vector<std::string>& args,
+                  const std::string& input, const std::vector<std::string>& env) {
     char inPath[] = "/tmp/orvanta-cli-in-XXXXXX";
     char outPath[] = "/tmp/orvanta-cli-out-XXXXXX";
     char errPath[] = "/tmp/orvanta-cli-err-XXXXXX";
@@ -43,11 +48,11 @@ CliRun runCli(const std::vector<std::string>& args, const std::string& input,
         for (const auto& e : env)
             putenv(const_cast<char*>(e.c_str()));
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(ORVANTA_CLI_PATH));
+        argv.push_back(const_cast<char*>(path.c_str()));
         for (const auto& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(ORVANTA_CLI_PATH, argv.data());
+        execv(path.c_str(), argv.data());
         _exit(127);
     }
     int status = 0;

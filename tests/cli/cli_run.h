@@ -16,6 +16,9 @@ struct CliRun {
 // environment.
 CliRun runCli(const std::vector<std::string>& args, const std::string& input = {},
               const std::vector<std::string>& env = {});
+// The same for the program at `path` (orvanta-sim).
+CliRun runProgram(const std::string& path, const std::vector<std::string>& args,
+                  const std::string& input = {}, const std::vector<std::string>& env = {});
 
 // Time stamps vary: `text` with each one replaced by "TIME".
 std::string withoutTimes(const std::string& text);

@@ -65,7 +65,13 @@ TEST(CommandVerbs, RefusalsAndMissingReader) {
         {{"--reader", "sim", "--serial", "/dev/null", "version"}, 3, "not a serial device"},
         {{"--reader", "sim", "--baud", "9601", "version"}, 2, "--baud 9601"},
         {{"--reader", "sim", "--baud", "fast", "version"}, 2, "--baud fast"},
-        {{"version"}, 3, ""},  // no reader: the link's own words, on stdout
+        // No reader: nothing sent, and how to choose one.
+        {{"version"},
+         3,
+         "no reader chosen, nothing was sent: give --reader R (orvanta-cli readers"},
+        {{"issue", "--count", "1"}, 3, "no reader chosen"},
+        {{"--repeat", "0", "mifare-read"}, 3, "no reader chosen"},
+        {{"--reader", "usb", "version"}, 3, "sim:stream[:OPTIONS]"},
     };
     for (const auto& c : cases) {
         const CliRun run = runCli(c.args);
@@ -75,8 +81,12 @@ TEST(CommandVerbs, RefusalsAndMissingReader) {
             EXPECT_EQ(run.out, "");
         }
     }
-    EXPECT_EQ(withoutTimes(runCli({"version"}).out),
-              "无有效数据，请检查设备是否联接....\n通讯错误，没有接收到数据..   TIME\n\n");
+    EXPECT_EQ(runCli({"version"}).out, "");
+    // A verb of the serial port alone runs without a reader.
+    const CliRun serialOnly = runCli({"serial-read-mode", "--mode", "multi"});
+    EXPECT_EQ(serialOnly.status, 3);
+    EXPECT_NE(serialOnly.out.find("串口没有打开，命令未发送"), std::string::npos) << serialOnly.out;
+    EXPECT_EQ(serialOnly.err.find("no reader chosen"), std::string::npos) << serialOnly.err;
 }
 
 TEST(CommandVerbs, HelpListsVerbsAndInputs) {
@@ -89,8 +99,22 @@ TEST(CommandVerbs, HelpListsVerbsAndInputs) {
     const CliRun one = runCli({"help", "set-format"});
     EXPECT_EQ(one.status, 0);
     EXPECT_NE(one.out.find("--length"), std::string::npos);
-    EXPECT_NE(one.out.find("default \"10\"; Edit64"), std::string::npos);
+    EXPECT_NE(one.out.find("default \"10\"; window: Edit64"), std::string::npos) << one.out;
     EXPECT_EQ(runCli({"help", "nothing"}).status, 2);
+    // Every reader form, and what a verb takes: write-epc does not repeat, issue does that.
+    for (const char* form : {"sim:hf", "sim:stream[:OPTIONS]", "hid:VID:PID", "tcp:HOST:PORT"})
+        EXPECT_NE(all.out.find(form), std::string::npos) << form;
+    EXPECT_NE(all.out.find("  readers "), std::string::npos);
+    const CliRun write = runCli({"help", "write-epc"});
+    EXPECT_EQ(write.out.find("--repeat"), std::string::npos) << write.out;
+    EXPECT_EQ(write.out.find("window: \n"), std::string::npos);
+    EXPECT_NE(write.out.find("  --record      CSV file the attempts are appended to\n"),
+              std::string::npos)
+        << write.out;  // no control, so no word of one
+    EXPECT_NE(runCli({"help", "mifare-read"}).out.find("Repeatable: --repeat N"),
+              std::string::npos);
+    EXPECT_NE(runCli({"help", "wifi-set"}).out.find("[--password-env VAR]"), std::string::npos);
+    EXPECT_EQ(runCli({"help", "readers"}).status, 0);
 }
 
 // orvanta-sim serving reader frames on a free loopback port, for as long as the fixture lives.

@@ -2,15 +2,20 @@
 """The bash completion of orvanta-cli, driven as readline drives it: it completes the verbs of
 the command catalogue, each verb's inputs, global options and reader names.
 
-usage: completion_test.py COMPLETION_FILE ORVANTA_DOCGEN ORVANTA_CLI
+The manual page and the completion are checked against what each verb takes: every option they
+offer is one orvanta-cli reads after the verb, and --repeat where they do not offer it is refused.
+
+usage: completion_test.py COMPLETION_FILE ORVANTA_DOCGEN ORVANTA_CLI MANUAL_PAGE
 """
 import json
+import os
 import re
 import subprocess
 import sys
+import tempfile
 import unittest
 
-COMPLETION, DOCGEN, CLI = sys.argv[1], sys.argv[2], sys.argv[3]
+COMPLETION, DOCGEN, CLI, MANUAL = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
 
 
 def catalogue():
@@ -33,6 +38,26 @@ def complete_all(lines):
     return [set(reply.split()) for reply in out.split("\n")[:len(lines)]]
 
 
+def manual_options():
+    """verb -> the options its entry in the generated manual page lists."""
+    options, verb, inside = {}, None, False
+    with open(MANUAL, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    for previous, line in zip([""] + lines, lines):
+        if line == ".RS":
+            inside = True
+        elif line == ".RE":
+            inside = False
+        elif not inside and previous == ".TP":
+            m = re.fullmatch(r"\\fB([a-z0-9\\-]+)\\fR", line)
+            verb = m.group(1).replace("\\-", "-") if m else None
+        elif inside and previous == ".TP" and verb:
+            m = re.match(r"\\fB((?:\\-|[a-z0-9])+)\\fR", line)
+            if m:
+                options.setdefault(verb, set()).add(m.group(1).replace("\\-", "-"))
+    return options
+
+
 class Completion(unittest.TestCase):
     def test_every_verb_and_its_inputs(self):
         entries = catalogue()
@@ -41,12 +66,45 @@ class Completion(unittest.TestCase):
         for e in entries:
             lines.append(f"orvanta-cli --reader sim:hf --address 01 {e['verb']} --")
         replies = complete_all(lines)
-        self.assertEqual(replies[0], verbs | {"help", "frame", "gs1"})
-        self.assertEqual(replies[1], verbs | {"help", "frame", "gs1"})
-        self.assertEqual(replies[2], verbs | {"frame", "gs1"})
+        self.assertEqual(replies[0], verbs | {"help", "frame", "gs1", "readers"})
+        self.assertEqual(replies[1], verbs | {"help", "frame", "gs1", "readers"})
+        self.assertEqual(replies[2], verbs | {"frame", "gs1", "readers"})
         for e, reply in zip(entries, replies[3:]):
             with self.subTest(verb=e["verb"]):
-                self.assertEqual(reply, {"--" + i["name"] for i in e["inputs"]} | {"--json"})
+                self.assertEqual(reply, set(e["options"]) | {"--json"})
+
+    def test_manual_and_completion_offer_exactly_what_each_verb_takes(self):
+        entries = catalogue()
+        replies = complete_all([f"orvanta-cli {e['verb']} --" for e in entries])
+        manual = manual_options()
+        with tempfile.TemporaryDirectory() as cwd:  # --record 1 may leave a file named 1
+            for e, reply in zip(entries, replies):
+                verb, offered = e["verb"], set(e["options"])
+                with self.subTest(verb=verb):
+                    self.assertEqual(reply, offered | {"--json"})
+                    self.assertEqual(manual.get(verb, set()), offered)
+                    for option in offered | {"--repeat"}:
+                        env = dict(os.environ, ORVANTA_TEST_SECRET="x")
+                        value = "ORVANTA_TEST_SECRET" if option.endswith("-env") else "1"
+                        ran = subprocess.run([CLI, verb, option, value], capture_output=True,
+                                             text=True, cwd=cwd, env=env, timeout=30)
+                        refused = ran.returncode == 2 and (
+                            "unknown input" in ran.stderr or "never taken" in ran.stderr
+                            or "no continuous mode" in ran.stderr or "next EPC" in ran.stderr)
+                        self.assertEqual(refused, option not in offered, (option, ran.stderr))
+                    for i in e["inputs"]:
+                        if i["secret"]:  # as an argument it is refused, so never offered
+                            self.assertNotIn("--" + i["name"], offered)
+
+    def test_every_input_has_an_english_description(self):
+        for e in catalogue():
+            for i in e["inputs"]:
+                with self.subTest(verb=e["verb"], input=i["name"]):
+                    # English words; a caption the window shows may stand among them.
+                    letters = len(re.findall(r"[A-Za-z]", i["help"]))
+                    chinese = len(re.findall(r"[\u4e00-\u9fff]", i["help"]))
+                    self.assertRegex(i["help"], r"[A-Za-z]{3,}")
+                    self.assertGreater(letters, 2 * chinese, i["help"])
 
     def test_every_global_option_of_the_help(self):
         usage = subprocess.run([CLI, "--help"], check=True, capture_output=True, text=True).stdout
@@ -61,8 +119,11 @@ class Completion(unittest.TestCase):
             ("orvanta-cli --baud 1", {"19200", "115200"}),
             ("orvanta-cli --serial /dev/nul", {"/dev/null"}),
             ("orvanta-cli --serial /dev/null --baud 9600 read-f", {"read-format"}),
-            ("orvanta-cli --reader ", {"sim", "sim:hf", "hid", "tcp:"}),
-            ("orvanta-cli --reader sim:", {"hf"}),  # readline replaces what follows ':'
+            ("orvanta-cli --reader ", {"sim", "sim:hf", "sim:stream", "hid", "hid:",
+                                       "hid:/dev/hidraw", "tcp:"}),
+            ("orvanta-cli wifi-set --pass", {"--password-env"}),
+            ("orvanta-cli readers --", {"--all", "--json"}),
+            ("orvanta-cli --reader sim:", {"hf", "stream"}),  # readline replaces what follows ':'
             ("orvanta-cli --address ", set()),
             ("orvanta-cli read-f", {"read-format"}),
             ("orvanta-cli help set-f", {"set-format"}),

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -22,6 +24,7 @@ struct FakeHidState {
     int shortWriteBy = 0;           // > 0: each write takes this many bytes less
     bool gone = false;              // reads and writes fail; enumerate still lists
     bool absent = false;            // enumerate lists nothing, open fails
+    int openErrno = 0;              // != 0: open fails with this system error (EACCES, EBUSY)
     int opens = 0;
     // Runs after each write: a reader answering queues its reports here.
     std::function<void(FakeHidState&)> afterWrite;
@@ -64,8 +67,15 @@ public:
     Result<std::unique_ptr<HidHandle>> open(const std::string& path) override {
         if (s_->absent)
             return Error{"cannot open USB HID device " + path + ": No such device"};
+        if (s_->openErrno != 0)
+            return Error{"cannot open USB HID device " + path + ": " +
+                         std::strerror(s_->openErrno)};
         ++s_->opens;
         return std::unique_ptr<HidHandle>(new FakeHidHandle(s_));
+    }
+    int lastOpenError() const override { return s_->absent ? ENODEV : s_->openErrno; }
+    Access access(const std::string&) override {
+        return s_->openErrno != 0 ? accessOfErrno(s_->openErrno) : Access::Free;
     }
 
 private:

@@ -142,7 +142,7 @@ TEST(PosixSerial, OpenRefusesWithTheReason) {
         int baud;
         std::string reason;
     } cases[] = {
-        {"/dev/orvanta-no-such-port", 9600, "not exist"},
+        {"/dev/orvanta-no-such-port", 9600, "not present"},
         {"/dev/null", 9600, "not a serial device"},
         {pty.path, 9600, "busy"},  // held by `first`
         {pty.path, 12345, "unsupported speed 12345"},

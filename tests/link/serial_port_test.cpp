@@ -190,7 +190,10 @@ TEST_F(SerialPortTest, OpenNamesWhyAPortCannotBeOpened) {
 
     SerialPort other;
     other.setPortName("/dev/ttyNONE7");
-    EXPECT_EQ(other.open().error(), "the com is not exist!...");
+    const std::string absent = other.open().error();
+    EXPECT_EQ(absent.substr(0, absent.find('\n')), "the serial port /dev/ttyNONE7 is not present");
+    // What is there instead: the pseudo-terminal held by `port` is one of the ports present.
+    EXPECT_NE(absent.find("serial ports present: "), std::string::npos) << absent;
     other.setPortName(pty.path);  // held by `port`
     auto busy = other.open();
     ASSERT_FALSE(busy.ok());

@@ -53,6 +53,23 @@ class Package(unittest.TestCase):
                         "fonts-noto-cjk", "libc6", "libstdc++6"):
             self.assertIn(package, depends)
         self.assertTrue(any(re.fullmatch(r"libicu\d+", d) for d in depends), depends)
+        self.assertEqual(self.field("Recommends"), "bash-completion")
+        self.assertEqual(self.field("Maintainer"), "Orvanta developers <orvanta@example.org>")
+
+    def test_udev_rule_applied_on_install(self):
+        control = os.path.join(self.tmp.name, "control")
+        subprocess.run(["dpkg-deb", "-e", self.deb, control], check=True)
+        with open(os.path.join(control, "postinst")) as f:
+            script = f.read()
+        self.assertIn("udevadm control --reload", script)
+        self.assertIn("udevadm trigger", script)
+        self.assertEqual(os.stat(os.path.join(control, "postinst")).st_mode & 0o777, 0o755)
+
+    def test_licence(self):
+        with open(os.path.join(self.root, "usr/share/doc/orvanta/copyright")) as f:
+            copyright_text = f.read()
+        self.assertIn("License: Expat", copyright_text)
+        self.assertIn("Permission is hereby granted, free of charge", copyright_text)
 
     def test_contents(self):
         # path -> (mode, owner) of every file that is not a folder
@@ -102,8 +119,6 @@ class Package(unittest.TestCase):
                 self.assertIn(VERSION, shown.stdout)
                 # Every option the program's --help names is on its page.
                 usage = sh(os.path.join(self.root, "usr/bin", page), "--help").stdout
-                if page == "orvanta-sim":  # prints its usage on a mistake
-                    usage = sh(os.path.join(self.root, "usr/bin", page), "--no-such").stderr
                 for option in set(re.findall(r"(?<![\w-])--[a-z][a-z-]*", usage)):
                     self.assertIn(option, shown.stdout)
                 if page == "orvanta-cli":
