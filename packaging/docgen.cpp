@@ -1,7 +1,10 @@
 // Fills in the manual pages and the bash completion from the command catalogue, at build time, so
 // that they list exactly the verbs and inputs orvanta-cli has.
 //
-//   orvanta-docgen TEMPLATE OUTPUT   copies TEMPLATE to OUTPUT with the placeholders filled in:
+//   orvanta-docgen TEMPLATE OUTPUT [CAPTIONS]
+//                                    copies TEMPLATE to OUTPUT with the placeholders filled in;
+//                                    CAPTIONS (orvanta-captions' table) names the window's places
+//                                    by what the user sees there, the control name in brackets:
 //     @ORVANTA_VERSION@      the version
 //     @ORVANTA_VERBS_ROFF@   the verbs by group, each with its inputs, defaults and controls
 //     @ORVANTA_VERB_WORDS@   the verbs, separated by blanks
@@ -12,6 +15,7 @@
 // A verb's options are those orvanta-cli reads after it (cli/verb_options.h).
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -21,6 +25,41 @@
 #include "pages/command.h"
 
 namespace {
+
+// Control name -> its caption and the title of its page, from orvanta-captions.
+struct Place {
+    std::string caption;
+    std::string page;
+};
+std::map<std::string, Place> captions;
+
+void readCaptions(const char* path) {
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        const auto tab = line.find('\t');
+        const auto tab2 = line.find('\t', tab + 1);
+        if (tab == std::string::npos || tab2 == std::string::npos)
+            continue;
+        captions[line.substr(0, tab)] = {line.substr(tab + 1, tab2 - tab - 1),
+                                         line.substr(tab2 + 1)};
+    }
+}
+
+std::string roff(const std::string& text);
+
+// "“设置” [Button30]" as manual page text, or the control name alone when its caption is
+// unknown.
+std::string placeOf(const std::string& control) {
+    const auto found = captions.find(control);
+    if (found == captions.end() || found->second.caption.empty())
+        return roff(control);
+    return "\\(lq" + roff(found->second.caption) + "\\(rq [" + roff(control) + "]";
+}
+
+std::string pageOf(const std::string& control) {
+    const auto found = captions.find(control);
+    return found == captions.end() ? std::string() : found->second.page;
+}
 
 using orvanta::cli::jsonString;
 using orvanta::cli::verbOptions;
@@ -52,8 +91,11 @@ std::string verbsRoff() {
             out << ".SS \"" << roff(group) << "\"\n";
         }
         out << ".TP\n\\fB" << roff(c.verb) << "\\fR\n" << roff(c.help) << "\n";
-        if (!c.button.empty())
-            out << "(In the window: the button " << roff(c.button) << ".)\n";
+        if (!c.button.empty()) {
+            const std::string page = pageOf(c.button);
+            out << "(In the window: the button " << placeOf(c.button)
+                << (page.empty() ? "" : " on the page \\(lq" + roff(page) + "\\(rq") << ".)\n";
+        }
         const auto options = verbOptions(c);
         if (options.empty())
             continue;
@@ -65,7 +107,7 @@ std::string verbsRoff() {
             if (!o.fallback.empty())
                 notes = "default \\(lq" + roff(o.fallback) + "\\(rq";
             if (!o.control.empty())
-                notes += (notes.empty() ? "" : "; ") + std::string("window: ") + roff(o.control);
+                notes += (notes.empty() ? "" : "; ") + std::string("window: ") + placeOf(o.control);
             out << (notes.empty() ? "" : " (" + notes + ")") << "\n";
         }
         out << ".RE\n";
@@ -155,10 +197,12 @@ int printCatalogue() {
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--catalogue")
         return printCatalogue();
-    if (argc != 3) {
-        std::cerr << "usage: orvanta-docgen TEMPLATE OUTPUT | --catalogue\n";
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: orvanta-docgen TEMPLATE OUTPUT [CAPTIONS] | --catalogue\n";
         return 2;
     }
+    if (argc == 4)
+        readCaptions(argv[3]);
     for (const auto& c : catalogue()) {
         bool words = shellWord(c.verb);
         for (const auto& input : c.inputs)
