@@ -2,6 +2,7 @@
 #include "link/qt/serial_scan.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSerialPortInfo>
 
 #include <algorithm>

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -17,6 +18,8 @@
 #include "app/status_panels.h"
 #include "app/system_readers.h"
 #include "link/qt/serial_scan.h"
+#include "sim/module_pty.h"
+#include "sim/running_sims.h"
 #include "sim/sim_reader.h"
 #include "sim/tcp_server.h"
 #include "window_fixture.h"
@@ -175,6 +178,53 @@ TEST(ReaderMenu, ATcpReaderConnectsOffTheWindowThread) {
     EXPECT_TRUE(window.findChild<QAction*>("ReaderSim")->isChecked());
     EXPECT_FALSE(window.findChild<QAction*>("ReaderTcp")->isChecked());
     QTRY_VERIFY_WITH_TIMEOUT(logHas("当前读卡器：虚拟读卡器"), 2000);
+}
+
+TEST(ReaderMenu, ListsRunningSimsAndSerialPortsAndSaysWhyAReaderDidNotOpen) {
+    const QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    auto sim = std::make_shared<sim::SimReader>();
+    auto server = sim::TcpServer::start([sim](const link::Bytes& f) { return sim->respond(f); });
+    ASSERT_TRUE(server) << server.error();
+    auto pty = sim::ModulePty::open(sim->shared());
+    ASSERT_TRUE(pty) << pty.error();
+    // As orvanta-sim lists itself while it serves.
+    auto listed = sim::RunningSimFile::write({static_cast<long>(QCoreApplication::applicationPid()),
+                                              "uhf", (*server)->endpoint(), (*pty)->path()});
+    ASSERT_TRUE(listed) << listed.error();
+
+    SystemReaders readers;
+    MainWindow window(WindowOptions{}, nullptr, &readers);
+    QStringList errors;
+    window.setErrorSink([&](const QString& message) { errors.append(message); });
+    auto* menu = window.findChild<QMenu*>("ReaderMenu");
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    const QString served = "orvanta-sim（" + QString::fromStdString((*server)->endpoint()) + "）";
+    QAction* choice = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == served)
+            choice = action;
+    }
+    ASSERT_NE(choice, nullptr);
+    auto* ports = window.findChild<QMenu*>("ReaderSerialPorts");
+    ASSERT_NE(ports, nullptr);
+    QStringList portLines;
+    for (QAction* action : ports->actions())
+        portLines << action->text();
+    EXPECT_TRUE(portLines.contains(QString::fromStdString((*pty)->path())))
+        << portLines.join(", ").toStdString();
+
+    choice->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(window.statusPanels().readerPanel()->text(),
+                              "TCP " + QString::fromStdString((*server)->endpoint()), 3000);
+
+    // A reader text the window does not know lists every form it takes.
+    window.chooseReader("usb");
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.front().contains("sim:stream[:OPTIONS]")) << errors.front().toStdString();
+    qunsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace
