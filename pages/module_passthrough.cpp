@@ -23,11 +23,22 @@ ModuleReply moduleExchange(Context& ctx, const link::Frame& frame, link::Log& lo
     const auto answer = link::exchange(ctx.reader, frame, kModuleWait, ctx.echo, log);
     if (!answer)
         return {};
-    return {true, link::moduleAnswerIn(*answer)};
+    ModuleReply reply;
+    reply.received = true;
+    reply.answer = link::moduleAnswerIn(*answer);
+    if (!reply.answer && answer->whole() && answer->status() == "01")
+        reply.refusal = link::falsereason(answer->code());
+    return reply;
 }
 
 InventoryReply inventoryExchange(Context& ctx, const link::Frame& frame, link::Log& log) {
     const ModuleReply reply = moduleExchange(ctx, frame, log);
+    if (!reply.refusal.empty()) {
+        log.push_back(reply.refusal + "   " + stamp(ctx) + std::string(link::kCrLf));
+        InventoryReply refused;
+        refused.kind = InventoryReply::Kind::Other;
+        return refused;
+    }
     return link::inventoryReply(reply.received, reply.answer);
 }
 

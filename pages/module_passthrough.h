@@ -34,6 +34,9 @@ link::Frame inventoryFrame(const std::string& address);
 struct ModuleReply {
     bool received = false;
     std::optional<link::ModuleAnswer> answer;
+    // The reader's own failure text when it refused the pass-through itself (a reader without a
+    // UHF module answers 01 8F, an unknown command): an honest failure, not damaged data.
+    std::string refusal;
 
     std::optional<link::ModuleFrameParts> parts() const {
         return answer ? link::moduleFrameParts(*answer) : std::nullopt;
@@ -46,7 +49,9 @@ struct ModuleReply {
 
 ModuleReply moduleExchange(Context& ctx, const link::Frame& frame, link::Log& log);
 
-// An inventory exchange, judged by link::inventoryReply.
+// An inventory exchange, judged by link::inventoryReply. A reader that refuses the pass-through
+// gets its failure line here, and the inventory counts as a short other answer (a failure with no
+// line of its own).
 link::InventoryReply inventoryExchange(Context& ctx, const link::Frame& frame, link::Log& log);
 
 // The line of an inventory that found no tag, nothing, or garbage; the verdict that goes with it.

@@ -89,6 +89,19 @@ TEST(CommandVerbs, RefusalsAndMissingReader) {
     EXPECT_EQ(serialOnly.err.find("no reader chosen"), std::string::npos) << serialOnly.err;
 }
 
+TEST(CommandVerbs, AVerbOfTheOtherFamilyFailsAsTheReaderRefusesIt) {
+    // The 13.56 MHz reader has no UHF module: it answers the pass-through as an unknown command.
+    for (const char* verb : {"read-epc", "read-tag", "write-epc"}) {
+        const CliRun run = runCli({"--reader", "sim:hf", verb});
+        EXPECT_EQ(run.status, 1) << verb;
+        EXPECT_NE(run.out.find("读写设备接收到了未定义的命令"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("数据丢包"), std::string::npos) << run.out;
+    }
+    const CliRun hf = runCli({"--reader", "sim", "mifare-read"});
+    EXPECT_EQ(hf.status, 1);
+    EXPECT_NE(hf.out.find("读写设备接收到了未定义的命令"), std::string::npos) << hf.out;
+}
+
 TEST(CommandVerbs, HelpListsVerbsAndInputs) {
     const CliRun all = runCli({"help"});
     EXPECT_EQ(all.status, 0);
