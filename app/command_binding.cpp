@@ -10,14 +10,14 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
+#include "app/control_index.h"
 #include "link/qt/continuous_mode.h"
 
 namespace orvanta::app {
 
 std::optional<std::string> controlText(const QWidget& root, const std::string& name) {
-    const QString objectName = QString::fromStdString(name);
-    const QWidget* w = root.findChild<QWidget*>(objectName);
-    if (w == nullptr)
+    const QWidget* w = findControl(root, QString::fromStdString(name));
+    if (w == nullptr || w == &root)
         return std::nullopt;
     QString text;
     if (const auto* edit = qobject_cast<const QLineEdit*>(w))

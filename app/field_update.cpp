@@ -1,6 +1,8 @@
 // Field changes by object name, for every kind of control that shows a text.
 #include "app/field_update.h"
 
+#include "app/control_index.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
@@ -14,9 +16,10 @@ namespace orvanta::app {
 namespace {
 
 bool setText(QWidget* w, const QString& text) {
-    if (auto* edit = qobject_cast<QLineEdit*>(w))
-        edit->setText(text);
-    else if (auto* button = qobject_cast<QAbstractButton*>(w))
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        if (edit->text() != text)  // a pass that finds the same card repaints nothing
+            edit->setText(text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w))
         button->setText(text);
     else if (auto* label = qobject_cast<QLabel*>(w))
         label->setText(text);
@@ -44,8 +47,7 @@ QStringList applyFieldChanges(QWidget& root,
     QStringList unknown;
     for (const auto& [name, text] : fields) {
         const QString objectName = QString::fromStdString(name);
-        QWidget* target =
-            root.objectName() == objectName ? &root : root.findChild<QWidget*>(objectName);
+        QWidget* target = findControl(root, objectName);
         if (target == nullptr || !setText(target, QString::fromStdString(text)))
             unknown.append(objectName);
     }

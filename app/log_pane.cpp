@@ -7,6 +7,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <algorithm>
+
 #include <memory>
 
 #include "app/rtf_writer.h"
@@ -14,7 +16,8 @@
 
 namespace orvanta::app {
 
-LogPane::LogPane(QWidget* parent) : QPlainTextEdit(parent), popup_(new QMenu(this)) {
+LogPane::LogPane(QWidget* parent)
+    : QPlainTextEdit(parent), popup_(new QMenu(this)), newLines_(new QPushButton(this)) {
     setObjectName("RichEdit1");
     QFont f = font();
     f.setPointSize(kPointSize);
@@ -22,6 +25,9 @@ LogPane::LogPane(QWidget* parent) : QPlainTextEdit(parent), popup_(new QMenu(thi
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The document drops its oldest lines itself and frees their text as it goes; this also
+    // turns its undo history off, which would otherwise keep every line ever shown.
+    setMaximumBlockCount(kMaxLines);
 
     popup_->setObjectName("PopupMenu1");
     const auto add = [this](const char* name, const QString& text, auto slot) {
@@ -42,9 +48,25 @@ LogPane::LogPane(QWidget* parent) : QPlainTextEdit(parent), popup_(new QMenu(thi
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { popup_->exec(viewport()->mapToGlobal(at)); });
 
+    newLines_->setObjectName("NewLines");
+    newLines_->setCursor(Qt::PointingHandCursor);
+    newLines_->setFocusPolicy(Qt::NoFocus);
+    newLines_->hide();
+    connect(newLines_, &QPushButton::clicked, this, &LogPane::showNewest);
+    // A scroll bar that paints its own background spares the window, the group and the frame
+    // below it a repaint each time a batch moves it.
+    for (QScrollBar* scroll : {verticalScrollBar(), horizontalScrollBar()})
+        scroll->setAutoFillBackground(true);
+    QScrollBar* bar = verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, &LogPane::onScrolled);
+    connect(bar, &QScrollBar::rangeChanged, this, [this] {
+        if (!appending_ && follow_)
+            verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    });
+
     flushTimer_.setSingleShot(true);
-    flushTimer_.setInterval(kFlushMs);
-    connect(&flushTimer_, &QTimer::timeout, this, &LogPane::flush);
+    sinceShown_.start();
+    connect(&flushTimer_, &QTimer::timeout, this, &LogPane::showBatch);
 }
 
 void LogPane::appendEntry(std::string_view entry) {
@@ -65,44 +87,92 @@ void LogPane::appendEntries(const link::Log& entries) {
 void LogPane::appendLines(const QStringList& lines) {
     if (lines.isEmpty())
         return;
+    linesShown_ += static_cast<quint64>(lines.size());
     pending_.append(lines);
     // Lines beyond the bound would be dropped on arrival anyway.
     if (pending_.size() > kMaxLines)
         pending_.erase(pending_.begin(), pending_.begin() + (pending_.size() - kMaxLines));
+    // A line after a quiet spell shows on this turn of the event loop; lines that follow it
+    // closely wait for the batch, so a fast stream repaints the pane at most every kFlushMs.
     if (!flushTimer_.isActive())
-        flushTimer_.start();
+        flushTimer_.start(static_cast<int>(std::max<qint64>(0, kFlushMs - sinceShown_.elapsed())));
 }
 
 void LogPane::flush() {
+    while (!pending_.isEmpty())
+        showBatch();
+    flushTimer_.stop();
+}
+
+void LogPane::showBatch() {
     flushTimer_.stop();
     if (pending_.isEmpty())
         return;
+    const qsizetype take = std::min<qsizetype>(pending_.size(), kFlushLines);
+    QString text = QStringList(pending_.mid(0, take)).join(QChar('\n'));
+    pending_.erase(pending_.begin(), pending_.begin() + take);
+    if (!pending_.isEmpty())
+        flushTimer_.start(0);  // the rest on the next turn, after what else waits
+
+    sinceShown_.restart();
     QScrollBar* bar = verticalScrollBar();
-    const bool atBottom = bar->value() >= bar->maximum();
-    QString text = pending_.join(QChar('\n'));
-    pending_.clear();
+    const int top = bar->value();
+    const bool wasEmpty = document()->isEmpty();
+    const int before = document()->blockCount();
     // appendPlainText starts no new line in an empty document, so a pane whose only line is an
     // empty one needs the break written out.
-    if (blankStart_ && document()->isEmpty())
+    if (blankStart_ && wasEmpty)
         text.prepend(QChar('\n'));
+    appending_ = true;
     appendPlainText(text);
     blankStart_ = document()->isEmpty();
-    trimOldest();
-    // The program's lines are not the operator's edits: "撤消" never takes them back, and the
-    // undo history does not grow with a long run.
-    document()->clearUndoRedoStacks();
-    if (atBottom)
+    if (follow_) {
         bar->setValue(bar->maximum());
+    } else {
+        // The lines in view stay in view while the oldest ones go (the first line in view is the
+        // scroll bar's value).
+        const int dropped = wasEmpty ? 0 : int(before + take - document()->blockCount());
+        bar->setValue(std::max(0, top - dropped));
+        unseen_ += static_cast<quint64>(take);
+        newLines_->setText(QString("↓ 新增 %1 行").arg(unseen_));
+        newLines_->adjustSize();
+        placeNewLinesButton();
+        newLines_->show();
+    }
+    appending_ = false;
 }
 
-void LogPane::trimOldest() {
-    const int excess = document()->blockCount() - kMaxLines;
-    if (excess <= 0)
+void LogPane::onScrolled() {
+    if (appending_)
         return;
-    QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::Start);
-    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, excess);
-    cursor.removeSelectedText();
+    QScrollBar* bar = verticalScrollBar();
+    const bool atEnd = bar->value() >= bar->maximum();
+    if (atEnd == follow_)
+        return;
+    follow_ = atEnd;
+    unseen_ = 0;
+    if (follow_)
+        newLines_->hide();
+}
+
+void LogPane::showNewest() {
+    follow_ = true;
+    unseen_ = 0;
+    newLines_->hide();
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+void LogPane::placeNewLinesButton() {
+    const QRect area = viewport()->geometry();
+    const QSize size = newLines_->sizeHint();
+    newLines_->setGeometry(area.right() - size.width() - 4, area.bottom() - size.height() - 4,
+                           size.width(), size.height());
+    newLines_->raise();
+}
+
+void LogPane::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    placeNewLinesButton();
 }
 
 void LogPane::clearAll() {
@@ -110,6 +180,7 @@ void LogPane::clearAll() {
     flushTimer_.stop();
     clear();
     blankStart_ = false;
+    showNewest();
 }
 
 link::Result<qint64> LogPane::saveTo(const QString& path) {

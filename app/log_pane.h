@@ -1,8 +1,12 @@
 // The log pane `RichEdit1`: the program appends lines in batches; the operator may edit and save.
+// It follows the newest line unless the operator has scrolled up; then it stays where it is and a
+// button at its foot says that new lines arrive.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -25,6 +29,9 @@ public:
     static constexpr int kMaxLines = 100000;
     // Appended lines reach the pane at most this often, in one batch.
     static constexpr int kFlushMs = 40;
+    // Lines shown in one go at most: a larger batch is shown over several turns of the event
+    // loop, so the window never stops answering for a frame.
+    static constexpr int kFlushLines = 2000;
     // The font size of the pane, in points.
     static constexpr int kPointSize = 10;
 
@@ -35,8 +42,19 @@ public:
     void appendEntries(const link::Log& entries);
     void appendLines(const QStringList& lines);
 
-    // Shows the lines appended since the last batch now (the batch timer does this by itself).
+    // Shows the lines appended since the last batch now, all of them (the batch timer does this
+    // by itself, kFlushLines at a time).
     void flush();
+
+    // Whether the pane keeps the newest line in view (the operator has not scrolled up).
+    bool followsNewest() const { return follow_; }
+    // Scrolls to the newest line and follows it again (the button does this).
+    void showNewest();
+    // The button "↓ 新增 N 行" shown while the operator looks at older lines and new ones arrive.
+    QPushButton* newLinesButton() const { return newLines_; }
+
+    // Lines appended since the pane was made ("清空" does not reset it).
+    quint64 linesShown() const { return linesShown_; }
 
     // The popup menu `PopupMenu1`.
     QMenu* popupMenu() const { return popup_; }
@@ -55,13 +73,25 @@ public slots:
     // "保存": asks for a file name and saves; a failure shows its reason in an error box.
     void saveWithDialog();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    void trimOldest();
+    // Shows up to kFlushLines of the pending lines; the timer brings the rest.
+    void showBatch();
+    void onScrolled();
+    void placeNewLinesButton();
 
     QMenu* popup_;
+    QPushButton* newLines_;
     QStringList pending_;
+    quint64 unseen_ = 0;      // lines appended since the operator scrolled up
+    bool follow_ = true;      // keep the newest line in view
+    bool appending_ = false;  // scroll changes are the program's, not the operator's
+    quint64 linesShown_ = 0;
     bool blankStart_ = false;  // the document's only line is an empty one
     QTimer flushTimer_;
+    QElapsedTimer sinceShown_;  // since the last batch was shown
 };
 
 }  // namespace orvanta::app

@@ -71,8 +71,6 @@ MainWindow::MainWindow(WindowOptions options, std::unique_ptr<link::Reader> read
         applyInitialStyle();
 
     runner_ = std::make_unique<link::CommandRunner>(std::move(reader), serial_);
-    connect(runner_.get(), &link::CommandRunner::finished, this, &MainWindow::onFinished,
-            Qt::QueuedConnection);
 
     buildPages();
     status_ = new StatusPanels(options_.clock, this);
@@ -197,7 +195,6 @@ void MainWindow::shutDown() {
     for (link::ContinuousMode* mode : modes_)
         mode->stop();
     runner_->shutdown();
-    waiting_.clear();
     serial_->close();
     status_->timer()->stop();
 }

@@ -8,7 +8,6 @@
 #include <QSet>
 
 #include <functional>
-#include <map>
 #include <memory>
 
 #include "app/page_host.h"
@@ -110,7 +109,6 @@ protected:
 private:
     void buildPages();
     void buildMenus();
-    void onFinished(link::JobId id, const link::Outcome& outcome);
     void showOutcomeQuietly(const link::Outcome& outcome);
     link::Job toRunnerJob(PageJob job) const;
     void clearCheckBox(const QString& name);
@@ -129,7 +127,6 @@ private:
     SerialPage* serialPage_ = nullptr;
     WifiPage* wifi_ = nullptr;
     QAction* allPagesAction_ = nullptr;
-    std::map<link::JobId, PageDone> waiting_;
     QList<link::ContinuousMode*> modes_;
     QSet<QCheckBox*> modeBoxes_;
     std::function<void(const QString&)> errorSink_;

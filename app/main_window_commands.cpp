@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include "app/control_index.h"
 #include "app/error_text.h"
 #include "app/field_update.h"
 #include "app/log_pane.h"
@@ -49,20 +50,14 @@ link::Job MainWindow::toRunnerJob(PageJob job) const {
 void MainWindow::submit(PageJob job, PageDone done) {
     if (closing_ || !job)
         return;
-    const link::JobId id = runner_->submit(toRunnerJob(std::move(job)));
-    if (id != 0)
-        waiting_.emplace(id, std::move(done));
-}
-
-void MainWindow::onFinished(link::JobId id, const link::Outcome& outcome) {
-    const auto it = waiting_.find(id);
-    if (it == waiting_.end())
-        return;  // a continuous mode's pass: the mode shows it
-    const PageDone done = std::move(it->second);
-    waiting_.erase(it);
-    showOutcome(outcome);
-    if (done)
-        done(outcome);
+    runner_->submit(toRunnerJob(std::move(job)), this,
+                    [this, done = std::move(done)](link::JobId, const link::Outcome& outcome) {
+                        if (closing_)
+                            return;  // abandoned at shutdown
+                        showOutcome(outcome);
+                        if (done)
+                            done(outcome);
+                    });
 }
 
 void MainWindow::showOutcomeQuietly(const link::Outcome& outcome) {
@@ -104,7 +99,7 @@ bool MainWindow::addContinuousMode(QCheckBox* box, PassBuilder pass) {
     auto* mode = new link::ContinuousMode(
         *runner_, *row,
         [this, periodEdit] {
-            const auto* edit = findChild<QLineEdit*>(periodEdit);
+            const auto* edit = qobject_cast<QLineEdit*>(findControl(*this, periodEdit));
             return edit ? edit->text() : QString();
         },
         [this, pass = std::move(pass)](const std::string& button) {

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -25,6 +27,8 @@ namespace orvanta::link {
 // decodes its own answer into an Outcome. Runs on the link thread.
 using Job = std::function<Outcome(Reader&, SerialChannel*)>;
 using JobId = std::uint64_t;
+// Takes a command's outcome on the runner's own thread (the GUI thread).
+using JobDone = std::function<void(JobId, const Outcome&)>;
 
 class CommandRunner : public QObject {
     Q_OBJECT
@@ -38,6 +42,9 @@ public:
     // Queues `job` behind the ones queued before. Returns its id (from 1 on); `finished` brings
     // its outcome. Returns 0 (job dropped) once shut down or for an empty job.
     JobId submit(Job job);
+    // The same, and `done` takes the outcome first, unless `context` (when given) is gone by then:
+    // the one call a command's owner needs, however many receivers `finished` has.
+    JobId submit(Job job, QObject* context, JobDone done);
 
     // Makes `reader` live from the next command on (the running one keeps its reader). Null: a
     // NoReader. Emits readerChanged.
@@ -56,16 +63,32 @@ public:
     void shutdown();
 
 signals:
-    // A command came back. Emitted from the link thread: receivers on other threads get it queued.
+    // A command came back. Emitted on the runner's own thread (the thread that made it, whose
+    // event loop takes the outcome from the link thread), after the command's `done`.
     void finished(orvanta::link::JobId id, const orvanta::link::Outcome& outcome);
     void readerChanged(const QString& description);
 
 private:
+    struct Entry {
+        JobId id = 0;
+        Job job;
+        QPointer<QObject> context;
+        bool bound = false;  // `done` belongs to `context`
+        JobDone done;
+    };
+
     void run();
+    // Waits for the next command; false when shutting down.
+    bool next(Entry& entry, std::unique_ptr<Reader>& retired, SerialChannel*& serial);
+    // On the runner's thread: the outcome to `done`, then `finished`.
+    void deliver(Entry& entry, const Outcome& outcome);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::pair<JobId, Job>> queue_;
+    std::deque<Entry> queue_;
+    // Commands queued and not yet taken, for the link thread's short spin before it sleeps.
+    std::atomic<std::size_t> waiting_{0};
+    const bool spin_;  // more than one core to run on: a spin can meet the next command
     std::unique_ptr<Reader> reader_;      // used by the link thread only
     std::unique_ptr<Reader> nextReader_;  // swapped in between commands
     SerialChannel* serial_ = nullptr;

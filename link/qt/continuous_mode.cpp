@@ -17,7 +17,6 @@ ContinuousMode::ContinuousMode(CommandRunner& runner, ModeRow row, PeriodText pe
     // and a 100 ms pause could lose 5 ms, more than a pass costs.
     pauseTimer_.setTimerType(Qt::PreciseTimer);
     connect(&pauseTimer_, &QTimer::timeout, this, &ContinuousMode::runPass);
-    connect(&runner_, &CommandRunner::finished, this, &ContinuousMode::onFinished);
 }
 
 void ContinuousMode::start() {
@@ -52,7 +51,10 @@ void ContinuousMode::runPass() {
         return;
     }
     Job job = pass_(row_.passes[next_ % row_.passes.size()]);
-    inFlight_ = runner_.submit(std::move(job));
+    // The pass comes back to this mode alone, not to every mode of the window.
+    inFlight_ = runner_.submit(std::move(job), this, [this](JobId id, const Outcome& outcome) {
+        onFinished(id, outcome);
+    });
     if (inFlight_ == 0)
         end();  // the runner is shut down (or the pass has no command)
 }

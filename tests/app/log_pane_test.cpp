@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,6 +94,62 @@ TEST(LogPane, KeepsTheNewestLinesUpToItsBound) {
     pane.flush();
     EXPECT_EQ(pane.document()->blockCount(), LogPane::kMaxLines);
     EXPECT_EQ(pane.document()->firstBlock().text(), "10");
+}
+
+// Appends `count` lines "line N" from `from` on and shows them, as one batch of a continuous mode.
+int showLines(LogPane& pane, int from, int count) {
+    QStringList lines;
+    for (int i = from; i < from + count; ++i)
+        lines.append(QString("line %1").arg(i));
+    pane.appendLines(lines);
+    pane.flush();
+    QCoreApplication::processEvents();
+    return from + count;
+}
+
+QString topLine(const LogPane& pane) {
+    return pane.document()->findBlockByNumber(pane.verticalScrollBar()->value()).text();
+}
+
+TEST(LogPane, FollowsTheNewestLineUnlessScrolledUpThenKeepsItsPlaceAndSaysLinesArrive) {
+    LogPane pane;
+    pane.resize(300, 400);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    QScrollBar* bar = pane.verticalScrollBar();
+    int next = showLines(pane, 0, LogPane::kMaxLines - 1000);
+    // Past the bound, the oldest lines going as the newest come: still the newest in view.
+    for (int batch = 0; batch < 6; ++batch)
+        next = showLines(pane, next, 500);
+    EXPECT_TRUE(pane.followsNewest());
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(pane.document()->lastBlock().text(), QString("line %1").arg(next - 1));
+    EXPECT_FALSE(pane.newLinesButton()->isVisible());
+
+    // The operator scrolls up: the lines in view stay while new ones arrive and old ones go.
+    bar->setValue(bar->maximum() - 5000);
+    const QString looking = topLine(pane);
+    next = showLines(pane, next, 300);
+    next = showLines(pane, next, 200);
+    EXPECT_FALSE(pane.followsNewest());
+    EXPECT_EQ(topLine(pane), looking);
+    EXPECT_TRUE(pane.newLinesButton()->isVisible());
+    EXPECT_EQ(pane.newLinesButton()->text(), "↓ 新增 500 行");
+
+    // The button brings the newest line back and the pane follows it again.
+    QTest::mouseClick(pane.newLinesButton(), Qt::LeftButton);
+    EXPECT_TRUE(pane.followsNewest());
+    EXPECT_FALSE(pane.newLinesButton()->isVisible());
+    next = showLines(pane, next, 100);
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    // Scrolling back down to the end by hand follows too.
+    bar->setValue(0);
+    showLines(pane, next, 10);
+    EXPECT_FALSE(pane.followsNewest());
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(pane.followsNewest());
+    EXPECT_FALSE(pane.newLinesButton()->isVisible());
 }
 
 TEST(LogPane, ClearRemovesLinesNotYetShown) {

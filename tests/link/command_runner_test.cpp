@@ -4,6 +4,7 @@
 
 #include <QEventLoop>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTimer>
 
 #include "link/codec/exchange.h"
@@ -84,6 +85,31 @@ TEST(CommandRunner, RunsInOrderAndEachCommandDecodesItsOwnAnswer) {
         ASSERT_FALSE(o.log.empty());
         EXPECT_EQ(o.log.back(), "data " + payloads[i].substr(0, 2));
     }
+}
+
+TEST(CommandRunner, DoneTakesItsOwnOutcomeOnTheRunnersThreadUnlessItsContextIsGone) {
+    CommandRunner runner(std::make_unique<InstantReader>(echoCommand));
+    Finished done(runner);
+    QObject owner;
+    auto gone = std::make_unique<QObject>();
+    std::vector<std::pair<JobId, std::string>> got;
+    std::vector<QThread*> threads;
+    const auto take = [&](JobId id, const Outcome& o) {
+        got.emplace_back(id, o.log.back());
+        threads.push_back(QThread::currentThread());
+    };
+    const JobId first = runner.submit(readCommand("83"), &owner, take);
+    runner.submit(readCommand("84"), gone.get(), take);
+    const JobId third = runner.submit(readCommand("85"), nullptr, take);  // no owner to outlive
+    gone.reset();
+    ASSERT_TRUE(done.wait(3));
+    EXPECT_EQ(got,
+              (std::vector<std::pair<JobId, std::string>>{{first, "data 83"}, {third, "data 85"}}));
+    for (QThread* thread : threads)
+        EXPECT_EQ(thread, QThread::currentThread());
+    // `finished` still brings every command, after its `done`.
+    ASSERT_EQ(done.got.size(), 3u);
+    EXPECT_EQ(done[1].log.back(), "data 84");
 }
 
 TEST(CommandRunner, ANewReaderTakesOverBetweenCommands) {
