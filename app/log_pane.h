@@ -46,6 +46,9 @@ public:
     // by itself, kFlushLines at a time).
     void flush();
 
+    // Lines appended and not yet shown.
+    int pendingLines() const { return static_cast<int>(pending_.size()); }
+
     // Whether the pane keeps the newest line in view (the operator has not scrolled up).
     bool followsNewest() const { return follow_; }
     // Scrolls to the newest line and follows it again (the button does this).

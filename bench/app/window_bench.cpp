@@ -1,12 +1,17 @@
-// Window figures on the offscreen platform: the main window from construction to shown, and the
-// log pane taking 100,000 lines (empty, and already full so that every line drops the oldest).
+// Window figures on the offscreen platform: the main window from construction to shown, the log
+// pane taking 100,000 lines (empty, and already full so that every line drops the oldest), the
+// longest the GUI thread is held by one batch of any size, and the pane's resident memory after
+// ten million lines.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <string>
 
 #include "app/log_pane.h"
 #include "app/main_window.h"
@@ -73,6 +78,65 @@ BENCHMARK(LogPaneAppend100kLinesWhenFull)
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// Batches of `range(0)` lines into a full pane, shown by the pane's own timer: the longest time
+// one turn of the event loop takes (a frame is 16 ms).
+void LogPaneLongestTurnWhenFull(benchmark::State& state) {
+    LogPane pane;
+    pane.resize(300, 540);
+    pane.show();
+    appendLines(pane, LogPane::kMaxLines, 1000);
+    const int batch = static_cast<int>(state.range(0));
+    QStringList lines;
+    for (int i = 0; i < batch; ++i)
+        lines.append(QString("读取EPC成功   10:15:00 AM %1").arg(i));
+    double longestMs = 0;
+    for (auto _ : state) {
+        pane.appendLines(lines);
+        const auto turn = [&] {
+            QElapsedTimer took;
+            took.start();
+            QCoreApplication::processEvents();
+            longestMs = std::max(longestMs, took.nsecsElapsed() / 1e6);
+        };
+        while (pane.pendingLines() > 0)
+            turn();
+        turn();  // the repaint that follows the last batch
+    }
+    state.counters["longest_turn_ms"] = longestMs;
+}
+BENCHMARK(LogPaneLongestTurnWhenFull)
+    ->Arg(40)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+double residentMb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// The pane's resident memory once full and after `range(0)` more lines: what a long run holds.
+void LogPaneMemoryAfterManyLines(benchmark::State& state) {
+    for (auto _ : state) {
+        LogPane pane;
+        pane.resize(300, 540);
+        pane.show();
+        appendLines(pane, LogPane::kMaxLines, 2000);
+        const double atBound = residentMb();
+        appendLines(pane, static_cast<int>(state.range(0)), 2000);
+        const double after = residentMb();
+        state.counters["rss_full_MB"] = atBound;
+        state.counters["rss_after_MB"] = after;
+        state.counters["growth_MB"] = after - atBound;
+    }
+}
+BENCHMARK(LogPaneMemoryAfterManyLines)->Arg(10000000)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 }  // namespace orvanta::app
