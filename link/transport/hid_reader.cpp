@@ -82,7 +82,10 @@ Result<bool> HidReader::reopen() {
     }
     auto handle = backend_->open(found->path);
     if (!handle) {
-        const Access why = accessOfErrno(backend_->lastOpenError());
+        Access why = accessOfErrno(backend_->lastOpenError());
+        // hidapi may lose the reason on its way out: the node's permissions still tell it.
+        if (why == Access::Other && backend_->access(found->path) == Access::Denied)
+            why = Access::Denied;
         lastError_ = why == Access::Absent && !findHidDevice(present, target_)
                          ? hidNotFound(targetText(target_), present)
                          : hidOpenFailure(found->path, why, handle.error());
