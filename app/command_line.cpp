@@ -1,6 +1,8 @@
 // Command-line options, parsed by hand: four options need no parser library.
 #include "app/command_line.h"
 
+#include "link/transport/open_reader.h"
+
 namespace orvanta::app {
 
 namespace {
@@ -53,18 +55,20 @@ link::Result<CommandLine> parseCommandLine(const std::vector<std::string>& args)
 }
 
 std::string usageText() {
-    return "Usage: orvanta [--reader sim|hid[:VID:PID]|tcp:HOST:PORT] [--all-pages] [--style N]\n"
-           "               [--help] [--version]\n"
-           "\n"
-           "Configures and tests RFID card readers.\n"
-           "\n"
-           "  --reader sim           the virtual reader (its UHF module also appears as a\n"
-           "                         serial port); sim:hf is the 13.56 MHz reader family\n"
-           "  --reader hid           the first USB HID card reader; hid:VID:PID (hexadecimal)\n"
-           "                         or hid:/dev/hidrawN picks one\n"
-           "  --reader tcp:HOST:PORT a reader on the network\n"
-           "                         Without --reader no reader is connected until one is\n"
-           "                         chosen from the menu \"读卡器\".\n"
+    std::string text =
+        "Usage: orvanta [--reader R] [--all-pages] [--style N] [--help] [--version]\n"
+        "\n"
+        "Configures and tests RFID card readers.\n"
+        "\n"
+        "  --reader R             the reader to connect at start (orvanta-cli readers lists\n"
+        "                         those of this machine); without it, none until one is\n"
+        "                         chosen from the menu \"读卡器\". R is one of:\n";
+    for (const link::ReaderForm& f : link::kReaderForms) {
+        const std::string form(f.form);
+        text += "      " + form + std::string(form.size() < 20 ? 20 - form.size() : 1, ' ') +
+                std::string(f.description) + "\n";
+    }
+    return text +
            "  --all-pages            also show the 13.56 MHz card and system command pages\n"
            "  --style N              start with style N (1 to 6) of the menu \"风格选择\"\n"
            "  --help                 this text\n"

@@ -44,8 +44,8 @@ TEST(CommandLine, RefusesMissingAndOutOfRangeValues) {
 
 TEST(CommandLine, UsageNamesEveryOption) {
     const std::string usage = usageText();
-    for (const char* option :
-         {"--reader", "sim", "hid", "tcp:HOST:PORT", "--all-pages", "--style N", "--help"})
+    for (const char* option : {"--reader", "sim:hf", "sim:stream[:OPTIONS]", "hid:VID:PID",
+                               "hid:PATH", "tcp:HOST:PORT", "--all-pages", "--style N", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
