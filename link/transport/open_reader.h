@@ -31,7 +31,7 @@ inline constexpr ReaderForm kReaderForms[] = {
     {"hid", "hid", "the first USB HID device with a vendor-defined usage page"},
     {"hid:VID:PID", "hid:", "the first USB HID device with these hexadecimal ids"},
     {"hid:PATH", "hid:/dev/hidraw", "the USB HID device at PATH, e.g. hid:/dev/hidraw3"},
-    {"tcp:HOST:PORT", "tcp:", "a reader on the network, or orvanta-sim --tcp"},
+    {"tcp:HOST:PORT", "tcp:", "a reader on the network, or the TCP port of orvanta-sim"},
 };
 
 // The forms, comma-separated, the last after "or": for messages.
