@@ -53,6 +53,20 @@ Result<Gs1Epc> sgtinOf(std::string_view gtin, int prefixLength, int filter, std:
     return epc;
 }
 
+Result<std::string> sgtinAfter(std::string_view epcHex, std::uint64_t step) {
+    auto epc = gs1Reading(epcHex);
+    if (!epc || epc->scheme != Gs1Scheme::Sgtin96)
+        return Error{"EPC " + std::string(epcHex) + " is not an SGTIN-96"};
+    const std::uint64_t serial = std::stoull(epc->serial);
+    if (step > kSgtinSerialMax - serial) {
+        return Error{"GTIN " + gs1Key(*epc)->second + ": serial " + epc->serial + " plus " +
+                     std::to_string(step) + " runs past " + std::to_string(kSgtinSerialMax) +
+                     ", the largest serial of SGTIN-96"};
+    }
+    epc->serial = std::to_string(serial + step);
+    return epc96Hex(*encodeGs1(*epc));
+}
+
 std::optional<GtinSerial> gtinAndSerial(std::string_view epcHex) {
     const auto epc = gs1Reading(epcHex);
     if (!epc || epc->scheme != Gs1Scheme::Sgtin96)

@@ -23,6 +23,10 @@ Result<std::string> gtin14(std::string_view gtin);
 // (0 to 7) and `serial` (0 to kSgtinSerialMax). Refusals name the part.
 Result<Gs1Epc> sgtinOf(std::string_view gtin, int prefixLength, int filter, std::uint64_t serial);
 
+// The SGTIN-96 `step` serials after `epcHex` (the same GTIN and filter), upper case; refused when
+// `epcHex` is no SGTIN-96 or the serial would run past kSgtinSerialMax.
+Result<std::string> sgtinAfter(std::string_view epcHex, std::uint64_t step);
+
 // GTIN-14 and serial of an SGTIN-96 given as hexadecimal digits (blanks and either case taken),
 // as the rows a GS1 range issues carry them; nothing for any other EPC.
 struct GtinSerial {

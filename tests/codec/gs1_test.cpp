@@ -233,6 +233,13 @@ TEST(Gs1, GtinBecomesTheSgtinOfATag) {
     EXPECT_EQ(row->gtin + "/" + row->serial, "80614141123458/6789");
     EXPECT_FALSE(gtinAndSerial("3174257BF4499602D2000000").has_value());  // SSCC-96
     EXPECT_FALSE(gtinAndSerial("000000000000000000000001").has_value());
+
+    // A range steps its serial, never into the item reference.
+    EXPECT_EQ(*sgtinAfter("3074257bf7194e4000001a85", 3), "3074257BF7194E4000001A88");
+    EXPECT_EQ(*sgtinAfter("3074257BF7194E7FFFFFFFFE", 1), "3074257BF7194E7FFFFFFFFF");
+    EXPECT_NE(sgtinAfter("3074257BF7194E7FFFFFFFFF", 1).error().find("runs past 274877906943"),
+              std::string::npos);
+    EXPECT_FALSE(sgtinAfter("3174257BF4499602D2000000", 1).ok());
 }
 
 }  // namespace
