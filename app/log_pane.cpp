@@ -3,7 +3,11 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -15,6 +19,36 @@
 #include "app/save_file.h"
 
 namespace orvanta::app {
+
+namespace {
+
+// Qt's raster engine fills a band up to this height on the GUI thread; a taller fill is cut in
+// pieces for its thread pool, which then wakes several times on every repaint of the pane.
+constexpr int kBand = 64;
+
+// The pane's vertical scroll bar, drawn band by band for the same reason.
+class BandedScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        option.subControls = QStyle::SC_All;
+        if (isSliderDown()) {
+            option.activeSubControls = QStyle::SC_ScrollBarSlider;
+            option.state |= QStyle::State_Sunken;
+        }
+        QPainter painter(this);
+        for (int y = 0; y < height(); y += kBand) {
+            painter.setClipRect(0, y, width(), kBand);
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+        }
+    }
+};
+
+}  // namespace
 
 LogPane::LogPane(QWidget* parent)
     : QPlainTextEdit(parent), popup_(new QMenu(this)), newLines_(new QPushButton(this)) {
@@ -28,6 +62,9 @@ LogPane::LogPane(QWidget* parent)
     // The document drops its oldest lines itself and frees their text as it goes; this also
     // turns its undo history off, which would otherwise keep every line ever shown.
     setMaximumBlockCount(kMaxLines);
+    // paintEvent fills the background itself.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 
     popup_->setObjectName("PopupMenu1");
     const auto add = [this](const char* name, const QString& text, auto slot) {
@@ -53,6 +90,7 @@ LogPane::LogPane(QWidget* parent)
     newLines_->setFocusPolicy(Qt::NoFocus);
     newLines_->hide();
     connect(newLines_, &QPushButton::clicked, this, &LogPane::showNewest);
+    setVerticalScrollBar(new BandedScrollBar(Qt::Vertical, this));
     // A scroll bar that paints its own background spares the window, the group and the frame
     // below it a repaint each time a batch moves it.
     for (QScrollBar* scroll : {verticalScrollBar(), horizontalScrollBar()})
@@ -168,6 +206,19 @@ void LogPane::placeNewLinesButton() {
     newLines_->setGeometry(area.right() - size.width() - 4, area.bottom() - size.height() - 4,
                            size.width(), size.height());
     newLines_->raise();
+}
+
+void LogPane::paintEvent(QPaintEvent* event) {
+    // The background in bands (see kBand).
+    {
+        QPainter painter(viewport());
+        const QBrush base = viewport()->palette().brush(viewport()->backgroundRole());
+        for (const QRect& area : event->region())
+            for (int y = area.top(); y <= area.bottom(); y += kBand)
+                painter.fillRect(area.left(), y, area.width(),
+                                 std::min(kBand, area.bottom() - y + 1), base);
+    }
+    QPlainTextEdit::paintEvent(event);
 }
 
 void LogPane::resizeEvent(QResizeEvent* event) {

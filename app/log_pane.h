@@ -27,8 +27,9 @@ public:
     // The newest lines kept; older ones are dropped so that a long continuous run never fills
     // the pane or slows the window.
     static constexpr int kMaxLines = 100000;
-    // Appended lines reach the pane at most this often, in one batch.
-    static constexpr int kFlushMs = 40;
+    // Appended lines reach the pane at most this often, in one batch: a line after a quiet spell
+    // shows at once, a stream ten times a second (each repaint lays out the lines in view).
+    static constexpr int kFlushMs = 100;
     // Lines shown in one go at most: a larger batch is shown over several turns of the event
     // loop, so the window never stops answering for a frame.
     static constexpr int kFlushLines = 2000;
@@ -77,6 +78,7 @@ public slots:
     void saveWithDialog();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

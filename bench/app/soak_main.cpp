@@ -13,9 +13,11 @@
 #include <QTimer>
 
 #include <unistd.h>
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -39,6 +41,12 @@ struct Options {
     std::string box = "CheckBox4";
 };
 
+qint64 threadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
 // Times every event the GUI thread handles; the longest is the worst stall of the window.
 class TimedApplication : public QApplication {
 public:
@@ -53,14 +61,15 @@ public:
             return handled;
         }
         const qint64 started = clock_.nsecsElapsed();
+        const qint64 startedCpu = threadCpuNs();
         const bool handled = QApplication::notify(receiver, event);
         --depth_;
-        const qint64 took = clock_.nsecsElapsed() - started;
-        if (took > longestNs)
-            longestNs = took;
+        longestNs = std::max(longestNs, clock_.nsecsElapsed() - started);
+        longestCpuNs = std::max(longestCpuNs, threadCpuNs() - startedCpu);
         return handled;
     }
-    qint64 longestNs = 0;
+    qint64 longestNs = 0;     // wall time: includes the time other processes held the core
+    qint64 longestCpuNs = 0;  // the GUI thread's own CPU time
     bool countPaints = false;
     QMap<QString, int> paints;  // with --paints: paint events by widget
 
@@ -157,8 +166,8 @@ int main(int argc, char** argv) {
     std::printf("pid %d, %s, reader %s\n", static_cast<int>(::getpid()), options.box.c_str(),
                 options.silent ? "silent"
                                : ("latency " + std::to_string(options.latencyMs) + " ms").c_str());
-    std::printf("%8s %12s %10s %7s %9s %10s\n", "s", "lines", "lines/s", "cpu %", "rss kB",
-                "stall ms");
+    std::printf("%8s %12s %10s %7s %9s %10s %10s\n", "s", "lines", "lines/s", "cpu %", "rss kB",
+                "stall ms", "(its cpu)");
     std::fflush(stdout);
     box->setChecked(true);
 
@@ -174,11 +183,13 @@ int main(int argc, char** argv) {
         const long long ticks = cpuTicks();
         const quint64 lines = window.logPane().linesShown();
         const double span = (ms - lastMs) / 1000.0;
-        std::printf("%8.1f %12llu %10.0f %7.2f %9lld %10.2f\n", ms / 1000.0,
+        std::printf("%8.1f %12llu %10.0f %7.2f %9lld %10.2f %10.2f\n", ms / 1000.0,
                     static_cast<unsigned long long>(lines), (lines - lastLines) / span,
-                    100.0 * (ticks - lastTicks) / hz / span, rssKb(), application.longestNs / 1e6);
+                    100.0 * (ticks - lastTicks) / hz / span, rssKb(), application.longestNs / 1e6,
+                    application.longestCpuNs / 1e6);
         std::fflush(stdout);
         application.longestNs = 0;
+        application.longestCpuNs = 0;
         lastTicks = ticks;
         lastLines = lines;
         lastMs = ms;
