@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -79,6 +80,12 @@ BENCHMARK(LogPaneAppend100kLinesWhenFull)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 // Batches of `range(0)` lines into a full pane, shown by the pane's own timer: the longest time
 // one turn of the event loop takes (a frame is 16 ms).
 void LogPaneLongestTurnWhenFull(benchmark::State& state) {
@@ -91,19 +98,23 @@ void LogPaneLongestTurnWhenFull(benchmark::State& state) {
     for (int i = 0; i < batch; ++i)
         lines.append(QString("读取EPC成功   10:15:00 AM %1").arg(i));
     double longestMs = 0;
+    double longestCpuMs = 0;  // without the time other processes held the core
     for (auto _ : state) {
         pane.appendLines(lines);
         const auto turn = [&] {
             QElapsedTimer took;
             took.start();
+            const double cpuBefore = threadCpuMs();
             QCoreApplication::processEvents();
             longestMs = std::max(longestMs, took.nsecsElapsed() / 1e6);
+            longestCpuMs = std::max(longestCpuMs, threadCpuMs() - cpuBefore);
         };
         while (pane.pendingLines() > 0)
             turn();
         turn();  // the repaint that follows the last batch
     }
     state.counters["longest_turn_ms"] = longestMs;
+    state.counters["its_cpu_ms"] = longestCpuMs;
 }
 BENCHMARK(LogPaneLongestTurnWhenFull)
     ->Arg(40)
