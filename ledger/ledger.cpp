@@ -1,0 +1,377 @@
+// The ledger's transactions: schema, ranges, reservations and their resolution.
+#include "ledger/ledger.h"
+
+#include <cstdio>
+
+#include "link/codec/clock_time.h"
+
+namespace orvanta::ledger {
+namespace {
+
+const char* const kRowColumns =
+    "COALESCE(resolved_at, reserved_at), station, range_name, epc_before, epc, result, gtin, "
+    "serial";
+
+IssueRow issueRow(const Row& r) {
+    const auto text = [&](std::size_t i) { return i < r.size() && r[i] ? *r[i] : std::string(); };
+    return {text(0), text(1), text(2), text(3), text(4), text(5), text(6), text(7)};
+}
+
+const char* resultWord(Resolution r) {
+    switch (r) {
+        case Resolution::Written:
+            return "written";
+        case Resolution::Unknown:
+            return "unknown";
+        case Resolution::Released:
+            break;
+    }
+    return "released";
+}
+
+}  // namespace
+
+std::string localTimeText() {
+    const link::ClockTime t = link::localNow();
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second);
+    return text;
+}
+
+link::Result<std::unique_ptr<Ledger>> Ledger::open(std::unique_ptr<SqlLink> sql, TimeText now) {
+    std::unique_ptr<Ledger> ledger(new Ledger(std::move(sql), std::move(now)));
+    if (auto ok = ledger->createSchema(); !ok)
+        return link::Error{ok.error()};
+    return ledger;
+}
+
+template <class T, class F>
+link::Result<T> Ledger::transaction(F&& body) {
+    if (auto begun = sql_->run(sql_->dialect().beginWrite); !begun)
+        return link::Error{begun.error()};
+    link::Result<T> result = body();
+    if (result) {
+        if (auto committed = sql_->run("COMMIT"); committed)
+            return result;
+        else
+            result = link::Error{committed.error()};
+    }
+    (void)sql_->run("ROLLBACK");
+    return result;
+}
+
+link::Result<bool> Ledger::createSchema() {
+    std::lock_guard lock(mutex_);
+    return transaction<bool>([&]() -> link::Result<bool> {
+        const Dialect& d = sql_->dialect();
+        std::vector<std::string> statements;
+        if (!d.schemaLock.empty())
+            statements.push_back(d.schemaLock);
+        statements.push_back(
+            "CREATE TABLE IF NOT EXISTS ledger_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+        statements.push_back(
+            "CREATE TABLE IF NOT EXISTS ranges (name TEXT PRIMARY KEY, scheme TEXT NOT NULL, "
+            "next_epc TEXT NOT NULL, step TEXT NOT NULL, reverse INTEGER NOT NULL)");
+        statements.push_back(
+            "CREATE TABLE IF NOT EXISTS issues (" + d.idColumn +
+            ", range_name TEXT NOT NULL REFERENCES ranges(name), epc TEXT NOT NULL, "
+            "station TEXT NOT NULL, epc_before TEXT NOT NULL, result TEXT NOT NULL CHECK (result "
+            "IN ('pending', 'written', 'unknown', 'released')), reserved_at TEXT NOT NULL, "
+            "resolved_at TEXT, gtin TEXT, serial TEXT, UNIQUE (range_name, epc))");
+        statements.push_back(
+            "CREATE INDEX IF NOT EXISTS issues_by_station ON issues (station, result)");
+        statements.push_back("INSERT INTO ledger_meta (key, value) VALUES ('schema_version', '" +
+                             std::to_string(kSchemaVersion) + "') ON CONFLICT DO NOTHING");
+        for (const auto& s : statements) {
+            if (auto ok = sql_->run(s); !ok)
+                return link::Error{ok.error()};
+        }
+        auto version = sql_->run("SELECT value FROM ledger_meta WHERE key = 'schema_version'");
+        if (!version)
+            return link::Error{version.error()};
+        const int found = version->empty() || !(*version)[0][0] ? 0 : std::stoi(*(*version)[0][0]);
+        if (found > kSchemaVersion) {
+            return link::Error{sql_->describe() + ": the ledger's schema is version " +
+                               std::to_string(found) + ", newer than this program's (" +
+                               std::to_string(kSchemaVersion) + ")"};
+        }
+        return true;
+    });
+}
+
+link::Result<std::optional<RangeSpec>> Ledger::loadRange(const std::string& name, bool lock) {
+    auto rows = sql_->run("SELECT scheme, next_epc, step, reverse FROM ranges WHERE name = $1" +
+                              (lock ? sql_->dialect().lockRangeRow : std::string()),
+                          {name});
+    if (!rows)
+        return link::Error{rows.error()};
+    if (rows->empty())
+        return std::optional<RangeSpec>();
+    const Row& r = rows->front();
+    return std::optional<RangeSpec>(RangeSpec{name, r[0].value_or(""), r[1].value_or(""),
+                                              r[2].value_or(""), r[3].value_or("0") == "1"});
+}
+
+link::Result<bool> Ledger::storeRange(const RangeSpec& r, bool insert) {
+    const std::string sql = insert ? "INSERT INTO ranges (name, scheme, next_epc, step, reverse) "
+                                     "VALUES ($1, $2, $3, $4, $5)"
+                                   : "UPDATE ranges SET scheme = $2, next_epc = $3, step = $4, "
+                                     "reverse = $5 WHERE name = $1";
+    auto ok = sql_->run(sql, {r.name, r.scheme, r.next, r.step, r.reverse ? "1" : "0"});
+    if (!ok)
+        return link::Error{ok.error()};
+    return true;
+}
+
+link::Result<std::optional<IssueRow>> Ledger::findRow(const std::string& range,
+                                                      const std::string& epc) {
+    auto rows = sql_->run(
+        std::string("SELECT ") + kRowColumns + " FROM issues WHERE range_name = $1 AND epc = $2",
+        {range, epc});
+    if (!rows)
+        return link::Error{rows.error()};
+    if (rows->empty())
+        return std::optional<IssueRow>();
+    return std::optional<IssueRow>(issueRow(rows->front()));
+}
+
+link::Result<std::string> Ledger::nextFree(const RangeSpec& range, std::string epc) {
+    for (int passed = 0; passed < 1000000; ++passed) {
+        auto row = findRow(range.name, epc);
+        if (!row)
+            return link::Error{row.error()};
+        if (!*row)
+            return epc;
+        auto next = stepAfter(range, epc);
+        if (!next)
+            return link::Error{next.error()};
+        epc = std::move(*next);
+    }
+    return link::Error{"range " + range.name + ": no free number within a million steps"};
+}
+
+std::string Ledger::issuedMessage(const IssueRow& row, const std::string& nextFree) const {
+    return "EPC " + row.epc + " was already issued in range " + row.range + " on " + row.time +
+           " by station " + row.station + " (" + row.result + "); the next free number is " +
+           nextFree + ". Nothing was sent";
+}
+
+link::Result<std::optional<RangeSpec>> Ledger::range(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    return loadRange(name, false);
+}
+
+link::Result<std::vector<RangeSpec>> Ledger::ranges() {
+    std::lock_guard lock(mutex_);
+    auto rows = sql_->run("SELECT name FROM ranges ORDER BY name");
+    if (!rows)
+        return link::Error{rows.error()};
+    std::vector<RangeSpec> all;
+    for (const Row& r : *rows) {
+        auto spec = loadRange(r[0].value_or(""), false);
+        if (!spec)
+            return link::Error{spec.error()};
+        if (*spec)
+            all.push_back(**spec);
+    }
+    return all;
+}
+
+link::Result<RangeSpec> Ledger::createRange(const RangeSpec& wanted) {
+    RangeSpec range = wanted;
+    if (auto ok = checkRange(range); !ok)
+        return link::Error{ok.error()};
+    range.next = *normalEpc(range.next);
+    std::lock_guard lock(mutex_);
+    return transaction<RangeSpec>([&]() -> link::Result<RangeSpec> {
+        auto existing = loadRange(range.name, true);
+        if (!existing)
+            return link::Error{existing.error()};
+        if (*existing)
+            return link::Error{"range " + range.name + " exists already (next EPC " +
+                               (*existing)->next + ")"};
+        if (auto ok = storeRange(range, true); !ok)
+            return link::Error{ok.error()};
+        return range;
+    });
+}
+
+link::Result<RangeSpec> Ledger::settle(const RangeWish& wish) {
+    std::lock_guard lock(mutex_);
+    return transaction<RangeSpec>([&]() -> link::Result<RangeSpec> {
+        auto existing = loadRange(wish.name, true);
+        if (!existing)
+            return link::Error{existing.error()};
+        RangeSpec range = existing->value_or(RangeSpec{wish.name});
+        if (!wish.step.empty()) {
+            range.step = wish.step;
+            range.reverse = wish.reverse;
+        }
+        if (!wish.epc.empty()) {
+            auto epc = normalEpc(wish.epc);
+            if (!epc)
+                return link::Error{epc.error()};
+            if (*epc != range.next) {
+                auto row = findRow(range.name, *epc);
+                if (!row)
+                    return link::Error{row.error()};
+                if (*row) {
+                    auto free = nextFree(range, *epc);
+                    return link::Error{issuedMessage(**row, free ? *free : free.error())};
+                }
+                range.next = *epc;
+            }
+        }
+        if (auto ok = checkRange(range); !ok)
+            return link::Error{ok.error()};
+        if (auto ok = storeRange(range, !existing->has_value()); !ok)
+            return link::Error{ok.error()};
+        return range;
+    });
+}
+
+link::Result<Reservation> Ledger::reserve(const std::string& rangeName, const std::string& station,
+                                          const std::string& epcBefore) {
+    std::lock_guard lock(mutex_);
+    const std::string now = now_();
+    return transaction<Reservation>([&]() -> link::Result<Reservation> {
+        Reservation r{0, rangeName, station, {}, epcBefore};
+        auto range = loadRange(rangeName, true);
+        if (!range)
+            return link::Error{range.error()};
+        if (!*range)
+            return link::Error{"the ledger has no range " + rangeName};
+        // A number this station released (the module refused its write) goes first.
+        auto released = sql_->run(
+            "SELECT id, epc FROM issues WHERE range_name = $1 AND station = $2 AND result = "
+            "'released' ORDER BY id LIMIT 1",
+            {rangeName, station});
+        if (!released)
+            return link::Error{released.error()};
+        if (!released->empty()) {
+            r.id = std::stoll(*released->front()[0]);
+            r.epc = *released->front()[1];
+            auto ok = sql_->run(
+                "UPDATE issues SET result = 'pending', epc_before = $1, reserved_at = $2, "
+                "resolved_at = NULL WHERE id = $3",
+                {epcBefore, now, std::to_string(r.id)});
+            if (!ok)
+                return link::Error{ok.error()};
+            return r;
+        }
+        auto epc = nextFree(**range, (*range)->next);
+        if (!epc)
+            return link::Error{epc.error()};
+        auto id = sql_->run(
+            "INSERT INTO issues (range_name, epc, station, epc_before, result, reserved_at) "
+            "VALUES ($1, $2, $3, $4, 'pending', $5) RETURNING id",
+            {rangeName, *epc, station, epcBefore, now});
+        if (!id)
+            return link::Error{id.error()};
+        r.id = std::stoll(*id->front()[0]);
+        r.epc = *epc;
+        auto next = stepAfter(**range, *epc);
+        if (!next)
+            return link::Error{next.error()};
+        RangeSpec moved = **range;
+        moved.next = *next;
+        if (auto ok = storeRange(moved, false); !ok)
+            return link::Error{ok.error()};
+        return r;
+    });
+}
+
+link::Result<bool> Ledger::resolve(const Reservation& r, Resolution resolution) {
+    std::lock_guard lock(mutex_);
+    // A row another start has already called unknown stays so, unless the write is proven.
+    auto ok = sql_->run(
+        "UPDATE issues SET result = $1, resolved_at = $2 WHERE id = $3 AND (result = 'pending' "
+        "OR $1 = 'written')",
+        {resultWord(resolution), now_(), std::to_string(r.id)});
+    if (!ok)
+        return link::Error{ok.error()};
+    return true;
+}
+
+link::Result<std::optional<IssueRow>> Ledger::find(const std::string& range,
+                                                   const std::string& epc) {
+    std::lock_guard lock(mutex_);
+    return findRow(range, epc);
+}
+
+link::Result<bool> Ledger::markSeen(const std::string& range, const std::string& epc) {
+    std::lock_guard lock(mutex_);
+    auto ok = sql_->run(
+        "UPDATE issues SET result = 'written', resolved_at = $3 WHERE range_name = $1 AND epc = "
+        "$2 AND result = 'unknown'",
+        {range, epc, now_()});
+    if (!ok)
+        return link::Error{ok.error()};
+    return true;
+}
+
+link::Result<std::vector<std::string>> Ledger::recover(const std::string& station) {
+    std::lock_guard lock(mutex_);
+    recovered_.insert(station);
+    auto rows = sql_->run(
+        "UPDATE issues SET result = 'unknown', resolved_at = $2 WHERE station = $1 AND result = "
+        "'pending' RETURNING epc",
+        {station, now_()});
+    if (!rows)
+        return link::Error{rows.error()};
+    std::vector<std::string> epcs;
+    for (const Row& r : *rows)
+        epcs.push_back(r[0].value_or(""));
+    return epcs;
+}
+
+bool Ledger::recoveredOnce(const std::string& station) {
+    std::lock_guard lock(mutex_);
+    return recovered_.count(station) != 0;
+}
+
+link::Result<std::vector<IssueRow>> Ledger::rows(const std::string& range) {
+    std::lock_guard lock(mutex_);
+    auto rows =
+        sql_->run(std::string("SELECT ") + kRowColumns +
+                      " FROM issues WHERE CAST($1 AS TEXT) = '' OR range_name = $1 ORDER BY id",
+                  {range});
+    if (!rows)
+        return link::Error{rows.error()};
+    std::vector<IssueRow> all;
+    for (const Row& r : *rows)
+        all.push_back(issueRow(r));
+    return all;
+}
+
+link::Result<std::vector<StationCounts>> Ledger::counts(const std::string& range) {
+    std::lock_guard lock(mutex_);
+    auto rows = sql_->run(
+        "SELECT station, SUM(CASE WHEN result = 'written' THEN 1 ELSE 0 END), SUM(CASE WHEN "
+        "result = 'unknown' THEN 1 ELSE 0 END), SUM(CASE WHEN result = 'pending' THEN 1 ELSE 0 "
+        "END) FROM issues WHERE range_name = $1 GROUP BY station ORDER BY station",
+        {range});
+    if (!rows)
+        return link::Error{rows.error()};
+    std::vector<StationCounts> all;
+    for (const Row& r : *rows) {
+        all.push_back({r[0].value_or(""), std::stoi(r[1].value_or("0")),
+                       std::stoi(r[2].value_or("0")), std::stoi(r[3].value_or("0"))});
+    }
+    return all;
+}
+
+link::Result<bool> Ledger::importRow(const IssueRow& row) {
+    std::lock_guard lock(mutex_);
+    auto stored = sql_->run(
+        "INSERT INTO issues (range_name, epc, station, epc_before, result, reserved_at, "
+        "resolved_at) VALUES ($1, $2, $3, $4, $5, $6, $6) ON CONFLICT (range_name, epc) DO "
+        "NOTHING RETURNING id",
+        {row.range, row.epc, row.station, row.epcBefore, row.result, row.time});
+    if (!stored)
+        return link::Error{stored.error()};
+    return !stored->empty();
+}
+
+}  // namespace orvanta::ledger

@@ -1,0 +1,134 @@
+// The issuing ledger: every EPC number ever handed out, kept by a database.
+//
+// A number is reserved (a `pending` row, committed) before the frame that writes it leaves, and
+// resolved when the outcome is known: `written`, `unknown` (no proof either way; never issued
+// again) or released (the module refused the write; the same station takes that number at its
+// next reservation). The unique key on range and EPC, not only this code, makes a doubled number
+// impossible, whichever station or path asks. Every call is one short transaction; a failed call
+// changes nothing and says why. Safe to call from several threads.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ledger/range_step.h"
+#include "ledger/sql_link.h"
+#include "link/codec/result.h"
+
+namespace orvanta::ledger {
+
+inline constexpr int kSchemaVersion = 1;
+
+enum class Resolution { Written, Unknown, Released };
+
+// One number of a range as the ledger holds it (the lines of `ledger export`).
+struct IssueRow {
+    std::string time;  // when it was reserved, or resolved once resolved ("2026-12-15 14:05:09")
+    std::string station;
+    std::string range;
+    std::string epcBefore;
+    std::string epc;
+    std::string result;  // pending, written, unknown, released
+    std::string gtin;    // GS1 ranges only
+    std::string serial;
+};
+
+struct Reservation {
+    std::int64_t id = 0;
+    std::string range;
+    std::string station;
+    std::string epc;
+    std::string epcBefore;
+};
+
+struct StationCounts {
+    std::string station;
+    int written = 0;
+    int unknown = 0;
+    int pending = 0;
+};
+
+// What the operator typed for a range: a start EPC (empty: continue where it stands), and a step
+// and direction (empty step: keep the range's).
+struct RangeWish {
+    std::string name = "default";
+    std::string epc;
+    std::string step;
+    bool reverse = false;
+};
+
+// The local time as the ledger writes it.
+using TimeText = std::function<std::string()>;
+std::string localTimeText();
+
+class Ledger {
+public:
+    // Takes the connection, creates the schema on first use (a newer schema is refused).
+    static link::Result<std::unique_ptr<Ledger>> open(std::unique_ptr<SqlLink> sql,
+                                                      TimeText now = localTimeText);
+
+    std::string describe() const { return sql_->describe(); }
+
+    // The range `name`, absent when there is none.
+    link::Result<std::optional<RangeSpec>> range(const std::string& name);
+    link::Result<std::vector<RangeSpec>> ranges();
+    // Creates a range; refused when one of that name exists.
+    link::Result<RangeSpec> createRange(const RangeSpec& range);
+    // Brings a range to what was typed: made when absent (at the typed EPC, or the first one);
+    // moved to a typed EPC that differs from its next one, refused when that EPC was ever
+    // reserved (the message names it, when, by which station, and the next free number); the
+    // step and direction set when given.
+    link::Result<RangeSpec> settle(const RangeWish& wish);
+
+    // Reserves the number the next write of `station` carries: a number it released before, else
+    // the range's next free one (numbers already reserved are passed). Committed before it
+    // returns.
+    link::Result<Reservation> reserve(const std::string& range, const std::string& station,
+                                      const std::string& epcBefore);
+    link::Result<bool> resolve(const Reservation& reservation, Resolution resolution);
+
+    // The row of `epc` in `range`, absent when the number was never reserved there.
+    link::Result<std::optional<IssueRow>> find(const std::string& range, const std::string& epc);
+    // A tag seen carrying a number recorded unknown: the write took, the row becomes written.
+    link::Result<bool> markSeen(const std::string& range, const std::string& epc);
+
+    // Resolves `station`'s pending rows as unknown (it stopped in the middle of a write) and
+    // returns their EPCs. Run once when a station starts.
+    link::Result<std::vector<std::string>> recover(const std::string& station);
+    // Whether this object already recovered `station` (so a process does it once).
+    bool recoveredOnce(const std::string& station);
+
+    // Every row of `range` (all ranges when empty) in the order reserved, released rows left out.
+    link::Result<std::vector<IssueRow>> rows(const std::string& range);
+    link::Result<std::vector<StationCounts>> counts(const std::string& range);
+
+    // Stores a row as it stands (moving old records in); a number already held is left as it is.
+    // Returns whether it was stored.
+    link::Result<bool> importRow(const IssueRow& row);
+
+private:
+    Ledger(std::unique_ptr<SqlLink> sql, TimeText now)
+        : sql_(std::move(sql)), now_(std::move(now)) {}
+    link::Result<bool> createSchema();
+    // Runs `body` inside one write transaction; rolled back when it fails.
+    template <class T, class F>
+    link::Result<T> transaction(F&& body);
+    link::Result<std::optional<RangeSpec>> loadRange(const std::string& name, bool lock);
+    link::Result<bool> storeRange(const RangeSpec& range, bool insert);
+    link::Result<std::optional<IssueRow>> findRow(const std::string& range, const std::string& epc);
+    link::Result<std::string> nextFree(const RangeSpec& range, std::string epc);
+    std::string issuedMessage(const IssueRow& row, const std::string& nextFree) const;
+
+    std::unique_ptr<SqlLink> sql_;
+    TimeText now_;
+    std::mutex mutex_;
+    std::set<std::string> recovered_;
+};
+
+}  // namespace orvanta::ledger

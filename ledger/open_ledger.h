@@ -1,0 +1,29 @@
+// Opening a ledger from the text the operator gives (--ledger, the window's dialog), the shared
+// default file, the station's default name.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ledger/ledger.h"
+
+namespace orvanta::ledger {
+
+// The file the window and the command line share when no other is chosen:
+// $XDG_DATA_HOME/RFID/issuing-ledger.sqlite (~/.local/share/RFID/... without it).
+std::string defaultLedgerPath();
+
+// This station's name when none is given: the host name.
+std::string defaultStation();
+
+// Opens the ledger `location` names: empty for the default file, a PostgreSQL connection
+// string (see isConnectionString), else the path of an SQLite file (its folder made when
+// missing). The error names the ledger and the reason.
+link::Result<std::unique_ptr<Ledger>> openLedger(const std::string& location);
+
+// The same, opened once per process and location and shared after: the command line's issuing
+// loop and the window's attempts keep one connection. A location that failed is tried again at
+// the next call.
+link::Result<std::shared_ptr<Ledger>> sharedLedger(const std::string& location);
+
+}  // namespace orvanta::ledger

@@ -1,0 +1,139 @@
+// PostgreSQL behind SqlLink.
+#include "ledger/postgres_link.h"
+
+#include <libpq-fe.h>
+
+#include <map>
+
+namespace orvanta::ledger {
+namespace {
+
+// The string's options by keyword (only those given); nullopt when libpq cannot read it.
+std::optional<std::map<std::string, std::string>> parseConninfo(const std::string& conninfo,
+                                                                std::string& error) {
+    char* message = nullptr;
+    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &message);
+    if (!options) {
+        error = message ? message : "not a connection string";
+        PQfreemem(message);
+        while (!error.empty() && (error.back() == '\n' || error.back() == ' '))
+            error.pop_back();
+        return std::nullopt;
+    }
+    std::map<std::string, std::string> given;
+    for (PQconninfoOption* o = options; o->keyword; ++o) {
+        if (o->val)
+            given[o->keyword] = o->val;
+    }
+    PQconninfoFree(options);
+    return given;
+}
+
+std::string describeServer(const std::map<std::string, std::string>& o) {
+    const auto get = [&](const char* key) {
+        const auto it = o.find(key);
+        return it == o.end() ? std::string() : it->second;
+    };
+    std::string text = "postgresql://";
+    if (!get("user").empty())
+        text += get("user") + "@";
+    text += get("host");
+    if (!get("port").empty())
+        text += ":" + get("port");
+    return text + "/" + get("dbname");
+}
+
+std::string trimmed(const char* text) {
+    std::string s = text ? text : "";
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' '))
+        s.pop_back();
+    return s;
+}
+
+class PostgresLink final : public SqlLink {
+public:
+    PostgresLink(PGconn* conn, std::string name) : conn_(conn), name_(std::move(name)) {}
+    ~PostgresLink() override { PQfinish(conn_); }
+
+    link::Result<Rows> run(const std::string& sql, const std::vector<Cell>& params) override {
+        if (PQstatus(conn_) != CONNECTION_OK) {
+            PQreset(conn_);
+            if (PQstatus(conn_) != CONNECTION_OK)
+                return failure();
+        }
+        std::vector<const char*> values;
+        for (const Cell& p : params)
+            values.push_back(p ? p->c_str() : nullptr);
+        std::unique_ptr<PGresult, void (*)(PGresult*)> result(
+            PQexecParams(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr,
+                         values.data(), nullptr, nullptr, 0),
+            PQclear);
+        const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            const std::string reason = result ? trimmed(PQresultErrorMessage(result.get()))
+                                              : trimmed(PQerrorMessage(conn_));
+            return link::Error{name_ + ": " + (reason.empty() ? "statement failed" : reason)};
+        }
+        Rows rows;
+        for (int r = 0; r < PQntuples(result.get()); ++r) {
+            Row row;
+            for (int c = 0; c < PQnfields(result.get()); ++c) {
+                row.push_back(PQgetisnull(result.get(), r, c)
+                                  ? std::nullopt
+                                  : Cell(PQgetvalue(result.get(), r, c)));
+            }
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    }
+
+    const Dialect& dialect() const override {
+        static const Dialect d{"id BIGSERIAL PRIMARY KEY", "BEGIN", " FOR UPDATE",
+                               "SELECT pg_advisory_xact_lock(7140925)"};
+        return d;
+    }
+
+    std::string describe() const override { return name_; }
+
+private:
+    link::Error failure() const {
+        return link::Error{name_ + ": " + trimmed(PQerrorMessage(conn_))};
+    }
+
+    PGconn* conn_;
+    std::string name_;
+};
+
+}  // namespace
+
+bool isConnectionString(const std::string& location) {
+    return location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0 ||
+           location.find('=') != std::string::npos;
+}
+
+link::Result<std::unique_ptr<SqlLink>> openPostgres(const std::string& conninfo) {
+    std::string error;
+    const auto options = parseConninfo(conninfo, error);
+    if (!options)
+        return link::Error{"connection string: " + error};
+    if (const auto it = options->find("password"); it != options->end() && !it->second.empty()) {
+        return link::Error{
+            "the connection string holds a password, which the process list and the settings "
+            "would show: leave it out and give it in ~/.pgpass, PGPASSFILE or PGPASSWORD"};
+    }
+    const std::string name = describeServer(*options);
+    PGconn* conn = PQconnectdb(conninfo.c_str());
+    if (!conn)
+        return link::Error{name + ": out of memory"};
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const std::string reason = trimmed(PQerrorMessage(conn));
+        PQfinish(conn);
+        return link::Error{name + ": " + reason};
+    }
+    // Notices (a table that already exists) are no news to the operator.
+    PQsetNoticeProcessor(
+        conn, [](void*, const char*) {}, nullptr);
+    return std::unique_ptr<SqlLink>(std::make_unique<PostgresLink>(conn, name));
+}
+
+}  // namespace orvanta::ledger

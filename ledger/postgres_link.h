@@ -1,0 +1,21 @@
+// The ledger on a PostgreSQL server through libpq, for several stations sharing one range.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ledger/sql_link.h"
+
+namespace orvanta::ledger {
+
+// Whether `location` names a PostgreSQL server rather than a file: a URI
+// ("postgresql://user@host/db", "postgres://...") or key=value pairs ("host=... dbname=...").
+bool isConnectionString(const std::string& location);
+
+// Connects to the server `conninfo` names. A password inside the string is refused before
+// anything connects (the process list and the settings would show it): libpq takes it from
+// ~/.pgpass, PGPASSFILE or PGPASSWORD. The error names the server (never a password) and the
+// reason. A connection lost later is made again at the next statement.
+link::Result<std::unique_ptr<SqlLink>> openPostgres(const std::string& conninfo);
+
+}  // namespace orvanta::ledger

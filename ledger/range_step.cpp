@@ -1,0 +1,54 @@
+// Stepping a range's numbers.
+#include "ledger/range_step.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "link/codec/epc_step.h"
+
+namespace orvanta::ledger {
+
+link::Result<std::string> normalEpc(const std::string& text) {
+    std::string digits;
+    for (char c : text) {
+        if (c == ' ')
+            continue;
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return link::Error{"EPC \"" + text + "\": not hexadecimal"};
+        digits += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    if (digits.empty() || digits.size() % 2 != 0)
+        return link::Error{"EPC \"" + text + "\": an even number of hexadecimal digits is needed"};
+    return digits;
+}
+
+link::Result<std::string> stepAfter(const RangeSpec& range, const std::string& epc) {
+    if (range.scheme != kPlainScheme)
+        return link::Error{"range " + range.name + ": unknown scheme " + range.scheme};
+    auto next = link::addstep(epc, range.step, range.reverse);
+    if (!next)
+        return link::Error{"range " + range.name + ": " + next.error()};
+    return *next;
+}
+
+link::Result<bool> checkRange(const RangeSpec& range) {
+    if (range.name.empty())
+        return link::Error{"a range needs a name"};
+    auto epc = normalEpc(range.next);
+    if (!epc)
+        return link::Error{"range " + range.name + ": " + epc.error()};
+    const std::string& s = range.step;
+    if (s.empty() ||
+        !std::all_of(s.begin(), s.end(),
+                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }) ||
+        s.find_first_not_of('0') == std::string::npos)
+        return link::Error{"range " + range.name + ": step \"" + s +
+                           "\" must be a hexadecimal number other than 0"};
+    RangeSpec r = range;
+    r.next = *epc;
+    if (auto next = stepAfter(r, r.next); !next)
+        return link::Error{next.error()};
+    return true;
+}
+
+}  // namespace orvanta::ledger

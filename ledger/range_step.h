@@ -1,0 +1,32 @@
+// The numbers of a range: how one follows another. A plain EPC range steps its EPC with
+// `addstep`; other schemes step what they number and build the EPC from it.
+#pragma once
+
+#include <string>
+
+#include "link/codec/result.h"
+
+namespace orvanta::ledger {
+
+inline constexpr const char* kPlainScheme = "epc";
+
+struct RangeSpec {
+    std::string name = "default";
+    std::string scheme = kPlainScheme;
+    std::string next = "000000000000000000000001";  // the next EPC, upper-case digits
+    std::string step = "1";                         // hexadecimal, never zero
+    bool reverse = false;  // the step is added with the EPC's bytes reversed
+};
+
+// The number that follows `epc` in `range`, upper case.
+link::Result<std::string> stepAfter(const RangeSpec& range, const std::string& epc);
+
+// `text` as an EPC of the range: its hexadecimal digits in upper case; an error when it has none,
+// an odd count, or characters that are not digits or blanks.
+link::Result<std::string> normalEpc(const std::string& text);
+
+// Checks a range before it is stored: a name, a known scheme, a valid next EPC, a step other
+// than zero that `addstep` can add to it.
+link::Result<bool> checkRange(const RangeSpec& range);
+
+}  // namespace orvanta::ledger

@@ -1,0 +1,39 @@
+// One connection to the ledger's database, as the ledger's logic sees it: statements with text
+// parameters and text rows. SQLite and PostgreSQL each implement it; their differences in SQL
+// are the few words of `Dialect`.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "link/codec/result.h"
+
+namespace orvanta::ledger {
+
+// A cell or parameter: text, or SQL NULL.
+using Cell = std::optional<std::string>;
+using Row = std::vector<Cell>;
+using Rows = std::vector<Row>;
+
+struct Dialect {
+    std::string idColumn;      // the rows' own key, numbered by the database
+    std::string beginWrite;    // a transaction that will write, holding the writers' lock
+    std::string lockRangeRow;  // appended to the range's SELECT to hold it until commit
+    std::string schemaLock;    // run first in the schema's transaction (empty: none)
+};
+
+class SqlLink {
+public:
+    virtual ~SqlLink() = default;
+
+    // Runs one statement with parameters $1, $2, ... and returns its rows (none for a statement
+    // that returns none). The error names the database and says what failed.
+    virtual link::Result<Rows> run(const std::string& sql,
+                                   const std::vector<Cell>& params = {}) = 0;
+    virtual const Dialect& dialect() const = 0;
+    // What the ledger is, for messages: the file's path or the server without a password.
+    virtual std::string describe() const = 0;
+};
+
+}  // namespace orvanta::ledger

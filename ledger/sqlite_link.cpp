@@ -1,0 +1,86 @@
+// SQLite behind SqlLink.
+#include "ledger/sqlite_link.h"
+
+#include <sqlite3.h>
+
+namespace orvanta::ledger {
+namespace {
+
+class SqliteLink final : public SqlLink {
+public:
+    SqliteLink(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+    ~SqliteLink() override { sqlite3_close_v2(db_); }
+
+    link::Result<Rows> run(const std::string& sql, const std::vector<Cell>& params) override {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr) !=
+            SQLITE_OK)
+            return failure();
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            const std::string name = "$" + std::to_string(i + 1);
+            const int index = sqlite3_bind_parameter_index(raw, name.c_str());
+            if (index == 0)
+                continue;
+            const int rc =
+                params[i] ? sqlite3_bind_text(raw, index, params[i]->c_str(),
+                                              static_cast<int>(params[i]->size()), SQLITE_TRANSIENT)
+                          : sqlite3_bind_null(raw, index);
+            if (rc != SQLITE_OK)
+                return failure();
+        }
+        Rows rows;
+        for (;;) {
+            const int rc = sqlite3_step(raw);
+            if (rc == SQLITE_DONE)
+                return rows;
+            if (rc != SQLITE_ROW)
+                return failure();
+            Row row;
+            for (int c = 0; c < sqlite3_column_count(raw); ++c) {
+                const auto* text = sqlite3_column_text(raw, c);
+                row.push_back(text ? Cell(reinterpret_cast<const char*>(text)) : std::nullopt);
+            }
+            rows.push_back(std::move(row));
+        }
+    }
+
+    const Dialect& dialect() const override {
+        static const Dialect d{"id INTEGER PRIMARY KEY", "BEGIN IMMEDIATE", "", ""};
+        return d;
+    }
+
+    std::string describe() const override { return path_; }
+
+private:
+    link::Error failure() const { return link::Error{path_ + ": " + sqlite3_errmsg(db_)}; }
+
+    sqlite3* db_;
+    std::string path_;
+};
+
+}  // namespace
+
+link::Result<std::unique_ptr<SqlLink>> openSqlite(const std::string& path) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(
+        path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+        nullptr);
+    if (rc != SQLITE_OK) {
+        std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        return link::Error{path + ": " + reason};
+    }
+    auto link = std::make_unique<SqliteLink>(db, path);
+    // Another process (the window beside the command line) may hold the write lock briefly.
+    sqlite3_busy_timeout(db, 5000);
+    // Every commit reaches the disk before it returns: a reservation survives a power cut.
+    for (const char* pragma :
+         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
+        if (auto ok = link->run(pragma, {}); !ok)
+            return link::Error{ok.error()};
+    }
+    return std::unique_ptr<SqlLink>(std::move(link));
+}
+
+}  // namespace orvanta::ledger

@@ -1,0 +1,160 @@
+// The ledger on SQLite files: reservations, resolutions, refusals, recovery, the schema's guard,
+// the import of the old position and record.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ledger/legacy_import.h"
+#include "ledger/open_ledger.h"
+#include "ledger/sqlite_link.h"
+
+namespace orvanta::ledger {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LedgerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/orvanta-ledger-XXXXXX";
+        dir_ = mkdtemp(name);
+        path_ = dir_ + "/ledger.sqlite";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::unique_ptr<Ledger> open() {
+        auto l = openLedger(path_);
+        EXPECT_TRUE(l) << l.error();
+        return l ? std::move(*l) : nullptr;
+    }
+    std::string dir_, path_;
+};
+
+TEST_F(LedgerTest, ReservesInOrderAndResolves) {
+    auto l = open();
+    ASSERT_TRUE(l->createRange({"default", "epc", "00000000000000000000000e", "1", false}));
+    auto a = l->reserve("default", "s1", "E200");
+    ASSERT_TRUE(a) << a.error();
+    EXPECT_EQ(a->epc, "00000000000000000000000E");
+    auto b = l->reserve("default", "s2", "E200");
+    EXPECT_EQ(b->epc, "00000000000000000000000F");
+    ASSERT_TRUE(l->resolve(*a, Resolution::Written));
+    ASSERT_TRUE(l->resolve(*b, Resolution::Unknown));
+    // Released: the same station gets that number again, another station does not.
+    auto c = l->reserve("default", "s1", "E200");
+    ASSERT_TRUE(l->resolve(*c, Resolution::Released));
+    EXPECT_EQ(l->reserve("default", "s2", "E200")->epc, "000000000000000000000011");
+    EXPECT_EQ(l->reserve("default", "s1", "E201")->epc, c->epc);
+
+    auto rows = l->rows("default");
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 4u);
+    EXPECT_EQ((*rows)[0].result, "written");
+    EXPECT_EQ((*rows)[1].result, "unknown");
+    EXPECT_EQ((*rows)[2].result, "pending");
+    EXPECT_EQ((*rows)[2].epcBefore, "E201");
+    auto counts = l->counts("default");
+    ASSERT_EQ(counts->size(), 2u);
+    EXPECT_EQ((*counts)[0].station, "s1");
+    EXPECT_EQ((*counts)[0].written, 1);
+    EXPECT_EQ((*counts)[0].pending, 1);
+    EXPECT_EQ((*counts)[1].unknown, 1);
+}
+
+TEST_F(LedgerTest, ReverseStepAndReservedNumbersPassed) {
+    auto l = open();
+    ASSERT_TRUE(l->createRange({"r", "epc", "0100", "1", true}));
+    EXPECT_EQ(l->reserve("r", "s", "")->epc, "0100");
+    EXPECT_EQ(l->reserve("r", "s", "")->epc, "0200");
+    // Moved back by hand onto free numbers: the reserved one after them is passed over.
+    ASSERT_TRUE(l->settle({"r", "FF00", "", false}));
+    EXPECT_EQ(l->reserve("r", "s", "")->epc, "FF00");
+    EXPECT_EQ(l->reserve("r", "s", "")->epc, "0001");
+}
+
+TEST_F(LedgerTest, DatabaseRefusesADoubledNumber) {
+    auto l = open();
+    ASSERT_TRUE(l->createRange({"default", "epc", "0001", "1", false}));
+    ASSERT_TRUE(l->reserve("default", "s", "A"));
+    // Whatever path the code takes, the unique key holds.
+    auto sql = openSqlite(path_);
+    auto again = (*sql)->run(
+        "INSERT INTO issues (range_name, epc, station, epc_before, result, reserved_at) VALUES "
+        "('default', '0001', 'x', '', 'pending', 'now')");
+    EXPECT_FALSE(again);
+    EXPECT_NE(again.error().find("UNIQUE"), std::string::npos);
+}
+
+TEST_F(LedgerTest, TypedStartOnAnIssuedNumberIsRefused) {
+    auto l = open();
+    ASSERT_TRUE(l->settle({"default", "0001", "1", false}));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(l->resolve(*l->reserve("default", "bench-2", "E2"), Resolution::Written));
+    auto refused = l->settle({"default", "0002", "", false});
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().find("EPC 0002 was already issued"), std::string::npos);
+    EXPECT_NE(refused.error().find("by station bench-2 (written)"), std::string::npos);
+    EXPECT_NE(refused.error().find("the next free number is 0004"), std::string::npos);
+    EXPECT_EQ((*l->range("default"))->next, "0004");
+    // The range's own next number, typed as it stands, is no move.
+    EXPECT_TRUE(l->settle({"default", "0004", "", false}));
+    EXPECT_FALSE(l->settle({"default", "0G", "", false}));
+}
+
+TEST_F(LedgerTest, PendingRowsOfAStoppedStationBecomeUnknownAndSeenTagsWritten) {
+    {
+        auto l = open();
+        ASSERT_TRUE(l->createRange({"default", "epc", "0001", "1", false}));
+        ASSERT_TRUE(l->reserve("default", "s1", ""));
+        ASSERT_TRUE(l->reserve("default", "s2", ""));
+    }  // the process ends with both pending
+    auto l = open();
+    auto recovered = l->recover("s1");
+    ASSERT_TRUE(recovered);
+    EXPECT_EQ(*recovered, std::vector<std::string>{"0001"});
+    EXPECT_TRUE(l->recoveredOnce("s1"));
+    EXPECT_EQ((*l->counts("default"))[1].pending, 1);  // s2 has not come back
+    ASSERT_TRUE(l->markSeen("default", "0001"));
+    EXPECT_EQ((*l->find("default", "0001"))->result, "written");
+    EXPECT_FALSE(*l->find("default", "0009"));
+}
+
+TEST_F(LedgerTest, NewerSchemaAndUnwritableFileAreRefused) {
+    {
+        auto l = open();
+        auto sql = openSqlite(path_);
+        ASSERT_TRUE((*sql)->run("UPDATE ledger_meta SET value = '9' WHERE key = 'schema_version'"));
+    }
+    auto newer = openLedger(path_);
+    ASSERT_FALSE(newer);
+    EXPECT_NE(newer.error().find("version 9"), std::string::npos);
+
+    // A folder that is a file: no ledger there, for root too.
+    std::ofstream(dir_ + "/plain") << "x";
+    auto blocked = openLedger(dir_ + "/plain/ledger.sqlite");
+    ASSERT_FALSE(blocked);
+    EXPECT_NE(blocked.error().find(dir_ + "/plain/ledger.sqlite"), std::string::npos);
+}
+
+TEST_F(LedgerTest, ImportsTheOldPositionAndRecordOnce) {
+    std::ofstream(dir_ + "/issuing.ini")
+        << "[issuing]\nepc=0000000A\nepcbuf=00000009\nreverse=false\n"
+           "step=2\n";
+    std::ofstream(dir_ + "/record.csv")
+        << "time,epc_before,epc_written,result\n2026-12-01 10:00:00,E2,00000007,written\n"
+           "2026-12-01 10:00:05,E2,00000008,unknown\nbroken line\n";
+    auto l = open();
+    auto moved = importLegacy(*l, dir_ + "/issuing.ini", dir_ + "/record.csv", "bench");
+    ASSERT_TRUE(moved) << moved.error();
+    EXPECT_TRUE(moved->imported);
+    EXPECT_EQ(moved->rows, 2);
+    EXPECT_EQ(moved->next, "0000000A");
+    EXPECT_EQ((*l->range("default"))->step, "2");
+    EXPECT_EQ((*l->find("default", "00000008"))->result, "unknown");
+    EXPECT_FALSE(importLegacy(*l, dir_ + "/issuing.ini", dir_ + "/record.csv", "bench")->imported);
+    EXPECT_EQ(l->reserve("default", "bench", "")->epc, "0000000A");
+}
+
+}  // namespace
+}  // namespace orvanta::ledger
