@@ -7,6 +7,7 @@
 
 #include "cli/command_verbs.h"
 #include "cli/frame_verb.h"
+#include "cli/ledger_verb.h"
 #include "cli/readers_verb.h"
 #include "cli/stop_signal.h"
 #include "link/codec/log_text.h"
@@ -98,6 +99,8 @@ int main(int argc, char** argv) {
         return runGs1(rest, options, std::cout, std::cerr);
     if (verb == "readers")
         return readersVerb(rest, options.json, std::cout, std::cerr);
+    if (verb == "ledger")
+        return ledgerVerb(rest, options.json, std::cout, std::cerr);
 
     // A repetition (and the issuing loop) ends between passes on Ctrl-C; held before the reader
     // starts any thread.

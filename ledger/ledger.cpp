@@ -2,6 +2,7 @@
 #include "ledger/ledger.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "link/codec/clock_time.h"
 
@@ -324,6 +325,16 @@ link::Result<std::vector<std::string>> Ledger::recover(const std::string& statio
     for (const Row& r : *rows)
         epcs.push_back(r[0].value_or(""));
     return epcs;
+}
+
+void Ledger::setNotice(std::string text) {
+    std::lock_guard lock(mutex_);
+    notice_ = std::move(text);
+}
+
+std::string Ledger::takeNotice() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(notice_, {});
 }
 
 bool Ledger::recoveredOnce(const std::string& station) {

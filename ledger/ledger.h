@@ -75,6 +75,10 @@ public:
 
     std::string describe() const { return sql_->describe(); }
 
+    // A line for the operator from opening the ledger (the old state moved in), handed out once.
+    void setNotice(std::string text);
+    std::string takeNotice();
+
     // The range `name`, absent when there is none.
     link::Result<std::optional<RangeSpec>> range(const std::string& name);
     link::Result<std::vector<RangeSpec>> ranges();
@@ -129,6 +133,7 @@ private:
     TimeText now_;
     std::mutex mutex_;
     std::set<std::string> recovered_;
+    std::string notice_;
 };
 
 }  // namespace orvanta::ledger

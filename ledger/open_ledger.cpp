@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 
+#include "ledger/legacy_import.h"
 #include "ledger/postgres_link.h"
 #include "ledger/sqlite_link.h"
 
@@ -54,6 +55,17 @@ link::Result<std::unique_ptr<Ledger>> openLedger(const std::string& location) {
     auto ledger = Ledger::open(std::move(sql));
     if (!ledger)
         return link::Error{"ledger " + ledger.error()};
+    if (location.empty()) {
+        // The first start on the default file takes over what the window kept before.
+        auto moved =
+            importLegacy(**ledger, legacyPositionPath(), legacyRecordPath(), defaultStation());
+        if (!moved)
+            return link::Error{"ledger " + moved.error()};
+        if (moved->imported) {
+            (*ledger)->setNotice("ledger: the issuing position and " + std::to_string(moved->rows) +
+                                 " record lines moved into range default; next EPC " + moved->next);
+        }
+    }
     return std::move(*ledger);
 }
 

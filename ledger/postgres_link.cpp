@@ -47,6 +47,9 @@ std::string trimmed(const char* text) {
     std::string s = text ? text : "";
     while (!s.empty() && (s.back() == '\n' || s.back() == ' '))
         s.pop_back();
+    // libpq's second line (a hint) joins the first.
+    for (std::size_t at; (at = s.find("\n\t")) != std::string::npos;)
+        s.replace(at, 2, " ");
     return s;
 }
 
@@ -118,7 +121,7 @@ link::Result<std::unique_ptr<SqlLink>> openPostgres(const std::string& conninfo)
         return link::Error{"connection string: " + error};
     if (const auto it = options->find("password"); it != options->end() && !it->second.empty()) {
         return link::Error{
-            "the connection string holds a password, which the process list and the settings "
+            "connection string: it holds a password, which the process list and the settings "
             "would show: leave it out and give it in ~/.pgpass, PGPASSFILE or PGPASSWORD"};
     }
     const std::string name = describeServer(*options);

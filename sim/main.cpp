@@ -1,15 +1,18 @@
 // orvanta-sim: the virtual reader as its own process, on a TCP port and a pseudo-terminal.
 //
 //   orvanta-sim [--family uhf|hf] [--tcp PORT] [--host ADDR] [--pty] [--latency MS] [--empty]
-//               [--stream OPTIONS]
+//               [--stream OPTIONS [--audit FILE]]
 //   orvanta-sim --help | --version
 //
 // Prints one line per listener ("tcp 127.0.0.1:40123", "pty /dev/pts/7"), keeps them in a file
 // under the runtime directory for `orvanta-cli readers`, then serves until SIGINT or SIGTERM.
+// With --audit, the tag stream's audit (every tag with the EPC it carries, every write taken)
+// replaces FILE on SIGUSR1 and when the program stops.
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -39,6 +42,8 @@ constexpr std::string_view kUsage =
     "             defaults): dwell=MS,gap=MS,lost=R,late=R,fail=R,leave=R,seed=N with the\n"
     "             rates R from 0 to 1 (lost and late answers, writes failed with FF, tags\n"
     "             leaving between select and write)\n"
+    "  --audit    with --stream: on SIGUSR1 and at the end, write every tag laid with the EPC\n"
+    "             it carries and every write it took to FILE\n"
     "At least one of --tcp and --pty is needed. While it serves, `orvanta-cli readers` lists it.\n";
 
 struct Options {
@@ -49,6 +54,7 @@ struct Options {
     int latencyMs = 0;
     bool demo = true;
     std::optional<sim::StreamOptions> stream;
+    std::string audit;
 };
 
 std::optional<long> number(std::string_view text, long max) {
@@ -91,6 +97,8 @@ link::Result<Options> parse(int argc, char** argv) {
                 return wrong(stream.error());
             o.stream = *stream;
             o.family = sim::Family::Uhf;
+        } else if (arg == "--audit" && hasValue) {
+            o.audit = argv[++i];
         } else if (arg == "--host" && hasValue) {
             o.host = argv[++i];
         } else if (arg == "--latency" && hasValue) {
@@ -105,7 +113,26 @@ link::Result<Options> parse(int argc, char** argv) {
     }
     if (!o.tcpPort && !o.pty)
         return wrong("nothing to serve on: give --tcp PORT (0: any free port), --pty, or both");
+    if (!o.audit.empty() && !o.stream)
+        return wrong("--audit needs --stream: the audit is the tag stream's");
     return o;
+}
+
+// Replaces `path` with the stream's audit as it stands (whole or not at all).
+void writeAudit(sim::VirtualReader& reader, const std::string& path) {
+    const std::string text = reader.with([](sim::ReaderState& s) {
+        return s.stream ? sim::auditText(*s.stream, s.module) : std::string();
+    });
+    const std::string part = path + ".part";
+    {
+        std::ofstream out(part, std::ios::trunc);
+        out << text;
+        if (!out.flush()) {
+            std::cerr << "orvanta-sim: cannot write " << part << "\n";
+            return;
+        }
+    }
+    std::rename(part.c_str(), path.c_str());
 }
 
 }  // namespace
@@ -129,6 +156,7 @@ int main(int argc, char** argv) {
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
@@ -170,7 +198,11 @@ int main(int argc, char** argv) {
     if (!listed)
         std::cerr << "orvanta-sim: not listed for orvanta-cli readers: " << listed.error() << "\n";
 
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
-    return 0;
+    for (int signal = 0;;) {
+        sigwait(&stopSignals, &signal);
+        if (!options->audit.empty())
+            writeAudit(reader->core(), options->audit);
+        if (signal != SIGUSR1)
+            return 0;
+    }
 }

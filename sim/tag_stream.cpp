@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "link/codec/hex_text.h"
 #include "link/codec/module_frame.h"
 #include "sim/reply.h"
 
@@ -104,6 +105,24 @@ std::optional<DepartedTag> TagStream::present(const UhfModule& module) const {
     return t ? std::optional<DepartedTag>({number_, t->epc()}) : std::nullopt;
 }
 
+std::vector<DepartedTag> TagStream::allTags(const UhfModule& module) const {
+    std::vector<DepartedTag> all = departed_;
+    if (auto p = present(module))
+        all.push_back(*p);
+    return all;
+}
+
+std::string auditText(const TagStream& stream, const UhfModule& module) {
+    std::string text;
+    for (const DepartedTag& t : stream.allTags(module))
+        text += "tag " + std::to_string(t.number) + " " + link::bytesToHexText(t.epc) + "\n";
+    for (const TakenWrite& w : stream.writes()) {
+        text += "write " + std::to_string(w.tag) + " " + link::bytesToHexText(w.before) + " " +
+                link::bytesToHexText(w.after) + "\n";
+    }
+    return text;
+}
+
 link::Bytes TagStream::handle(UhfModule& module, const link::Bytes& frame,
                               ReaderSettings& settings) {
     advance(module);
@@ -111,7 +130,11 @@ link::Bytes TagStream::handle(UhfModule& module, const link::Bytes& frame,
     const std::uint8_t command = parts ? parts->command : 0;
     if (command == link::module_command::kWrite && tag_ && chance(options_.fail))
         return moduleFailure(code::kWriteFailed);
+    const auto before = present(module);
     link::Bytes answer = module.handle(frame, settings);
+    if (const auto after = present(module);
+        command == link::module_command::kWrite && before && after && before->epc != after->epc)
+        writes_.push_back({before->number, before->epc, after->epc});
     if (command == link::module_command::kSelect && tag_ && chance(options_.leave))
         depart(module, clock_());
     return answer;

@@ -40,6 +40,13 @@ struct DepartedTag {
     link::Bytes epc;
 };
 
+// A write the module carried out on a tag of the stream (whatever became of its answer).
+struct TakenWrite {
+    int tag = 0;
+    link::Bytes before;
+    link::Bytes after;
+};
+
 class TagStream {
 public:
     using Clock = std::function<std::chrono::milliseconds()>;
@@ -60,6 +67,9 @@ public:
     int presented() const { return number_; }
     // The tag in the field now (its stream number), if any.
     std::optional<DepartedTag> present(const UhfModule& module) const;
+    // Every tag laid so far (departed, then the one present) and every write taken, in order.
+    std::vector<DepartedTag> allTags(const UhfModule& module) const;
+    const std::vector<TakenWrite>& writes() const { return writes_; }
 
 private:
     void depart(UhfModule& module, std::chrono::milliseconds at);
@@ -72,6 +82,12 @@ private:
     int number_ = 0;
     std::chrono::milliseconds next_{0};  // when the tag leaves or the next arrives
     std::vector<DepartedTag> departed_;
+    std::vector<TakenWrite> writes_;
 };
+
+// The stream as text, for checking a run against the tags themselves:
+//   tag 1 E20000172...      one line per tag laid, with the EPC it carries now
+//   write 1 E2000017... 000000000000000000000001   one line per write the module took
+std::string auditText(const TagStream& stream, const UhfModule& module);
 
 }  // namespace orvanta::sim
