@@ -40,6 +40,8 @@ int issueLoop(const pages::Command& command, pages::Inputs inputs, pages::Contex
     pages::IssuingState state;
     state.inputs.epc = inputs["epc"];
     state.inputs.epcbuf = inputs["epcbuf"];
+    std::string next = inputs["epc"];  // the EPC the next tag gets, as the last attempt left it
+    bool ledgerLost = false;
     for (long long made = 0; !stopPending();) {
         const link::Outcome outcome = pages::runCommand(command, ctx, inputs);
         ++made;
@@ -58,26 +60,32 @@ int issueLoop(const pages::Command& command, pages::Inputs inputs, pages::Contex
         state.apply(outcome);
         inputs["epc"] = state.inputs.epc;
         inputs["epcbuf"] = state.inputs.epcbuf;
+        if (const std::string shown = pages::outcomeValue(outcome, "next_epc"); !shown.empty())
+            next = shown;
+        // Without its ledger a station issues nothing more.
+        ledgerLost = pages::outcomeValue(outcome, "result") == "ledger-lost";
+        if (ledgerLost)
+            break;
         if ((count > 0 && state.written >= count) || (attempts > 0 && made >= attempts))
             break;
         if (!pauseOrStop(static_cast<int>(std::min<long long>(pause + 100, INT_MAX))))
             break;
     }
 
-    if (state.written > 0 && run.verdict != link::Verdict::BadInput)
+    if (state.written > 0 && run.verdict != link::Verdict::BadInput && !ledgerLost)
         run.verdict = link::Verdict::Success;
-    run.fields = {{"Edit54", inputs["epc"]}, {"epcbuf", inputs["epcbuf"]}};
+    run.fields = {{"Edit54", next}, {"epcbuf", inputs["epcbuf"]}};
     run.values.emplace_back("written", std::to_string(state.written));
     run.values.emplace_back("unknown", std::to_string(state.unknown));
-    run.values.emplace_back("next_epc", inputs["epc"]);
+    run.values.emplace_back("next_epc", next);
     if (json) {
         show(run);
     } else {
         err << "issue: " << state.written << " written, " << state.unknown << " unknown";
-        if (const auto next = pages::gtinAndSerial(inputs["epc"]); next && !inputs["gtin"].empty())
-            err << ", next serial " << next->serial << " of GTIN " << next->gtin;
+        if (const auto serial = pages::gtinAndSerial(next); serial && !inputs["gtin"].empty())
+            err << ", next serial " << serial->serial << " of GTIN " << serial->gtin;
         err << "\n";
-        out << "next EPC: " << inputs["epc"] << "\n";
+        out << "next EPC: " << next << "\n";
     }
     return link::exitStatus(run.verdict);
 }

@@ -198,13 +198,15 @@ link::Result<RangeSpec> Ledger::createRange(const RangeSpec& wanted) {
     });
 }
 
-link::Result<RangeSpec> Ledger::settle(const RangeWish& wish) {
+link::Result<Settled> Ledger::settle(const RangeWish& wish) {
     std::lock_guard lock(mutex_);
-    return transaction<RangeSpec>([&]() -> link::Result<RangeSpec> {
+    return transaction<Settled>([&]() -> link::Result<Settled> {
         auto existing = loadRange(wish.name, true);
         if (!existing)
             return link::Error{existing.error()};
-        RangeSpec range = existing->value_or(RangeSpec{wish.name});
+        const RangeSpec before = existing->value_or(RangeSpec{wish.name});
+        Settled s{before, {}};
+        RangeSpec& range = s.range;
         if (!wish.step.empty()) {
             range.step = wish.step;
             range.reverse = wish.reverse;
@@ -212,23 +214,25 @@ link::Result<RangeSpec> Ledger::settle(const RangeWish& wish) {
         if (!wish.epc.empty()) {
             auto epc = normalEpc(wish.epc);
             if (!epc)
-                return link::Error{epc.error()};
+                return Settled{before, epc.error()};
             if (*epc != range.next) {
                 auto row = findRow(range.name, *epc);
                 if (!row)
                     return link::Error{row.error()};
                 if (*row) {
                     auto free = nextFree(range, *epc);
-                    return link::Error{issuedMessage(**row, free ? *free : free.error())};
+                    if (!free)
+                        return link::Error{free.error()};
+                    return Settled{before, issuedMessage(**row, *free)};
                 }
                 range.next = *epc;
             }
         }
         if (auto ok = checkRange(range); !ok)
-            return link::Error{ok.error()};
+            return Settled{before, ok.error()};
         if (auto ok = storeRange(range, !existing->has_value()); !ok)
             return link::Error{ok.error()};
-        return range;
+        return s;
     });
 }
 

@@ -63,6 +63,12 @@ struct RangeWish {
     bool reverse = false;
 };
 
+// A range brought to what was typed, or why it was not (the range then as it stands).
+struct Settled {
+    RangeSpec range;
+    std::string refusal;  // empty: settled
+};
+
 // The local time as the ledger writes it.
 using TimeText = std::function<std::string()>;
 std::string localTimeText();
@@ -87,8 +93,9 @@ public:
     // Brings a range to what was typed: made when absent (at the typed EPC, or the first one);
     // moved to a typed EPC that differs from its next one, refused when that EPC was ever
     // reserved (the message names it, when, by which station, and the next free number); the
-    // step and direction set when given.
-    link::Result<RangeSpec> settle(const RangeWish& wish);
+    // step and direction set when given. Refusals of what was typed come as `Settled::refusal`;
+    // errors are the database's.
+    link::Result<Settled> settle(const RangeWish& wish);
 
     // Reserves the number the next write of `station` carries: a number it released before, else
     // the range's next free one (numbers already reserved are passed). Committed before it

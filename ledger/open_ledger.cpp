@@ -32,7 +32,8 @@ std::string defaultStation() {
     return name;
 }
 
-link::Result<std::unique_ptr<Ledger>> openLedger(const std::string& location) {
+link::Result<std::unique_ptr<Ledger>> openLedger(const std::string& location,
+                                                 const LegacyFiles* legacy) {
     std::unique_ptr<SqlLink> sql;
     if (isConnectionString(location)) {
         auto opened = openPostgres(location);
@@ -55,10 +56,12 @@ link::Result<std::unique_ptr<Ledger>> openLedger(const std::string& location) {
     auto ledger = Ledger::open(std::move(sql));
     if (!ledger)
         return link::Error{"ledger " + ledger.error()};
-    if (location.empty()) {
-        // The first start on the default file takes over what the window kept before.
-        auto moved =
-            importLegacy(**ledger, legacyPositionPath(), legacyRecordPath(), defaultStation());
+    const LegacyFiles usual{legacyPositionPath(), legacyRecordPath()};
+    if (!legacy && location.empty())
+        legacy = &usual;
+    if (legacy) {
+        // The first start takes over what the window kept before.
+        auto moved = importLegacy(**ledger, legacy->position, legacy->record, defaultStation());
         if (!moved)
             return link::Error{"ledger " + moved.error()};
         if (moved->imported) {
@@ -69,14 +72,15 @@ link::Result<std::unique_ptr<Ledger>> openLedger(const std::string& location) {
     return std::move(*ledger);
 }
 
-link::Result<std::shared_ptr<Ledger>> sharedLedger(const std::string& location) {
+link::Result<std::shared_ptr<Ledger>> sharedLedger(const std::string& location,
+                                                   const LegacyFiles* legacy) {
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<Ledger>> open;
     std::lock_guard lock(mutex);
     const std::string key = location.empty() ? defaultLedgerPath() : location;
     if (const auto it = open.find(key); it != open.end() && key != ":memory:")
         return it->second;
-    auto ledger = openLedger(location);
+    auto ledger = openLedger(location, legacy);
     if (!ledger)
         return link::Error{ledger.error()};
     std::shared_ptr<Ledger> shared = std::move(*ledger);

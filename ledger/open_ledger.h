@@ -16,14 +16,24 @@ std::string defaultLedgerPath();
 // This station's name when none is given: the host name.
 std::string defaultStation();
 
+// The issuing state kept before the ledger, moved in when a ledger starts empty.
+struct LegacyFiles {
+    std::string position;  // the window's issuing.ini
+    std::string record;    // its record CSV
+};
+
 // Opens the ledger `location` names: empty for the default file, a PostgreSQL connection
 // string (see isConnectionString), else the path of an SQLite file (its folder made when
-// missing). The error names the ledger and the reason.
-link::Result<std::unique_ptr<Ledger>> openLedger(const std::string& location);
+// missing). `legacy` is imported when the ledger holds no range yet (the default file takes the
+// window's usual files when none are given); the ledger's notice says so. The error names the
+// ledger and the reason.
+link::Result<std::unique_ptr<Ledger>> openLedger(const std::string& location,
+                                                 const LegacyFiles* legacy = nullptr);
 
 // The same, opened once per process and location and shared after: the command line's issuing
 // loop and the window's attempts keep one connection. A location that failed is tried again at
 // the next call.
-link::Result<std::shared_ptr<Ledger>> sharedLedger(const std::string& location);
+link::Result<std::shared_ptr<Ledger>> sharedLedger(const std::string& location,
+                                                   const LegacyFiles* legacy = nullptr);
 
 }  // namespace orvanta::ledger

@@ -29,7 +29,7 @@ std::optional<std::map<std::string, std::string>> parseConninfo(const std::strin
     return given;
 }
 
-std::string describeServer(const std::map<std::string, std::string>& o) {
+std::string serverName(const std::map<std::string, std::string>& o) {
     const auto get = [&](const char* key) {
         const auto it = o.find(key);
         return it == o.end() ? std::string() : it->second;
@@ -114,7 +114,7 @@ bool isConnectionString(const std::string& location) {
            location.find('=') != std::string::npos;
 }
 
-link::Result<std::unique_ptr<SqlLink>> openPostgres(const std::string& conninfo) {
+link::Result<bool> checkConnectionString(const std::string& conninfo) {
     std::string error;
     const auto options = parseConninfo(conninfo, error);
     if (!options)
@@ -124,7 +124,19 @@ link::Result<std::unique_ptr<SqlLink>> openPostgres(const std::string& conninfo)
             "connection string: it holds a password, which the process list and the settings "
             "would show: leave it out and give it in ~/.pgpass, PGPASSFILE or PGPASSWORD"};
     }
-    const std::string name = describeServer(*options);
+    return true;
+}
+
+std::string describeServer(const std::string& conninfo) {
+    std::string error;
+    const auto options = parseConninfo(conninfo, error);
+    return options ? serverName(*options) : "postgresql server";
+}
+
+link::Result<std::unique_ptr<SqlLink>> openPostgres(const std::string& conninfo) {
+    if (auto ok = checkConnectionString(conninfo); !ok)
+        return link::Error{ok.error()};
+    const std::string name = describeServer(conninfo);
     PGconn* conn = PQconnectdb(conninfo.c_str());
     if (!conn)
         return link::Error{name + ": out of memory"};

@@ -12,6 +12,13 @@ namespace orvanta::ledger {
 // ("postgresql://user@host/db", "postgres://...") or key=value pairs ("host=... dbname=...").
 bool isConnectionString(const std::string& location);
 
+// Reads a connection string without connecting: refused when libpq cannot read it or when it
+// holds a password (the process list and the settings would show it).
+link::Result<bool> checkConnectionString(const std::string& conninfo);
+
+// The server a connection string names, without any password: "postgresql://user@host:port/db".
+std::string describeServer(const std::string& conninfo);
+
 // Connects to the server `conninfo` names. A password inside the string is refused before
 // anything connects (the process list and the settings would show it): libpq takes it from
 // ~/.pgpass, PGPASSFILE or PGPASSWORD. The error names the server (never a password) and the

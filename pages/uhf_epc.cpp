@@ -127,12 +127,21 @@ link::Result<Job> prepareReadTag(const std::string& address) {
 void addUhfEpcCommands(std::vector<Command>& commands) {
     const std::string group = "EPC自动写卡";
     const std::vector<Input> writeInputs{
-        {"epc", "000000000000000000000001", "the EPC to write, hexadecimal", "Edit54"},
+        {"epc", "",
+         "the EPC to write next, hexadecimal: moves the range there (refused when issued); "
+         "default: where the range stands (a new one starts at 000000000000000000000001)",
+         "Edit54"},
         {"password", "00 00 00 00", "the tag's access password, 4 bytes", "Edit63"},
         {"step", "1", "added after each tag written, hexadecimal, not 0", "Edit62"},
         {"reverse", "0", "add with the EPC's bytes reversed (1/0)", "reverse"},
         {"epcbuf", kEpcbufStart, "the EPC written last: a tag showing it is left alone", "epcbuf"},
-        {"record", "", "CSV file the attempts are appended to", ""},
+        {"record", "", "CSV file the attempts are appended to (a mirror of the ledger's rows)", ""},
+        {"ledger", "",
+         "the issuing ledger: an SQLite file or a PostgreSQL connection string (no password); "
+         "default: the file the window uses",
+         ""},
+        {"range", "default", "the ledger's range the numbers come from", ""},
+        {"station", "", "this station's name in the ledger; default: the host name", ""},
         {"gtin", "", "GS1 range instead of --epc: the tags get this GTIN's SGTIN-96", "Gs1Gtin"},
         {"company-prefix-length", "7", "digits of the GTIN's company prefix, 6 to 12",
          "Gs1PrefixLength"},

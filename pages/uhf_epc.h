@@ -4,6 +4,7 @@
 // link::inventoryReply, write answers as whole module frames: nothing here reads bytes by hand.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "pages/command.h"
 #include "pages/context.h"
 #include "pages/issuing_attempt.h"
+#include "pages/issuing_ledger.h"
 #include "pages/module_passthrough.h"
 
 namespace orvanta::pages {
@@ -71,8 +73,18 @@ bool sameEpc(const std::string& epcbuf, const std::string& tagEpc);
 // answer or any other answer is resolved at once by an inventory: the new EPC seen means written,
 // anything else records the number as unknown and moves past it. Fields: Edit54, Edit60, epcbuf.
 // Values: epc_before, epc, result (written, unknown, skipped, failed), next_epc.
+//
+// With a ledger, the number comes from the ledger's range instead, reserved before the write
+// frame leaves and resolved with the outcome (written, unknown, or released after FF); the EPC
+// typed moves the range (empty: the range continues); a tag showing any number the range has
+// issued is left alone. Values add ledger (used) and result ledger-lost or refused.
 link::Result<Job> prepareWriteEpc(const WriteInputs& inputs, const std::string& address,
-                                  IssuingSinks sinks = {});
+                                  IssuingSinks sinks = {},
+                                  std::optional<LedgerChoice> ledger = std::nullopt);
+
+// An EPC's digits as the bytes of a write: an even count of whole words, at most 62 bytes; the
+// refusal says why, for the field's message.
+link::Result<link::Bytes> epcBytes(const std::string& digits);
 
 // The issuing position as it moves from attempt to attempt (the command-line loop, the soak run).
 struct IssuingState {

@@ -26,12 +26,20 @@ const char* const kStepField = "每次累加（Edit62）";
 class WriteAttempt {
 public:
     WriteAttempt(Context& ctx, const std::string& address, const WriteInputs& inputs,
-                 const CheckedWrite& checked, const IssuingSinks& sinks)
-        : ctx_(ctx), address_(address), in_(inputs), ck_(checked), sinks_(sinks) {}
+                 const CheckedWrite& checked, const IssuingSinks& sinks,
+                 const std::optional<LedgerChoice>& ledger)
+        : ctx_(ctx), address_(address), in_(inputs), ck_(checked), sinks_(sinks),
+          number_(checked.epcText), epc_(checked.epc) {
+        if (ledger)
+            numbers_.emplace(*ledger, inputs.epc, inputs.step, inputs.reverse);
+    }
 
     link::Outcome run() {
-        // The field shows its digits only, before anything is sent.
-        o_.fields.emplace_back("Edit54", ck_.epcText);
+        // The field shows its digits only, before anything is sent (the ledger's range: its next).
+        if (!numbers_)
+            o_.fields.emplace_back("Edit54", ck_.epcText);
+        if (numbers_ && !numbers_->begin(o_))
+            return finish("refused");
         const link::Frame inv = inventoryFrame(address_);
         const InventoryReply before = inventoryExchange(ctx_, inv, o_.log);
         o_.verdict = reportNoTag(ctx_, before, o_.log, false);
@@ -42,6 +50,12 @@ public:
         o_.values.emplace_back("epc_before", old);
         if (sameEpc(in_.epcbuf, old))
             return finish("skipped");  // the tag written last: left alone, no line
+        if (numbers_) {
+            // Any number the range has issued is left alone, not only the last one.
+            const auto leave = numbers_->leaveAlone(old, o_);
+            if (!leave || *leave)
+                return finish(leave ? "skipped" : nullptr);
+        }
         const link::Bytes oldBytes = link::pairsToBytes(old);
         auto select = selectFrame(oldBytes);
         if (!select) {
@@ -61,17 +75,22 @@ public:
             o_.log.push_back(kCheckSumErrorText + stamp(ctx_) + kEnd);
             return finish("failed");
         }
-        auto write = writeEpcFrame(ck_.password, link::pairsToBytes(before.crcWord), ck_.epc);
+        // The number is reserved, committed and synced before the frame that carries it leaves.
+        if (numbers_ && !takeNumber(old))
+            return finish(nullptr);
+        auto write = writeEpcFrame(ck_.password, link::pairsToBytes(before.crcWord), epc_);
         // The echo leaves out the access password and what follows it.
         link::Frame frame = passThroughModule(address_, *write);
         frame.echo = frame.echo.substr(0, 8 + 2 * 5) + std::string(link::kSecretLeftOut);
         const auto answer = moduleExchange(ctx_, frame, o_.log);
-        o_.values.emplace_back("epc", ck_.epcText);
+        o_.values.emplace_back("epc", number_);
         if (answer.is(mc::kWrite))
             return written(old);
         if (answer.is(mc::kFailure)) {
             // The module refused: the tag is as it was; the same EPC goes to the next try.
             o_.verdict = link::Verdict::Failure;
+            if (numbers_ && !numbers_->settle(ledger::Resolution::Released, o_))
+                return finish(nullptr);
             return finish("failed");
         }
         o_.log.push_back((answer.received ? kCheckSumErrorText : kEpcNoAnswerText) + stamp(ctx_) +
@@ -83,25 +102,47 @@ private:
     // A write without a clear answer may still have changed the tag: read it back at once.
     link::Outcome resolve(const link::Frame& inv, const std::string& old) {
         const InventoryReply after = inventoryExchange(ctx_, inv, o_.log);
-        if (after.kind == InventoryReply::Kind::Tag && sameEpc(ck_.epcText, after.epc)) {
+        if (after.kind == InventoryReply::Kind::Tag && sameEpc(number_, after.epc)) {
             o_.log.push_back("read back: the tag carries " + after.epc);
             return written(old);
         }
         o_.verdict = after.kind == InventoryReply::Kind::Nothing ? link::Verdict::NoAnswer
                                                                  : link::Verdict::Failure;
-        o_.log.push_back("read back: not confirmed, EPC " + ck_.epcText +
+        o_.log.push_back("read back: not confirmed, EPC " + number_ +
                          " recorded as unknown and not issued again   " + stamp(ctx_) + kEnd);
-        record({ctx_.clock(), old, ck_.epcText, false});
+        if (numbers_ && !numbers_->settle(ledger::Resolution::Unknown, o_))
+            return finish(nullptr);
+        record({ctx_.clock(), old, number_, false});
         advance(in_.epcbuf);
         return finish("unknown");
     }
 
     link::Outcome written(const std::string& old) {
         o_.verdict = link::Verdict::Success;
-        o_.log.push_back(kWrittenText + ck_.epcText);
-        record({ctx_.clock(), old, ck_.epcText, true});
-        advance(ck_.epcText);
+        o_.log.push_back(kWrittenText + number_);
+        if (numbers_ && !numbers_->settle(ledger::Resolution::Written, o_))
+            return finish(nullptr);
+        record({ctx_.clock(), old, number_, true});
+        advance(number_);
         return finish("written");
+    }
+
+    // The ledger's number for this write; one the write frame cannot carry is handed back.
+    bool takeNumber(const std::string& old) {
+        const auto taken = numbers_->take(old, o_);
+        if (!taken)
+            return false;
+        auto bytes = epcBytes(*taken);
+        if (!bytes) {
+            o_.verdict = link::Verdict::Failure;
+            o_.log.push_back("ledger: range's EPC " + *taken + ": " + bytes.error() + kEnd);
+            numbers_->settle(ledger::Resolution::Released, o_);
+            return false;
+        }
+        // The number as typed, when it is the one typed (the log and epcbuf keep its case).
+        number_ = sameEpc(ck_.epcText, *taken) ? ck_.epcText : *taken;
+        epc_ = std::move(*bytes);
+        return true;
     }
 
     void record(const AttemptRecord& r) {
@@ -114,15 +155,24 @@ private:
 
     // The number is used up: the next attempt takes the next one.
     void advance(const std::string& epcbuf) {
+        next_ = numbers_ ? numbers_->next() : ck_.next;
         o_.fields.emplace_back("epcbuf", epcbuf);
-        o_.fields.emplace_back("Edit54", ck_.next);
-        next_ = ck_.next;
+        o_.fields.emplace_back("Edit54", next_);
         if (sinks_.position)
-            sinks_.position(ck_.next, epcbuf);
+            sinks_.position(next_, epcbuf);
     }
 
+    // `result` null: the ledger said it already (refused, lost).
     link::Outcome finish(const char* result) {
-        o_.values.emplace_back("result", result);
+        if (result)
+            o_.values.emplace_back("result", result);
+        if (numbers_) {
+            o_.values.emplace_back("ledger", "used");
+            if (next_.empty())
+                next_ = numbers_->next();
+            if (!next_.empty())
+                o_.fields.emplace_back("Edit54", next_);
+        }
         o_.values.emplace_back("next_epc", next_.empty() ? ck_.epcText : next_);
         return std::move(o_);
     }
@@ -134,27 +184,35 @@ private:
     const IssuingSinks& sinks_;
     link::Outcome o_;
     std::string next_;
+    std::optional<AttemptNumbers> numbers_;  // the ledger's numbers, when issuing keeps one
+    std::string number_;                     // the EPC this attempt writes
+    link::Bytes epc_;
 };
 
 }  // namespace
 
+link::Result<link::Bytes> epcBytes(const std::string& digits) {
+    if (digits.empty())
+        return link::Error{"没有十六进制数字，未发送"};
+    if (digits.size() % 2 != 0)
+        return link::Error{std::string(link::kOddDigitsText)};
+    link::Bytes epc = link::pairsToBytes(digits);
+    if (epc.size() % 2 != 0) {
+        return link::Error{"EPC须为整字（偶数个字节），现为" + std::to_string(epc.size()) +
+                           "个字节，未发送"};
+    }
+    if (epc.size() > kMaxWriteEpcBytes)
+        return link::Error{"EPC最多" + std::to_string(kMaxWriteEpcBytes) + "个字节，未发送"};
+    return epc;
+}
+
 link::Result<CheckedWrite> checkWriteInputs(const WriteInputs& inputs) {
     CheckedWrite c;
     c.epcText = link::hexDigits(inputs.epc);
-    if (c.epcText.empty())
-        return link::Error{std::string(kEpcField) + "：没有十六进制数字，未发送"};
-    if (c.epcText.size() % 2 != 0) {
-        return link::Error{std::string(kEpcField) + "：" + std::string(link::kOddDigitsText)};
-    }
-    c.epc = link::pairsToBytes(c.epcText);
-    if (c.epc.size() % 2 != 0) {
-        return link::Error{std::string(kEpcField) + "：EPC须为整字（偶数个字节），现为" +
-                           std::to_string(c.epc.size()) + "个字节，未发送"};
-    }
-    if (c.epc.size() > kMaxWriteEpcBytes) {
-        return link::Error{std::string(kEpcField) + "：EPC最多" +
-                           std::to_string(kMaxWriteEpcBytes) + "个字节，未发送"};
-    }
+    auto epc = epcBytes(c.epcText);
+    if (!epc)
+        return link::Error{std::string(kEpcField) + "：" + epc.error()};
+    c.epc = std::move(*epc);
     auto password = hexField(inputs.password, kPasswordField, 4);
     if (!password)
         return link::Error{password.error()};
@@ -179,22 +237,32 @@ bool sameEpc(const std::string& epcbuf, const std::string& tagEpc) {
 }
 
 link::Result<Job> prepareWriteEpc(const WriteInputs& inputs, const std::string& address,
-                                  IssuingSinks sinks) {
+                                  IssuingSinks sinks, std::optional<LedgerChoice> ledger) {
     if (auto frame = link::passThroughFrame(address, kInventoryFrameText); !frame)
         return link::Error{"写卡：" + frame.error()};
-    auto checked = checkWriteInputs(inputs);
+    // With a ledger an empty EPC continues the range: the step is checked on the first EPC.
+    WriteInputs typed = inputs;
+    if (ledger && link::hexDigits(typed.epc).empty())
+        typed.epc = WriteInputs{}.epc;
+    auto checked = checkWriteInputs(typed);
     if (!checked)
         return link::Error{checked.error()};
-    return Job(
-        [inputs, address, checked = std::move(*checked), sinks = std::move(sinks)](Context& ctx) {
-            return WriteAttempt(ctx, address, inputs, checked, sinks).run();
-        });
+    if (ledger) {
+        if (auto ok = checkLedgerChoice(*ledger); !ok)
+            return link::Error{ok.error()};
+    }
+    return Job([inputs, address, checked = std::move(*checked), sinks = std::move(sinks),
+                ledger = std::move(ledger)](Context& ctx) {
+        return WriteAttempt(ctx, address, inputs, checked, sinks, ledger).run();
+    });
 }
 
 void IssuingState::apply(const link::Outcome& outcome) {
+    // With a ledger the range holds the position: the next attempt continues it.
+    const bool ledger = !outcomeValue(outcome, "ledger").empty();
     for (const auto& [name, text] : outcome.fields) {
         if (name == "Edit54")
-            inputs.epc = text;
+            inputs.epc = ledger ? std::string() : text;
         else if (name == "epcbuf")
             inputs.epcbuf = text;
     }
@@ -231,9 +299,14 @@ link::Result<Job> prepareWriteCommand(const Inputs& in, const std::string& addre
             return link::Error{ok.error()};
         sinks = recordSinks(file);
     }
+    // A GS1 range steps its serials itself, without the ledger so far.
     if (!inputText(in, "gtin").empty())
         return prepareGs1Command(in, *inputs, address, std::move(sinks));
-    return prepareWriteEpc(*inputs, address, std::move(sinks));
+    LedgerChoice ledger;
+    ledger.location = inputText(in, "ledger");
+    ledger.range = inputText(in, "range");
+    ledger.station = inputText(in, "station");
+    return prepareWriteEpc(*inputs, address, std::move(sinks), std::move(ledger));
 }
 
 }  // namespace orvanta::pages

@@ -92,14 +92,16 @@ TEST_F(LedgerTest, TypedStartOnAnIssuedNumberIsRefused) {
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(l->resolve(*l->reserve("default", "bench-2", "E2"), Resolution::Written));
     auto refused = l->settle({"default", "0002", "", false});
-    ASSERT_FALSE(refused);
-    EXPECT_NE(refused.error().find("EPC 0002 was already issued"), std::string::npos);
-    EXPECT_NE(refused.error().find("by station bench-2 (written)"), std::string::npos);
-    EXPECT_NE(refused.error().find("the next free number is 0004"), std::string::npos);
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->refusal.find("EPC 0002 was already issued"), std::string::npos);
+    EXPECT_NE(refused->refusal.find("by station bench-2 (written)"), std::string::npos);
+    EXPECT_NE(refused->refusal.find("the next free number is 0004"), std::string::npos);
+    EXPECT_EQ(refused->range.next, "0004");
     EXPECT_EQ((*l->range("default"))->next, "0004");
     // The range's own next number, typed as it stands, is no move.
-    EXPECT_TRUE(l->settle({"default", "0004", "", false}));
-    EXPECT_FALSE(l->settle({"default", "0G", "", false}));
+    EXPECT_EQ(l->settle({"default", "0004", "", false})->refusal, "");
+    EXPECT_NE(l->settle({"default", "0G", "", false})->refusal, "");
+    EXPECT_NE(l->settle({"default", "", "0", false})->refusal, "");
 }
 
 TEST_F(LedgerTest, PendingRowsOfAStoppedStationBecomeUnknownAndSeenTagsWritten) {

@@ -16,8 +16,12 @@ TEST(Catalogue, VerbsAndButtonsAreUniqueAndComplete) {
         EXPECT_FALSE(c.help.empty()) << c.verb;
         EXPECT_TRUE(c.prepare) << c.verb;
         // Every input comes from a control, except those only the command line has.
-        const std::set<std::string> lineOnly{"write-epc --record", "issue --record",
-                                             "issue --count", "issue --attempts"};
+        // (The window chooses the ledger, range and station in a dialog of its own.)
+        std::set<std::string> lineOnly{"issue --count", "issue --attempts"};
+        for (const char* verb : {"write-epc", "issue"}) {
+            for (const char* input : {"record", "ledger", "range", "station"})
+                lineOnly.insert(std::string(verb) + " --" + input);
+        }
         for (const auto& in : c.inputs) {
             EXPECT_EQ(in.control.empty(), lineOnly.count(c.verb + " --" + in.name) == 1)
                 << c.verb << " " << in.name;

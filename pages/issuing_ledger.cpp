@@ -1,0 +1,145 @@
+// Opening the issuing ledger for a station.
+#include "pages/issuing_ledger.h"
+
+#include "ledger/postgres_link.h"
+#include "link/codec/error_texts.h"
+
+namespace orvanta::pages {
+
+std::string stationName(const LedgerChoice& choice) {
+    return choice.station.empty() ? ledger::defaultStation() : choice.station;
+}
+
+std::string describeChoice(const LedgerChoice& choice) {
+    std::string where = choice.location.empty() ? ledger::defaultLedgerPath() : choice.location;
+    if (ledger::isConnectionString(where))
+        where = ledger::describeServer(where);
+    return "ledger " + where + ", range " + choice.range + ", station " + stationName(choice);
+}
+
+link::Result<bool> checkLedgerChoice(const LedgerChoice& choice) {
+    if (choice.range.empty())
+        return link::Error{"range: a range needs a name"};
+    if (ledger::isConnectionString(choice.location)) {
+        if (auto ok = ledger::checkConnectionString(choice.location); !ok)
+            return link::Error{"ledger: " + ok.error()};
+    }
+    return true;
+}
+
+link::Result<StationLedger> startStation(const LedgerChoice& choice, link::Log& log) {
+    const bool legacyGiven = !choice.legacy.position.empty() || !choice.legacy.record.empty();
+    auto opened = ledger::sharedLedger(choice.location, legacyGiven ? &choice.legacy : nullptr);
+    if (!opened)
+        return link::Error{opened.error()};
+    StationLedger s{*opened, choice.range, stationName(choice)};
+    if (std::string notice = s.ledger->takeNotice(); !notice.empty())
+        log.push_back(notice);
+    if (!s.ledger->recoveredOnce(s.station)) {
+        auto left = s.ledger->recover(s.station);
+        if (!left)
+            return link::Error{left.error()};
+        if (!left->empty()) {
+            std::string line = "ledger: station " + s.station + " stopped during " +
+                               std::to_string(left->size()) +
+                               " write(s); recorded as unknown, never issued again:";
+            for (const std::string& epc : *left)
+                line += " " + epc;
+            log.push_back(line);
+        }
+    }
+    return s;
+}
+
+std::string ledgerLostLine(const std::string& error) {
+    return "ledger not usable, issuing stopped (nothing written without it): " + error +
+           std::string(link::kCrLf);
+}
+
+bool AttemptNumbers::lost(const std::string& error, link::Outcome& o) {
+    o.verdict = link::Verdict::NoAnswer;
+    o.log.push_back(ledgerLostLine(error));
+    o.values.emplace_back("result", "ledger-lost");
+    return false;
+}
+
+bool AttemptNumbers::refreshNext(link::Outcome& o) {
+    auto range = station_.ledger->range(station_.range);
+    if (!range)
+        return lost(range.error(), o);
+    if (*range)
+        next_ = (*range)->next;
+    return true;
+}
+
+bool AttemptNumbers::begin(link::Outcome& o) {
+    auto started = startStation(choice_, o.log);
+    if (!started)
+        return lost(started.error(), o);
+    station_ = *started;
+    auto settled = station_.ledger->settle({station_.range, epc_, step_, reverse_});
+    if (!settled)
+        return lost(settled.error(), o);
+    next_ = settled->range.next;
+    if (!settled->refusal.empty()) {
+        o.verdict = link::Verdict::BadInput;
+        o.error = "EPC（Edit54）：" + settled->refusal;
+        o.fields.emplace_back("Edit54", next_);
+        return false;
+    }
+    return true;
+}
+
+std::optional<bool> AttemptNumbers::leaveAlone(const std::string& epc, link::Outcome& o) {
+    auto normal = ledger::normalEpc(epc);
+    if (!normal)
+        return false;
+    auto row = station_.ledger->find(station_.range, *normal);
+    if (!row) {
+        lost(row.error(), o);
+        return std::nullopt;
+    }
+    if (!*row)
+        return false;
+    if ((*row)->result == "released")
+        return false;  // the module refused that write: the tag never carried it from us
+    if ((*row)->result == "unknown") {
+        if (auto seen = station_.ledger->markSeen(station_.range, *normal); !seen) {
+            lost(seen.error(), o);
+            return std::nullopt;
+        }
+        o.log.push_back("ledger: EPC " + *normal +
+                        ", recorded unknown, is on this tag: now recorded written" +
+                        std::string(link::kCrLf));
+    }
+    return true;
+}
+
+std::optional<std::string> AttemptNumbers::take(const std::string& epcBefore, link::Outcome& o) {
+    auto reserved = station_.ledger->reserve(station_.range, station_.station, epcBefore);
+    if (!reserved) {
+        lost(reserved.error(), o);
+        return std::nullopt;
+    }
+    taken_ = *reserved;
+    if (!refreshNext(o))
+        return std::nullopt;
+    return reserved->epc;
+}
+
+bool AttemptNumbers::settle(ledger::Resolution resolution, link::Outcome& o) {
+    if (!taken_)
+        return true;
+    if (auto ok = station_.ledger->resolve(*taken_, resolution); !ok) {
+        return lost(
+            ok.error() + "; EPC " + taken_->epc + " stays pending until this station starts again",
+            o);
+    }
+    if (resolution == ledger::Resolution::Released) {
+        next_ = taken_->epc;  // this station's next attempt takes it again
+        return true;
+    }
+    return refreshNext(o);
+}
+
+}  // namespace orvanta::pages

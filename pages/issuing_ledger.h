@@ -1,0 +1,86 @@
+// The ledger as tag issuing uses it: which ledger, range and station, and a station's start.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ledger/ledger.h"
+#include "ledger/open_ledger.h"
+#include "link/codec/outcome.h"
+#include "link/codec/result.h"
+
+namespace orvanta::pages {
+
+struct LedgerChoice {
+    std::string location;  // a file path or a PostgreSQL connection string; empty: default file
+    std::string range = "default";
+    std::string station;  // empty: the host name
+    // The window's old position and record, moved in when the ledger starts empty; empty paths:
+    // the usual ones, for the default file only.
+    ledger::LegacyFiles legacy;
+};
+
+// The station's name as used: the one chosen, else the host name.
+std::string stationName(const LedgerChoice& choice);
+
+// "ledger PATH, range R, station S" (a server named without a password).
+std::string describeChoice(const LedgerChoice& choice);
+
+// What can be checked before anything opens: a range name, no password in a connection string.
+// The refusal names the input.
+link::Result<bool> checkLedgerChoice(const LedgerChoice& choice);
+
+struct StationLedger {
+    std::shared_ptr<ledger::Ledger> ledger;
+    std::string range;
+    std::string station;
+};
+
+// Opens the chosen ledger (once per process) and starts the station on it (once per process):
+// the old state moved in, and the numbers the station left pending when it stopped resolved as
+// unknown, each said in one line appended to `log`. The error says the ledger cannot be used.
+link::Result<StationLedger> startStation(const LedgerChoice& choice, link::Log& log);
+
+// The line of a ledger that cannot be used: issuing stops, nothing is written.
+std::string ledgerLostLine(const std::string& error);
+
+// What a write attempt asks the ledger, in the order it asks. Each call that fails fills the
+// outcome (the ledger-lost line, verdict NoAnswer, result "ledger-lost") and returns false or
+// nothing; the attempt then ends without sending anything further.
+class AttemptNumbers {
+public:
+    // `epc`, `step`, `reverse` as typed; an empty `epc` continues where the range stands.
+    AttemptNumbers(LedgerChoice choice, std::string epc, std::string step, bool reverse)
+        : choice_(std::move(choice)),
+          epc_(std::move(epc)),
+          step_(std::move(step)),
+          reverse_(reverse) {}
+
+    // Before anything is sent: the station started, the range brought to what was typed. A typed
+    // EPC the ledger has issued is refused (verdict BadInput, the error naming the number, the
+    // range's next EPC back in Edit54).
+    bool begin(link::Outcome& o);
+    // Whether a tag showing `epc` is left alone: the range has issued it. A number recorded
+    // unknown seen on a tag is proof the write took: it becomes written, with one line.
+    std::optional<bool> leaveAlone(const std::string& epc, link::Outcome& o);
+    // The number the write carries, reserved and committed before it returns.
+    std::optional<std::string> take(const std::string& epcBefore, link::Outcome& o);
+    // The write's outcome for the number taken.
+    bool settle(ledger::Resolution resolution, link::Outcome& o);
+    // The range's next EPC, as Edit54 shows it.
+    const std::string& next() const { return next_; }
+
+private:
+    bool lost(const std::string& error, link::Outcome& o);
+    bool refreshNext(link::Outcome& o);
+
+    LedgerChoice choice_;
+    std::string epc_, step_;
+    bool reverse_;
+    StationLedger station_;
+    std::optional<ledger::Reservation> taken_;
+    std::string next_;
+};
+
+}  // namespace orvanta::pages

@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Tag issuing killed at random moments: orvanta-cli issue against orvanta-sim's tag stream on TCP
+(the tags outlive the process), killed with SIGKILL again and again, each time resumed as a user
+would, then a clean run; the ledger checked against the tags. Also the refusals of the ledger:
+an issued number typed again, a password in a connection string, a database that cannot be
+reached, a ledger file that cannot be written.
+
+usage: issuing_crash_test.py ORVANTA_CLI ORVANTA_SIM
+"""
+import os
+import random
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import issuing_run  # noqa: E402
+
+CLI, SIM = sys.argv[1], sys.argv[2]
+KILLS = 24
+
+
+class IssuingCrash(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="orvanta-crash-")
+        self.ledger = os.path.join(self.folder, "ledger.sqlite")
+        self.env = dict(os.environ, XDG_DATA_HOME=self.folder, XDG_CONFIG_HOME=self.folder)
+
+    def tearDown(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def issue(self, reader, *extra):
+        return [CLI, "--reader", reader, "issue", "--ledger", self.ledger, "--station", "bench",
+                "--pause", "0", *extra]
+
+    def test_killed_again_and_again_no_epc_doubled_or_lost(self):
+        sim = issuing_run.Sim(SIM, self.folder,
+                              "dwell=200,gap=40,lost=0.15,late=0.05,fail=0.05,leave=0.05,seed=11",
+                              latency=20)
+        chance = random.Random(18)
+        try:
+            for _ in range(KILLS):
+                proc = subprocess.Popen(self.issue(sim.reader), env=self.env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                time.sleep(chance.uniform(0.05, 0.9))
+                proc.send_signal(signal.SIGKILL)
+                proc.wait()
+            clean = subprocess.run(self.issue(sim.reader, "--attempts", "25"), env=self.env,
+                                   capture_output=True, text=True, timeout=120)
+        finally:
+            tags, writes = sim.stop()
+        self.assertIn(clean.returncode, (0, 1, 3), clean.stderr)
+        rows = issuing_run.export(CLI, self.ledger)
+        faults = issuing_run.audit([tags], [writes], rows)
+        self.assertEqual(faults, [], "\n" + clean.stdout)
+        written = [r for r in rows if r["result"] == "written"]
+        self.assertGreater(len(written), 5, "too few tags issued to prove anything")
+        print("kills %d, tags %d, writes %d, written %d, unknown %d" %
+              (KILLS, len(tags), len(writes), len(written),
+               sum(r["result"] == "unknown" for r in rows)), file=sys.stderr)
+
+
+class LedgerRefusals(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="orvanta-refuse-")
+        self.ledger = os.path.join(self.folder, "ledger.sqlite")
+        self.env = dict(os.environ, XDG_DATA_HOME=self.folder, XDG_CONFIG_HOME=self.folder)
+        self.sim = issuing_run.Sim(SIM, self.folder, "dwell=100000,gap=0")
+
+    def tearDown(self):
+        self.sim.stop()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def run_cli(self, *args):
+        return subprocess.run([CLI, "--reader", self.sim.reader, *args], env=self.env,
+                              capture_output=True, text=True, timeout=60)
+
+    def test_refused_inputs_send_nothing(self):
+        first = self.run_cli("write-epc", "--ledger", self.ledger, "--station", "s1", "--epc",
+                             "00000000000000000000000A")
+        self.assertEqual(first.returncode, 0, first.stderr)
+        cases = [
+            # An issued number typed again: named, with its station and the next free number.
+            (["--ledger", self.ledger, "--epc", "00000000000000000000000a"], 2,
+             ["EPC 00000000000000000000000A was already issued", "station s1",
+              "next free number is 00000000000000000000000B"]),
+            (["--ledger", "postgresql://orvanta:secret@localhost/issuing"], 2,
+             ["holds a password"]),
+            (["--ledger", "host=%s/nowhere dbname=x user=y" % self.folder], 3,
+             ["ledger not usable", "nowhere"]),
+            (["--ledger", os.path.join(self.ledger, "inside-a-file.sqlite")], 3,
+             ["ledger not usable", "inside-a-file.sqlite"]),
+        ]
+        for extra, status, texts in cases:
+            with self.subTest(extra=extra):
+                proc = self.run_cli("write-epc", *extra)
+                self.assertEqual(proc.returncode, status, proc.stdout + proc.stderr)
+                for text in texts:
+                    self.assertIn(text, proc.stdout + proc.stderr)
+                self.assertNotIn("secret", proc.stdout + proc.stderr)
+        tags, writes = self.sim.stop()
+        self.assertEqual(writes, [(issuing_run.FACTORY_EPC, "00000000000000000000000A")])
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1])

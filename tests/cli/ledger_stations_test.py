@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Three issuing stations share one range on a PostgreSQL ledger: three orvanta-cli issue
+processes on three tag streams, one of them killed mid-run and started again; every tag of the
+three streams audited against the ledger. The test starts a throwaway server of its own and fails
+with the reason when it cannot.
+
+usage: ledger_stations_test.py ORVANTA_CLI ORVANTA_SIM
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import issuing_run  # noqa: E402
+
+CLI, SIM = sys.argv[1], sys.argv[2]
+
+
+class SharedRange(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="orvanta-stations-")
+        self.env = dict(os.environ, XDG_DATA_HOME=self.folder, XDG_CONFIG_HOME=self.folder)
+        self.server = issuing_run.Postgres()  # raises, failing the test, when it cannot start
+
+    def tearDown(self):
+        self.server.stop()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def cli(self, *args):
+        return [CLI, *args]
+
+    def test_three_stations_one_killed(self):
+        ledger = self.server.conninfo
+        init = subprocess.run(self.cli("ledger", "init", "--ledger", ledger, "--range", "line",
+                                       "--epc", "300000000000000000000100"),
+                              env=self.env, capture_output=True, text=True, timeout=60)
+        self.assertEqual(init.returncode, 0, init.stderr)
+        sims = [issuing_run.Sim(SIM, self.folder,
+                                "dwell=150,gap=30,lost=0.05,fail=0.05,leave=0.05,seed=%d" % n,
+                                latency=5) for n in (1, 2, 3)]
+
+        def station(n, count):
+            return subprocess.Popen(
+                self.cli("--reader", sims[n].reader, "issue", "--ledger", ledger, "--range",
+                         "line", "--station", "s%d" % (n + 1), "--pause", "0", "--count",
+                         str(count)), env=self.env, stdout=subprocess.PIPE,
+                stderr=subprocess.PIPE, text=True)
+
+        try:
+            procs = [station(n, 12) for n in range(3)]
+            time.sleep(1.2)
+            procs[1].send_signal(signal.SIGKILL)
+            procs[1].communicate()
+            procs[1] = station(1, 4)  # started again as a user would
+            for proc in procs:
+                out, err = proc.communicate(timeout=120)
+                self.assertEqual(proc.returncode, 0, out + err)
+        finally:
+            audits = [sim.stop() for sim in sims]
+        rows = issuing_run.export(CLI, ledger, "line")
+        faults = issuing_run.audit([a[0] for a in audits], [a[1] for a in audits], rows)
+        self.assertEqual(faults, [])
+        stations = {r["station"] for r in rows}
+        self.assertEqual(stations, {"s1", "s2", "s3"})
+        # The stations drew from one sequence, turn by turn: no station holds a block of its own.
+        order = [r["station"] for r in sorted(rows, key=lambda r: r["epc_written"])]
+        changes = sum(a != b for a, b in zip(order, order[1:]))
+        self.assertGreater(changes, 6, order)
+        status = subprocess.run(self.cli("ledger", "status", "--ledger", ledger, "--range",
+                                         "line"), env=self.env, capture_output=True, text=True)
+        self.assertEqual(status.returncode, 0, status.stderr)
+        for name in ("s1", "s2", "s3"):
+            self.assertIn("\n" + name + "\t", status.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1])
