@@ -56,6 +56,29 @@ std::string ledgerLostLine(const std::string& error) {
            std::string(link::kCrLf);
 }
 
+link::Outcome ledgerState(const LedgerChoice& choice) {
+    link::Outcome o;
+    auto started = startStation(choice, o.log);
+    auto range = started
+                     ? started->ledger->range(choice.range)
+                     : link::Result<std::optional<ledger::RangeSpec>>(link::Error{started.error()});
+    if (!range) {
+        o.verdict = link::Verdict::NoAnswer;
+        o.log.push_back(ledgerLostLine(range.error()));
+        return o;
+    }
+    o.verdict = link::Verdict::Success;
+    if (!*range) {
+        o.log.push_back(describeChoice(choice) + ": a new range, starting at the EPC shown");
+        return o;
+    }
+    const std::string& next = (*range)->next;
+    o.log.push_back(describeChoice(choice) + ": next EPC " + next);
+    o.fields.emplace_back("Edit54", next);
+    o.values = {{"ledger", "used"}, {"next_epc", next}};
+    return o;
+}
+
 bool AttemptNumbers::lost(const std::string& error, link::Outcome& o) {
     o.verdict = link::Verdict::NoAnswer;
     o.log.push_back(ledgerLostLine(error));

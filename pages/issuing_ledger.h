@@ -45,6 +45,11 @@ link::Result<StationLedger> startStation(const LedgerChoice& choice, link::Log& 
 // The line of a ledger that cannot be used: issuing stops, nothing is written.
 std::string ledgerLostLine(const std::string& error);
 
+// The station started on its ledger and the range's state, as the window shows it at start: the
+// start's lines, one line naming the ledger and the range's next EPC, that EPC in Edit54 (values
+// ledger "used" and next_epc). A ledger that cannot be used gives its line, verdict NoAnswer.
+link::Outcome ledgerState(const LedgerChoice& choice);
+
 // What a write attempt asks the ledger, in the order it asks. Each call that fails fills the
 // outcome (the ledger-lost line, verdict NoAnswer, result "ledger-lost") and returns false or
 // nothing; the attempt then ends without sending anything further.

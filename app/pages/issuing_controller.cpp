@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +22,9 @@ const char* const kEpcKey = "issuing/epc";
 const char* const kStepKey = "issuing/step";
 const char* const kReverseKey = "issuing/reverse";
 const char* const kEpcbufKey = "issuing/epcbuf";
+const char* const kLedgerKey = "ledger/location";
+const char* const kRangeKey = "ledger/range";
+const char* const kStationKey = "ledger/station";
 
 QString inDirectory(QStandardPaths::StandardLocation location, const char* name) {
     const QString dir = QStandardPaths::writableLocation(location);
@@ -55,6 +59,58 @@ IssuingController::IssuingController(QGroupBox& group, PageHost& host, QObject* 
     }
     connect(group_.findChild<QRadioButton*>("reverse"), &QRadioButton::toggled, &saveTimer_,
             [this] { saveTimer_.start(0); });
+    QTimer::singleShot(0, this, &IssuingController::showLedger);
+}
+
+pages::LedgerChoice IssuingController::ledgerChoice() const {
+    QSettings settings(settingsPath(), QSettings::IniFormat);
+    pages::LedgerChoice choice;
+    choice.location = settings.value(kLedgerKey).toString().toStdString();
+    choice.range = settings.value(kRangeKey, "default").toString().toStdString();
+    choice.station = settings.value(kStationKey).toString().toStdString();
+    // What the window kept before the ledger moves into a new default file.
+    if (choice.location.empty())
+        choice.legacy = {settingsPath().toStdString(), recordPath().toStdString()};
+    return choice;
+}
+
+void IssuingController::setLedgerChoice(const pages::LedgerChoice& choice) {
+    QSettings settings(settingsPath(), QSettings::IniFormat);
+    settings.setValue(kLedgerKey, QString::fromStdString(choice.location));
+    settings.setValue(kRangeKey, QString::fromStdString(choice.range));
+    settings.setValue(kStationKey, QString::fromStdString(choice.station));
+    settings.sync();
+    showLedger();
+}
+
+void IssuingController::showLedger() {
+    const pages::LedgerChoice choice = ledgerChoice();
+    if (auto* line = group_.findChild<QLabel*>("LedgerLine")) {
+        const QString text = QString::fromStdString(pages::describeChoice(choice));
+        line->setText(text);
+        line->setToolTip(text);
+    }
+    if (auto ok = pages::checkLedgerChoice(choice); !ok) {
+        host_.appendLog({ok.error()});
+        return;
+    }
+    host_.submit(noted([choice](pages::Context&) { return pages::ledgerState(choice); }));
+}
+
+PageJob IssuingController::noted(PageJob job) {
+    return [job = std::move(job), shown = shown_](pages::Context& ctx) {
+        link::Outcome o = job(ctx);
+        if (pages::outcomeValue(o, "ledger") == "used") {
+            std::lock_guard lock(shown->mutex);
+            shown->next = pages::outcomeValue(o, "next_epc");
+        }
+        if (pages::outcomeValue(o, "result") == "ledger-lost") {
+            // Issuing stops at once, with the reason in a message box.
+            o.verdict = link::Verdict::BadInput;
+            o.error = o.log.empty() ? "ledger not usable" : o.log.back();
+        }
+        return o;
+    };
 }
 
 QString IssuingController::recordPath() {
@@ -80,6 +136,13 @@ pages::WriteInputs IssuingController::readInputs() const {
 }
 
 PageJob IssuingController::attemptJob() {
+    pages::WriteInputs inputs = readInputs();
+    {
+        // Edit54 as the ledger showed it continues the range; anything else was typed.
+        std::lock_guard lock(shown_->mutex);
+        if (!shown_->next.empty() && pages::sameEpc(shown_->next, inputs.epc))
+            inputs.epc.clear();
+    }
     pages::IssuingSinks sinks;
     const pages::RecordFile record(recordPath().toStdString());
     sinks.record = [record](const pages::AttemptRecord& r) { return record.append(r); };
@@ -90,12 +153,14 @@ PageJob IssuingController::attemptJob() {
         settings.setValue(kEpcbufKey, QString::fromStdString(epcbuf));
         settings.sync();
     };
+    // A GS1 range steps its serials itself, without the ledger so far.
     auto job = gs1_ && gs1_->range()
                    ? pages::prepareGs1Write(readInputs(), *gs1_->range(), host_.address(),
                                             std::move(sinks))
-                   : pages::prepareWriteEpc(readInputs(), host_.address(), std::move(sinks));
+                   : pages::prepareWriteEpc(inputs, host_.address(), std::move(sinks),
+                                            ledgerChoice());
     if (job)
-        return std::move(*job);
+        return noted(std::move(*job));
     return [message = job.error()](pages::Context&) { return link::Outcome::badInput(message); };
 }
 

@@ -1,15 +1,22 @@
 // Tag issuing in the window: "写卡" (one attempt) and "自动发卡" (attempts by a timer), the
-// issuing record file, and the issuing position kept across restarts.
+// issuing ledger the numbers come from, the record file mirroring its rows, and the fields kept
+// across restarts.
 //
-// The position (`Edit54`, `Edit62`, the direction, `epcbuf`) is saved whenever it changes, and
-// also by the attempt itself on the link thread the moment it uses a number up, so a window closed
-// during a write cannot lose it. It is restored at start with one log line saying so.
+// The ledger holds the position: each number is reserved there before its write leaves, and
+// `Edit54` shows the range's next EPC. An EPC typed into `Edit54` moves the range there (refused
+// in a message box when the range has issued it). Which ledger, range and station is kept in the
+// settings file and shown on one line of the group (`LedgerLine`). The fields (`Edit54`,
+// `Edit62`, the direction, `epcbuf`) are saved whenever they change and restored at start with
+// one log line; at start the ledger's state follows in the log.
 #pragma once
 
 #include <QGroupBox>
 #include <QObject>
 #include <QString>
 #include <QTimer>
+
+#include <memory>
+#include <mutex>
 
 #include "app/page_host.h"
 #include "pages/uhf_epc.h"
@@ -31,6 +38,10 @@ public:
 
     // While `choice` holds a GS1 range, the attempts issue from it.
     void useGs1(const Gs1Choice* choice) { gs1_ = choice; }
+    // The ledger, range and station in use (from the settings file).
+    pages::LedgerChoice ledgerChoice() const;
+    // Keeps another choice and shows its state.
+    void setLedgerChoice(const pages::LedgerChoice& choice);
 
     // The write attempt with the inputs as the controls hold them now; a refused input becomes a
     // job that reports it (nothing sent).
@@ -42,12 +53,23 @@ private:
     void announceRecord();
     void restorePosition();
     void savePosition();
+    void showLedger();
+    // `job` with its outcome noted: the range's next EPC, and a lost ledger made a refusal that
+    // stops the automatic mode.
+    PageJob noted(PageJob job);
+
+    // The range's next EPC as the ledger last reported it: Edit54 showing anything else was typed.
+    struct Shown {
+        std::mutex mutex;
+        std::string next;
+    };
 
     QGroupBox& group_;
     PageHost& host_;
     QTimer saveTimer_;
     bool announced_ = false;
     const Gs1Choice* gs1_ = nullptr;
+    std::shared_ptr<Shown> shown_ = std::make_shared<Shown>();
 };
 
 }  // namespace orvanta::app

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 
 #include "app/command_binding.h"
 #include "app/pages/controls.h"
@@ -66,6 +67,10 @@ void ReadModePage::addIssuingGroup() {
     grid->addWidget(makeButton(group, "Button70", "清除界面"), 3, 3);
     grid->addWidget(makeCheckBox(group, "CheckBox20", "自动发卡  "), 4, 0, 1, 2);
     grid->addWidget(makeCheckBox(group, "Gs1Choice", "GS1 (SGTIN-96)..."), 4, 2, 1, 2);
+    // Which ledger, range and station the numbers come from (set by the issuing controller).
+    QLabel* ledger = makeLabel(group, "LedgerLine", QString());
+    ledger->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    grid->addWidget(ledger, 5, 0, 1, 4);
 
     // Kept out of sight: the EPC read by "读卡", the EPC read by the write attempt, the EPC
     // written last.

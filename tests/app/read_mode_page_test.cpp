@@ -2,7 +2,10 @@
 // widgets against the virtual reader: EPC read, one write, automatic issuing on the tag stream,
 // refusals, and the issuing position across a restart.
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -10,6 +13,7 @@
 #include <QTest>
 
 #include "app/pages/issuing_controller.h"
+#include "ledger/open_ledger.h"
 #include "sim/make_virtual_reader.h"
 #include "sim/sim_reader.h"
 #include "window_fixture.h"
@@ -24,8 +28,20 @@ protected:
     void SetUp() override {
         QFile::remove(IssuingController::settingsPath());
         QFile::remove(IssuingController::recordPath());
+        // A ledger of this test's own.
+        static int made = 0;
+        ledgerPath = QDir::tempPath() + QString("/orvanta-window-ledger-%1-%2.sqlite")
+                                            .arg(QCoreApplication::applicationPid())
+                                            .arg(++made);
+        QSettings(IssuingController::settingsPath(), QSettings::IniFormat)
+            .setValue("ledger/location", ledgerPath);
         WindowTest::SetUp();
         useReader(sim::makeVirtualReader());
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(ledgerPath + suffix);
     }
 
     void useReader(std::unique_ptr<sim::SimReader> reader) {
@@ -43,6 +59,7 @@ protected:
     }
 
     sim::SimReader* sim = nullptr;
+    QString ledgerPath;
 };
 
 TEST_F(ReadModePageTest, ControlsCarryTheirNamesAndDefaults) {
@@ -128,6 +145,41 @@ TEST_F(ReadModePageTest, AutomaticIssuingOnTheTagStream) {
     const QString lines = record();
     EXPECT_TRUE(lines.contains(",000000000000000000000001,written"));
     EXPECT_TRUE(lines.contains(",000000000000000000000002,written"));
+}
+
+TEST_F(ReadModePageTest, TheLedgerRefusesAnIssuedNumberAndNamesAStoppedStationsWrites) {
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return find<QLabel>("LedgerLine")->text().contains(ledgerPath); }));
+    find<QPushButton>("Button66")->click();
+    EXPECT_TRUE(waitForLog("写卡成功,卡号000000000000000000000001"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return find<QLineEdit>("Edit54")->text() == "000000000000000000000002"; }));
+
+    // Typed again by hand: a message box names it, its station and the next free number.
+    sim->core().clearTags();
+    find<QLineEdit>("Edit54")->setText("0000 0000 0000 0000 0000 0001");
+    find<QPushButton>("Button66")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 3000));
+    EXPECT_TRUE(errors.front().contains("EPC 000000000000000000000001 was already issued"))
+        << errors.front().toStdString();
+    EXPECT_TRUE(errors.front().contains("next free number is 000000000000000000000002"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return find<QLineEdit>("Edit54")->text() == "000000000000000000000002"; }));
+
+    // Another station of this ledger stopped during a write; it starts here.
+    {
+        auto other = ledger::openLedger(ledgerPath.toStdString());
+        ASSERT_TRUE(other) << other.error();
+        ASSERT_TRUE((*other)->reserve("default", "line-2", "E2"));
+    }
+    QSettings(IssuingController::settingsPath(), QSettings::IniFormat)
+        .setValue("ledger/station", "line-2");
+    open(WindowOptions{});
+    EXPECT_TRUE(
+        waitForLog("ledger: station line-2 stopped during 1 write(s); recorded as unknown, "
+                   "never issued again: 000000000000000000000002"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return find<QLineEdit>("Edit54")->text() == "000000000000000000000003"; }));
 }
 
 }  // namespace
