@@ -10,6 +10,7 @@
 
 #include "cli/frame_verb.h"
 #include "cli/gs1_verb.h"
+#include "cli/ledger_verb.h"
 #include "cli/issue_loop.h"
 #include "cli/json_output.h"
 #include "cli/stop_signal.h"
@@ -298,7 +299,7 @@ void helpOverview(std::ostream& out) {
     out << "\nReaders:\n  " << std::left << std::setw(static_cast<int>(width)) << "readers"
         << "the readers of this machine (--all: every HID device)\n";
     out << "\nOffline:\n";
-    std::string help = std::string(kFrameHelp) + kGs1Help;
+    std::string help = std::string(kFrameHelp) + kGs1Help + kLedgerHelp;
     for (std::size_t at = 0, end; at < help.size(); at = end + 1) {
         end = help.find('\n', at);
         if (end == std::string::npos)
@@ -352,8 +353,10 @@ int helpVerb(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     const Command* command = pages::findVerb(args.front());
     if (!command) {
-        if (args.front() == "frame" || args.front() == "gs1") {
-            out << (args.front() == "frame" ? kFrameHelp : kGs1Help);
+        if (args.front() == "frame" || args.front() == "gs1" || args.front() == "ledger") {
+            out << (args.front() == "frame" ? kFrameHelp
+                    : args.front() == "gs1" ? kGs1Help
+                                            : kLedgerHelp);
             return 0;
         }
         if (args.front() == "readers") {

@@ -66,9 +66,9 @@ class Completion(unittest.TestCase):
         for e in entries:
             lines.append(f"orvanta-cli --reader sim:hf --address 01 {e['verb']} --")
         replies = complete_all(lines)
-        self.assertEqual(replies[0], verbs | {"help", "frame", "gs1", "readers"})
-        self.assertEqual(replies[1], verbs | {"help", "frame", "gs1", "readers"})
-        self.assertEqual(replies[2], verbs | {"frame", "gs1", "readers"})
+        self.assertEqual(replies[0], verbs | {"help", "frame", "gs1", "readers", "ledger"})
+        self.assertEqual(replies[1], verbs | {"help", "frame", "gs1", "readers", "ledger"})
+        self.assertEqual(replies[2], verbs | {"frame", "gs1", "readers", "ledger"})
         for e, reply in zip(entries, replies[3:]):
             with self.subTest(verb=e["verb"]):
                 self.assertEqual(reply, set(e["options"]) | {"--json"})
@@ -137,6 +137,8 @@ class Completion(unittest.TestCase):
             ("orvanta-cli frame --", {"--address", "--uhf", "--module", "--json"}),
             ("orvanta-cli frame --uhf --", {"--address", "--module", "--json"}),
             ("orvanta-cli gs1 ", {"decode", "encode"}),
+            ("orvanta-cli ledger ", {"init", "status", "export"}),
+            ("orvanta-cli ledger status --r", {"--range", "--reverse"}),
             ("orvanta-cli --json gs1 d", {"decode"}),
             ("orvanta-cli gs1 decode 3074257BF7194E4000001A85 --", {"--json"}),
             ("orvanta-cli gs1 encode ", set()),
