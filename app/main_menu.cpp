@@ -1,8 +1,11 @@
-// The main menu `MainMenu1`: "系统", "风格选择", the reader menu, "关于".
+// The main menu `MainMenu1`: "系统" (with the issuing ledger's dialog), "风格选择", the reader
+// menu, "关于".
 #include <QInputDialog>
 #include <QMenuBar>
 
+#include "app/ledger_dialog.h"
 #include "app/main_window.h"
+#include "app/pages/issuing_controller.h"
 #include "app/reader_source.h"
 #include "app/styles.h"
 #include "link/transport/open_reader.h"
@@ -30,6 +33,14 @@ void MainWindow::buildMenus() {
     allPagesAction_->setCheckable(true);
     allPagesAction_->setChecked(options_.allPages);
     connect(allPagesAction_, &QAction::toggled, this, &MainWindow::setAllPagesVisible);
+    // Where tag issuing takes its numbers from.
+    connect(addItem(system, "LedgerMenu", "发卡账本..."), &QAction::triggered, this, [this] {
+        auto* issuing = findChild<IssuingController*>();
+        if (!issuing)
+            return;
+        if (const auto chosen = LedgerDialog::ask(issuing->ledgerChoice(), this))
+            issuing->setLedgerChoice(*chosen);
+    });
     system->addSeparator();
     connect(addItem(system, "N4", "退出"), &QAction::triggered, this, &QWidget::close);
 

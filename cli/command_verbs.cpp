@@ -10,9 +10,9 @@
 
 #include "cli/frame_verb.h"
 #include "cli/gs1_verb.h"
-#include "cli/ledger_verb.h"
 #include "cli/issue_loop.h"
 #include "cli/json_output.h"
+#include "cli/ledger_verb.h"
 #include "cli/stop_signal.h"
 #include "cli/verb_inputs.h"
 #include "cli/verb_options.h"

@@ -230,6 +230,10 @@ link::Result<Settled> Ledger::settle(const RangeWish& wish) {
         }
         if (auto ok = checkRange(range); !ok)
             return Settled{before, ok.error()};
+        const bool same = existing->has_value() && range.next == before.next &&
+                          range.step == before.step && range.reverse == before.reverse;
+        if (same)
+            return s;  // nothing to write
         if (auto ok = storeRange(range, !existing->has_value()); !ok)
             return link::Error{ok.error()};
         return s;

@@ -68,12 +68,9 @@ link::Outcome ledgerState(const LedgerChoice& choice) {
         return o;
     }
     o.verdict = link::Verdict::Success;
-    if (!*range) {
-        o.log.push_back(describeChoice(choice) + ": a new range, starting at the EPC shown");
-        return o;
-    }
+    if (!*range)
+        return o;  // a new range starts at the EPC shown
     const std::string& next = (*range)->next;
-    o.log.push_back(describeChoice(choice) + ": next EPC " + next);
     o.fields.emplace_back("Edit54", next);
     o.values = {{"ledger", "used"}, {"next_epc", next}};
     return o;

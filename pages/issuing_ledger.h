@@ -46,8 +46,8 @@ link::Result<StationLedger> startStation(const LedgerChoice& choice, link::Log& 
 std::string ledgerLostLine(const std::string& error);
 
 // The station started on its ledger and the range's state, as the window shows it at start: the
-// start's lines, one line naming the ledger and the range's next EPC, that EPC in Edit54 (values
-// ledger "used" and next_epc). A ledger that cannot be used gives its line, verdict NoAnswer.
+// start's lines (only when it has news), the range's next EPC in Edit54 (values ledger "used" and
+// next_epc). A ledger that cannot be used gives its line, verdict NoAnswer.
 link::Outcome ledgerState(const LedgerChoice& choice);
 
 // What a write attempt asks the ledger, in the order it asks. Each call that fails fills the

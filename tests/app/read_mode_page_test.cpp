@@ -3,6 +3,7 @@
 // refusals, and the issuing position across a restart.
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QSettings>
 #include <QTest>
 
+#include "app/ledger_dialog.h"
 #include "app/pages/issuing_controller.h"
 #include "ledger/open_ledger.h"
 #include "sim/make_virtual_reader.h"
@@ -180,6 +182,38 @@ TEST_F(ReadModePageTest, TheLedgerRefusesAnIssuedNumberAndNamesAStoppedStationsW
                    "never issued again: 000000000000000000000002"));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return find<QLineEdit>("Edit54")->text() == "000000000000000000000003"; }));
+}
+
+TEST_F(ReadModePageTest, TheLedgerDialogRefusesAPasswordAndKeepsItsChoice) {
+    auto* issuing = window->findChild<IssuingController*>();
+    ASSERT_NE(issuing, nullptr);
+    LedgerDialog dialog(issuing->ledgerChoice());
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("LedgerFilePath")->text(), ledgerPath);
+    EXPECT_TRUE(dialog.findChild<QRadioButton*>("LedgerFile")->isChecked());
+    dialog.findChild<QRadioButton*>("LedgerServer")->setChecked(true);
+    dialog.findChild<QLineEdit*>("LedgerConnection")
+        ->setText("postgresql://line:secret@db/issuing");
+    dialog.findChild<QLineEdit*>("LedgerRange")->setText("line-a");
+    dialog.findChild<QLineEdit*>("LedgerStation")->setText("bench-7");
+    dialog.show();
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_TRUE(dialog.isVisible());
+    const QString problem = dialog.findChild<QLabel*>("LedgerProblem")->text();
+    EXPECT_TRUE(problem.contains("password")) << problem.toStdString();
+    EXPECT_FALSE(problem.contains("secret"));
+
+    // (A server that is not there: its state shows as a log line.)
+    dialog.findChild<QLineEdit*>("LedgerConnection")
+        ->setText("host=/nonexistent dbname=issuing user=line");
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    issuing->setLedgerChoice(dialog.choice());
+    const QString line = find<QLabel>("LedgerLine")->text();
+    EXPECT_TRUE(
+        line.contains("postgresql://line@/nonexistent/issuing, range line-a, station bench-7"))
+        << line.toStdString();
+    EXPECT_TRUE(waitForLog("ledger not usable"));
+    EXPECT_EQ(issuing->ledgerChoice().range, "line-a");
 }
 
 }  // namespace
