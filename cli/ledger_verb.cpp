@@ -6,6 +6,7 @@
 #include "cli/json_output.h"
 #include "ledger/open_ledger.h"
 #include "ledger/postgres_link.h"
+#include "link/codec/result.h"
 
 namespace orvanta::cli {
 
@@ -52,103 +53,123 @@ std::string rangeText(const ledger::RangeSpec& r) {
            (r.scheme == ledger::kPlainScheme ? "" : ", scheme " + r.scheme);
 }
 
-}  // namespace
-
-int ledgerVerb(const std::vector<std::string>& args, bool json, std::ostream& out,
-               std::ostream& err) {
-    LedgerArgs a;
-    const auto bad = [&](const std::string& message) {
-        return finish(json, "ledger " + a.action, 2, message, "", out, err);
-    };
-    if (args.empty() || (args[0] != "init" && args[0] != "status" && args[0] != "export")) {
-        if (!json)
-            err << kLedgerHelp;
-        return bad("init, status or export expected");
+// Where a verb's output goes, and how.
+struct Reply {
+    bool json;
+    std::string verb;
+    std::ostream& out;
+    std::ostream& err;
+    int done(int status, const std::string& error, const std::string& body = "") const {
+        return finish(json, verb, status, error, body, out, err);
     }
+};
+
+// Reads the --name value pairs the action takes; the refusal says which is wrong.
+link::Result<LedgerArgs> readArgs(const std::vector<std::string>& args) {
+    LedgerArgs a;
     a.action = args[0];
-    const std::string verb = "ledger " + a.action;
     for (std::size_t i = 1; i < args.size(); i += 2) {
         const std::string& name = args[i];
         const bool known =
             name == "--ledger" || name == "--range" ||
             (a.action == "init" && (name == "--epc" || name == "--step" || name == "--reverse"));
         if (!known)
-            return bad("unknown input " + name);
+            return link::Error{"unknown input " + name};
         if (i + 1 >= args.size())
-            return bad(name + " needs a value");
+            return link::Error{name + " needs a value"};
         a.options[name.substr(2)] = args[i + 1];
     }
-    const std::string location = a.get("ledger");
-    const std::string rangeName = a.get("range", "default");
-    auto opened = ledger::sharedLedger(location);
-    if (!opened) {
-        const bool refused = opened.error().find("it holds a password") != std::string::npos;
-        return finish(json, verb, refused ? 2 : 3, opened.error(), "", out, err);
-    }
-    ledger::Ledger& l = **opened;
+    return a;
+}
 
-    if (a.action == "init") {
-        if (a.get("epc").empty())
-            return bad("--epc is needed: the first EPC of the range");
-        const std::string reverse = a.get("reverse", "0");
-        if (reverse != "0" && reverse != "1")
-            return bad("--reverse: 1 or 0");
-        auto made = l.createRange(
-            {rangeName, ledger::kPlainScheme, a.get("epc"), a.get("step", "1"), reverse == "1"});
-        if (!made)
-            return bad(made.error());
-        if (!json)
-            out << l.describe() << "\n" << rangeText(*made) << "\n";
-        return finish(json, verb, 0, "", ",\"next_epc\":" + jsonString(made->next), out, err);
-    }
+int init(ledger::Ledger& l, const LedgerArgs& a, const Reply& reply) {
+    if (a.get("epc").empty())
+        return reply.done(2, "--epc is needed: the first EPC of the range");
+    const std::string reverse = a.get("reverse", "0");
+    if (reverse != "0" && reverse != "1")
+        return reply.done(2, "--reverse: 1 or 0");
+    auto made = l.createRange({a.get("range", "default"), ledger::kPlainScheme, a.get("epc"),
+                               a.get("step", "1"), reverse == "1"});
+    if (!made)
+        return reply.done(2, made.error());
+    if (!reply.json)
+        reply.out << l.describe() << "\n" << rangeText(*made) << "\n";
+    return reply.done(0, "", ",\"next_epc\":" + jsonString(made->next));
+}
 
-    auto range = l.range(rangeName);
-    if (!range)
-        return finish(json, verb, 3, range.error(), "", out, err);
-    if (!*range)
-        return bad("the ledger " + l.describe() + " has no range " + rangeName);
-    if (a.action == "status") {
-        auto counts = l.counts(rangeName);
-        if (!counts)
-            return finish(json, verb, 3, counts.error(), "", out, err);
-        std::string body = ",\"ledger\":" + jsonString(l.describe()) +
-                           ",\"range\":" + jsonString(rangeName) +
-                           ",\"next_epc\":" + jsonString((*range)->next) + ",\"stations\":[";
-        if (!json) {
-            out << l.describe() << "\n" << rangeText(**range) << "\n";
-            out << "station\twritten\tunknown\tpending\n";
+int status(ledger::Ledger& l, const ledger::RangeSpec& range, const Reply& reply) {
+    auto counts = l.counts(range.name);
+    if (!counts)
+        return reply.done(3, counts.error());
+    std::string body = ",\"ledger\":" + jsonString(l.describe()) +
+                       ",\"range\":" + jsonString(range.name) +
+                       ",\"next_epc\":" + jsonString(range.next) + ",\"stations\":[";
+    if (!reply.json) {
+        reply.out << l.describe() << "\n" << rangeText(range) << "\n";
+        reply.out << "station\twritten\tunknown\tpending\n";
+    }
+    for (std::size_t i = 0; i < counts->size(); ++i) {
+        const auto& c = (*counts)[i];
+        if (!reply.json) {
+            reply.out << c.station << "\t" << c.written << "\t" << c.unknown << "\t" << c.pending
+                      << "\n";
         }
-        for (std::size_t i = 0; i < counts->size(); ++i) {
-            const auto& c = (*counts)[i];
-            if (!json) {
-                out << c.station << "\t" << c.written << "\t" << c.unknown << "\t" << c.pending
-                    << "\n";
-            }
-            body += std::string(i ? "," : "") + "{\"station\":" + jsonString(c.station) +
-                    ",\"written\":" + std::to_string(c.written) +
-                    ",\"unknown\":" + std::to_string(c.unknown) +
-                    ",\"pending\":" + std::to_string(c.pending) + "}";
-        }
-        return finish(json, verb, 0, "", body + "]", out, err);
+        body += std::string(i ? "," : "") + "{\"station\":" + jsonString(c.station) +
+                ",\"written\":" + std::to_string(c.written) +
+                ",\"unknown\":" + std::to_string(c.unknown) +
+                ",\"pending\":" + std::to_string(c.pending) + "}";
     }
+    return reply.done(0, "", body + "]");
+}
 
-    auto rows = l.rows(rangeName);
+int exportRows(ledger::Ledger& l, const ledger::RangeSpec& range, const Reply& reply) {
+    auto rows = l.rows(range.name);
     if (!rows)
-        return finish(json, verb, 3, rows.error(), "", out, err);
-    if (!json)
-        out << "time,station,range,epc_before,epc_written,result,gtin,serial\n";
+        return reply.done(3, rows.error());
+    if (!reply.json)
+        reply.out << "time,station,range,epc_before,epc_written,result,gtin,serial\n";
     std::string body = ",\"rows\":[";
     for (std::size_t i = 0; i < rows->size(); ++i) {
         const auto& r = (*rows)[i];
-        if (!json)
-            out << csvLine(r) << "\n";
+        if (!reply.json)
+            reply.out << csvLine(r) << "\n";
         body += std::string(i ? "," : "") + "{\"time\":" + jsonString(r.time) +
                 ",\"station\":" + jsonString(r.station) + ",\"range\":" + jsonString(r.range) +
                 ",\"epc_before\":" + jsonString(r.epcBefore) +
                 ",\"epc_written\":" + jsonString(r.epc) + ",\"result\":" + jsonString(r.result) +
                 ",\"gtin\":" + jsonString(r.gtin) + ",\"serial\":" + jsonString(r.serial) + "}";
     }
-    return finish(json, verb, 0, "", body + "]", out, err);
+    return reply.done(0, "", body + "]");
+}
+
+}  // namespace
+
+int ledgerVerb(const std::vector<std::string>& args, bool json, std::ostream& out,
+               std::ostream& err) {
+    if (args.empty() || (args[0] != "init" && args[0] != "status" && args[0] != "export")) {
+        if (!json)
+            err << kLedgerHelp;
+        return finish(json, "ledger", 2, "init, status or export expected", "", out, err);
+    }
+    const Reply reply{json, "ledger " + args[0], out, err};
+    auto a = readArgs(args);
+    if (!a)
+        return reply.done(2, a.error());
+    auto opened = ledger::sharedLedger(a->get("ledger"));
+    if (!opened) {
+        const bool refused = opened.error().find("it holds a password") != std::string::npos;
+        return reply.done(refused ? 2 : 3, opened.error());
+    }
+    ledger::Ledger& l = **opened;
+    if (a->action == "init")
+        return init(l, *a, reply);
+    const std::string name = a->get("range", "default");
+    auto range = l.range(name);
+    if (!range)
+        return reply.done(3, range.error());
+    if (!*range)
+        return reply.done(2, "the ledger " + l.describe() + " has no range " + name);
+    return a->action == "status" ? status(l, **range, reply) : exportRows(l, **range, reply);
 }
 
 }  // namespace orvanta::cli
