@@ -135,7 +135,7 @@ void addUhfEpcCommands(std::vector<Command>& commands) {
         {"step", "1", "added after each tag written, hexadecimal, not 0", "Edit62"},
         {"reverse", "0", "add with the EPC's bytes reversed (1/0)", "reverse"},
         {"epcbuf", kEpcbufStart, "the EPC written last: a tag showing it is left alone", "epcbuf"},
-        {"record", "", "CSV file the attempts are appended to (a mirror of the ledger's rows)", ""},
+        {"record", "", "CSV file the attempts are appended to", ""},
         {"ledger", "",
          "the issuing ledger: an SQLite file or a PostgreSQL connection string (no password); "
          "default: the file the window uses",
