@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 
 #include "app/command_binding.h"
 #include "app/pages/gs1_choice.h"
+#include "ledger/postgres_link.h"
 #include "pages/issuing_record.h"
 
 namespace orvanta::app {
@@ -94,6 +96,11 @@ void IssuingController::showLedger() {
         host_.appendLog({ok.error()});
         return;
     }
+    // A ledger file not made yet has nothing to show: the first attempt makes it.
+    const std::string file =
+        choice.location.empty() ? ledger::defaultLedgerPath() : choice.location;
+    if (!ledger::isConnectionString(file) && !QFile::exists(QString::fromStdString(file)))
+        return;
     host_.submit(noted([choice](pages::Context&) { return pages::ledgerState(choice); }));
 }
 
@@ -154,11 +161,10 @@ PageJob IssuingController::attemptJob() {
         settings.sync();
     };
     // A GS1 range steps its serials itself, without the ledger so far.
-    auto job = gs1_ && gs1_->range()
-                   ? pages::prepareGs1Write(readInputs(), *gs1_->range(), host_.address(),
-                                            std::move(sinks))
-                   : pages::prepareWriteEpc(inputs, host_.address(), std::move(sinks),
-                                            ledgerChoice());
+    auto job = gs1_ && gs1_->range() ? pages::prepareGs1Write(readInputs(), *gs1_->range(),
+                                                              host_.address(), std::move(sinks))
+                                     : pages::prepareWriteEpc(inputs, host_.address(),
+                                                              std::move(sinks), ledgerChoice());
     if (job)
         return noted(std::move(*job));
     return [message = job.error()](pages::Context&) { return link::Outcome::badInput(message); };
