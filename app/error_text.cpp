@@ -14,6 +14,8 @@ struct Pattern {
 
 // The more particular pattern first.
 constexpr Pattern kMessages[] = {
+    // A message with both front ends' ways out: the window gives its own only.
+    {"(.+)（窗口：(.+)；命令行：.+）", "%1：请%2"},
     {"cannot connect to (.+): (.+)", "无法连接到 %1：%2"},
     {"cannot resolve (.+): (.+)", "无法解析地址 %1：%2"},
     {"cannot send to (.+): connection stuck", "无法发送到 %1：连接阻塞"},

@@ -65,6 +65,11 @@ LogPane::LogPane(QWidget* parent)
     // paintEvent fills the background itself.
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // A record: the keyboard selects and copies but never edits it, and Tab passes it by.
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setTabChangesFocus(true);
+    setFocusPolicy(Qt::ClickFocus);
 
     popup_->setObjectName("PopupMenu1");
     const auto add = [this](const char* name, const QString& text, auto slot) {
@@ -81,6 +86,9 @@ LogPane::LogPane(QWidget* parent)
     add("N17", "剪切", &QPlainTextEdit::cut);
     add("N18", "复制", &QPlainTextEdit::copy);
     add("N19", "粘贴...", &QPlainTextEdit::paste);
+    // The items that would edit the record stay in their places, greyed.
+    for (const char* editing : {"N15", "N17", "N19"})
+        popup_->findChild<QAction*>(editing)->setEnabled(false);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { popup_->exec(viewport()->mapToGlobal(at)); });

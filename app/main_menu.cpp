@@ -1,5 +1,6 @@
 // The main menu `MainMenu1`: "系统" (with the issuing ledger's dialog), "风格选择", the reader
 // menu, "关于".
+#include <QActionGroup>
 #include <QInputDialog>
 #include <QMenuBar>
 
@@ -46,10 +47,16 @@ void MainWindow::buildMenus() {
 
     QMenu* styles = bar->addMenu("风格选择");
     styles->setObjectName("N2");
+    // The look in use carries the check mark (none for the look the window opens with).
     const char* styleItems[] = {"N11", "N12", "N13", "N14", "N51", "N61"};
-    for (int i = 0; i < 6; ++i)
-        connect(addItem(styles, styleItems[i], QString("风格%1").arg(i + 1)), &QAction::triggered,
-                this, [i] { applyStoredStyle(i); });
+    auto* looks = new QActionGroup(styles);
+    for (int i = 0; i < 6; ++i) {
+        QAction* item = addItem(styles, styleItems[i], QString("风格%1").arg(i + 1));
+        item->setCheckable(true);
+        item->setChecked(storedStyleNames().at(i) == appliedStyleName());
+        looks->addAction(item);
+        connect(item, &QAction::triggered, this, [i] { applyStoredStyle(i); });
+    }
 
     if (readers_ != nullptr) {
         QMenu* readers = bar->addMenu("读卡器");
@@ -60,9 +67,9 @@ void MainWindow::buildMenus() {
             readers->clear();
             const auto addChoice = [this, readers](QAction* action, const QString& address) {
                 action->setCheckable(true);
-                action->setChecked(address == liveAddress_);
+                action->setChecked(isLive(address));
                 connect(action, &QAction::triggered, this, [this, action, address] {
-                    action->setChecked(address == liveAddress_);  // until it is live
+                    action->setChecked(isLive(address));  // until it is live
                     chooseReader(address);
                 });
                 return action;
@@ -74,7 +81,9 @@ void MainWindow::buildMenus() {
             if (readers->isEmpty())
                 readers->addAction("（没有找到USB HID设备）")->setEnabled(false);
             readers->addSeparator();
-            addChoice(addItem(readers, "ReaderSim", "虚拟读卡器"), "sim");
+            // The virtual reader of either family; the tag stream is the UHF one.
+            addChoice(addItem(readers, "ReaderSim", "虚拟读卡器（UHF 915MHz）"), "sim");
+            addChoice(addItem(readers, "ReaderSimHf", "虚拟读卡器（13.56MHz）"), "sim:hf");
             QAction* tcp = addItem(readers, "ReaderTcp", "网络读卡器（TCP）...");
             tcp->setCheckable(true);
             tcp->setChecked(liveAddress_.startsWith("tcp:"));
@@ -115,6 +124,11 @@ void MainWindow::buildMenus() {
     connect(addItem(about, "N5", "版本更新记录"), &QAction::triggered, this, &MainWindow::N5Click);
 }
 
+bool MainWindow::isLive(const QString& address) const {
+    // "sim:stream..." is the UHF virtual reader with its tag stream.
+    return address == liveAddress_ || (address == "sim" && liveAddress_.startsWith("sim:stream"));
+}
+
 void MainWindow::chooseReader(const QString& address) {
     if (readers_ == nullptr)
         return;
@@ -134,6 +148,8 @@ void MainWindow::chooseReader(const QString& address) {
                 if (outcome.verdict == link::Verdict::BadInput)
                     return;
                 liveAddress_ = address;
+                for (const auto& watcher : readerWatchers_)
+                    watcher(ReaderKind::Unknown);
                 logReaderSwitch();
             });
         return;
@@ -144,7 +160,7 @@ void MainWindow::chooseReader(const QString& address) {
         return;
     }
     liveAddress_ = address;
-    runner_->setReader(std::move(opened).value());
+    makeLive(std::move(opened).value());
     logReaderSwitch();
 }
 

@@ -25,7 +25,8 @@
 #include "app/status_panels.h"
 #include "app/styles.h"
 #include "app/version_window.h"
-#include "app/window_frame.h"
+#include "link/transport/open_reader.h"
+#include "sim/sim_reader.h"
 
 namespace orvanta::app {
 
@@ -97,7 +98,9 @@ MainWindow::MainWindow(WindowOptions options, std::unique_ptr<link::Reader> read
     pageControl_->setCurrentIndex(kTabSheet1);
     connect(pageControl_, &QTabWidget::currentChanged, this, &MainWindow::PageControl1Change);
 
-    setFixedWindowFrame(*this, kWindowSize);
+    // Opens at its designed size; larger (maximised too) when the operator wants.
+    resize(kWindowSize);
+    setMinimumSize(kWindowSize);
 }
 
 MainWindow::~MainWindow() {
@@ -113,8 +116,10 @@ void MainWindow::buildPages() {
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(6);
 
+    // The pages keep their width; the log pane takes what the window gains.
     pageControl_ = new PageControl(central);
-    pageControl_->setFixedSize(kPageControlSize);
+    pageControl_->setFixedWidth(kPageControlSize.width());
+    pageControl_->setMinimumHeight(kPageControlSize.height());
     format_ = new FormatPage(*this);
     system_ = new SystemPage(*this);
     serialPage_ = new SerialPage(*this);
@@ -133,17 +138,16 @@ void MainWindow::buildPages() {
     };
     for (PageWidget* page : pages)
         pageControl_->addTab(page, page->caption());
-    row->addWidget(pageControl_, 0, Qt::AlignTop);
+    row->addWidget(pageControl_);
 
     auto* logGroup = new QGroupBox(central);
     logGroup->setObjectName("GroupBox2");
-    logGroup->setFixedSize(kLogGroupSize);
+    logGroup->setMinimumSize(kLogGroupSize.width(), kPageControlSize.height());
     auto* logLayout = new QVBoxLayout(logGroup);
     logLayout->setContentsMargins(4, 4, 4, 4);
     log_ = new LogPane(logGroup);
     logLayout->addWidget(log_);
-    row->addWidget(logGroup, 0, Qt::AlignTop);
-    row->addStretch(1);
+    row->addWidget(logGroup, 1);
     setCentralWidget(central);
 }
 
@@ -170,7 +174,7 @@ void MainWindow::PageControl1Change() {
 
 void MainWindow::setAllPagesVisible(bool visible) {
     for (int page = kFirstHiddenPage; page <= kLastHiddenPage; ++page)
-        pageControl_->setTabVisible(page, visible);
+        pageControl_->setPageShown(page, visible);
     if (allPagesAction_ != nullptr && allPagesAction_->isChecked() != visible) {
         const QSignalBlocker quiet(allPagesAction_);
         allPagesAction_->setChecked(visible);
@@ -184,7 +188,18 @@ void MainWindow::logReaderSwitch() {
 
 void MainWindow::setReader(std::unique_ptr<link::Reader> reader) {
     liveAddress_.clear();
+    makeLive(std::move(reader));
+}
+
+void MainWindow::makeLive(std::unique_ptr<link::Reader> reader) {
+    ReaderKind kind = ReaderKind::Unknown;
+    if (reader == nullptr || dynamic_cast<link::NoReader*>(reader.get()) != nullptr)
+        kind = ReaderKind::None;
+    else if (const auto* sim = dynamic_cast<sim::SimReader*>(reader.get()))
+        kind = sim->shared()->family() == sim::Family::Hf ? ReaderKind::Hf : ReaderKind::Uhf;
     runner_->setReader(std::move(reader));
+    for (const auto& watcher : readerWatchers_)
+        watcher(kind);
 }
 
 void MainWindow::shutDown() {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/page_host.h"
 #include "link/codec/reader.h"
@@ -69,11 +70,20 @@ public:
     void appendLog(const link::Log& entries) override;
     void clearLog() override;
     void showError(const QString& message) override;
+    bool confirm(const QString& question) override;
     bool addContinuousMode(QCheckBox* box, PassBuilder pass) override;
     void showMemoryMap() override;
+    void watchOutcomes(std::function<void(const link::Outcome&)> watcher) override {
+        watchers_.push_back(std::move(watcher));
+    }
+    void watchReaders(std::function<void(ReaderKind)> watcher) override {
+        readerWatchers_.push_back(std::move(watcher));
+    }
 
     // Error boxes go to `sink` instead of a message box (tests); an empty sink restores boxes.
     void setErrorSink(std::function<void(const QString&)> sink) { errorSink_ = std::move(sink); }
+    // Questions go to `sink`, which answers them, instead of a question box (tests).
+    void setConfirmSink(std::function<bool(const QString&)> sink) { confirmSink_ = std::move(sink); }
 
     // Shows or hides the tabs of the five HF and system pages.
     void setAllPagesVisible(bool visible);
@@ -112,8 +122,12 @@ private:
     void showOutcomeQuietly(const link::Outcome& outcome);
     link::Job toRunnerJob(PageJob job) const;
     void clearCheckBox(const QString& name);
+    // Whether the reader menu's item for `address` stands for the live reader.
+    bool isLive(const QString& address) const;
     // The operator switched readers: one line in the log names the live one.
     void logReaderSwitch();
+    // `reader` (null: none) goes live from the next command on; the watchers learn its kind.
+    void makeLive(std::unique_ptr<link::Reader> reader);
 
     WindowOptions options_;
     ReaderSource* readers_;
@@ -130,6 +144,9 @@ private:
     QList<link::ContinuousMode*> modes_;
     QSet<QCheckBox*> modeBoxes_;
     std::function<void(const QString&)> errorSink_;
+    std::function<bool(const QString&)> confirmSink_;
+    std::vector<std::function<void(const link::Outcome&)>> watchers_;
+    std::vector<std::function<void(ReaderKind)>> readerWatchers_;
     QString liveAddress_;  // what the reader menu checks: "sim", "hid:...", "tcp:..."; "" none
     bool closing_ = false;
 };

@@ -9,6 +9,7 @@
 #include "app/error_text.h"
 #include "app/field_update.h"
 #include "app/log_pane.h"
+#include "app/no_reader.h"
 #include "app/pages/format_page.h"
 #include "app/pages/serial_page.h"
 #include "app/pages/system_page.h"
@@ -42,8 +43,7 @@ link::Job MainWindow::toRunnerJob(PageJob job) const {
     // The inputs every command shares are read at the click, like its own.
     return [job = std::move(job), address = address(), echo = echo(), clock = options_.clock](
                link::Reader& reader, link::SerialChannel* serial) {
-        pages::Context context{reader, serial, address, echo, clock};
-        return job(context);
+        return runUnlessNoReader(job, reader, serial, address, echo, clock);
     };
 }
 
@@ -66,6 +66,8 @@ void MainWindow::showOutcomeQuietly(const link::Outcome& outcome) {
     for (const QString& name : unknown)
         qWarning("A command changed the field %s, which the window does not have",
                  qPrintable(name));
+    for (const auto& watcher : watchers_)
+        watcher(outcome);
 }
 
 void MainWindow::showOutcome(const link::Outcome& outcome) {
@@ -88,6 +90,13 @@ void MainWindow::showError(const QString& message) {
         errorSink_(text);
     else
         QMessageBox::critical(this, "RFID", text);
+}
+
+bool MainWindow::confirm(const QString& question) {
+    if (confirmSink_)
+        return confirmSink_(question);
+    return QMessageBox::question(this, "RFID", question, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool MainWindow::addContinuousMode(QCheckBox* box, PassBuilder pass) {

@@ -44,6 +44,14 @@ using PageDone = std::function<void(const link::Outcome&)>;
 // argument is the object name of the button the pass stands for.
 using PassBuilder = std::function<PageJob(const std::string& button)>;
 
+// What the window knows of the live reader's family.
+enum class ReaderKind {
+    None,     // no reader chosen
+    Uhf,      // the 915 MHz family (the UHF virtual reader)
+    Hf,       // the 13.56 MHz family (the HF virtual reader)
+    Unknown,  // a device or a network reader: either family
+};
+
 class PageHost {
 public:
     virtual ~PageHost() = default;
@@ -73,6 +81,8 @@ public:
     virtual void clearLog() = 0;
     // Shows an error box with `message` over the main window.
     virtual void showError(const QString& message) = 0;
+    // Asks the operator `question` (yes or no) over the main window; true for yes.
+    virtual bool confirm(const QString& question) = 0;
 
     // Makes `box` a continuous mode: its row in link::continuousModes() (found by the box's
     // object name) says which buttons a pass stands for, how it pauses and which edit holds the
@@ -80,6 +90,13 @@ public:
     // page change clears CheckBox1 to CheckBox11, closing the window clears CheckBox20. Returns
     // false (nothing registered) when the box has no row or has its mode already.
     virtual bool addContinuousMode(QCheckBox* box, PassBuilder pass) = 0;
+
+    // Calls `watcher` with every outcome the window shows from now on (commands and the passes of
+    // continuous modes alike), after its lines and fields.
+    virtual void watchOutcomes(std::function<void(const link::Outcome&)> watcher) = 0;
+
+    // Calls `watcher` with the kind of every reader made live from now on.
+    virtual void watchReaders(std::function<void(ReaderKind)> watcher) = 0;
 
     // `Button72Click`: shows the tag memory map `TForm3` modally.
     virtual void showMemoryMap() = 0;

@@ -1,9 +1,7 @@
 // orvanta-screenshot: the main window on the virtual reader, grabbed into a PNG (for the README).
-// Usage: orvanta-screenshot FILE [--page N] [--style N] [--all-pages] [--memory-map FILE]
-//                           [--reader R] [--run VERB]...   (catalogue commands run first, for
-//                           the log pane, on reader R: default the virtual reader "sim")
 #include <QApplication>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
@@ -16,16 +14,30 @@
 #include "app/page_control.h"
 #include "app/system_readers.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: orvanta-screenshot FILE [--page N] [--style N] [--all-pages] [--maximized]\n"
+    "                          [--memory-map FILE] [--reader R] [--run VERB]...\n"
+    "Grabs the window, on reader R (default: the virtual reader \"sim\"), into the PNG FILE,\n"
+    "after running the commands VERB. Without a display it draws offscreen.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace orvanta::app;
-    if (argc < 2) {
-        std::fputs(
-            "usage: orvanta-screenshot FILE [--page N] [--style N] [--all-pages] "
-            "[--memory-map FILE] [--reader R] [--run VERB]...\n",
-            stderr);
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
+    if (argc < 2 || argv[1][0] == '-') {
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const QString file = argv[1];
+    bool maximized = false;
     QString mapFile;
     WindowOptions options;
     int page = -1;
@@ -35,6 +47,8 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--all-pages")
             options.allPages = true;
+        else if (arg == "--maximized")
+            maximized = true;
         else if (arg == "--page" && i + 1 < argc)
             page = std::atoi(argv[++i]);
         else if (arg == "--style" && i + 1 < argc)
@@ -46,12 +60,18 @@ int main(int argc, char** argv) {
         else if (arg == "--run" && i + 1 < argc)
             verbs.push_back(argv[++i]);
     }
+    // Without a display the window is drawn offscreen, which is all a grab needs.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     // The toolkit would take --style for itself: it gets no arguments.
     int toolkitArgs = 1;
     QApplication application(toolkitArgs, argv);
     QApplication::setApplicationName("RFID");
     SystemReaders readers;
     MainWindow window(options, nullptr, &readers);
+    if (maximized)
+        window.resize(window.screen()->availableGeometry().size());
     window.show();
     window.chooseReader(reader);
     for (const std::string& verb : verbs) {

@@ -1,6 +1,8 @@
 // The status bar's panels and its once-a-second clock.
 #include "app/status_panels.h"
 
+#include "app/no_reader.h"
+
 #include <QHBoxLayout>
 
 #include "link/transport/open_reader.h"
@@ -44,7 +46,7 @@ StatusPanels::StatusPanels(link::Clock clock, QWidget* parent)
 void StatusPanels::showReader(const QString& description) {
     // With no reader, the way to one: commands would only report a missing device.
     const bool none = description == QString::fromStdString(link::NoReader().describe());
-    const QString text = none ? description + "：请在菜单“读卡器”中选择" : description;
+    const QString text = none ? QString(kNoReaderText) : description;
     reader_->setText(text);
     reader_->setToolTip(text);
 }

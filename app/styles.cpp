@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProxyStyle>
@@ -137,7 +138,58 @@ void apply(const Look& look) {
     applied = look.name;
 }
 
+QColor accentColor(const QPalette& look, Accent accent) {
+    switch (accent) {
+        case Accent::Link:
+            return look.color(QPalette::Link);
+        case Accent::Highlight:
+            return look.color(QPalette::Highlight);
+        case Accent::Warning:
+            break;
+    }
+    return look.color(QPalette::Window).lightness() < 128 ? QColor("#ff7b7b") : QColor("#c00000");
+}
+
+// Follows the application's palette for one widget.
+class AccentKeeper : public QObject {
+public:
+    AccentKeeper(QWidget& widget, QPalette::ColorRole role, Accent accent)
+        : QObject(&widget), widget_(widget), role_(role), accent_(accent) {
+        widget.installEventFilter(this);
+        apply();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ApplicationPaletteChange ||
+            event->type() == QEvent::PaletteChange)
+            apply();
+        return false;
+    }
+
+private:
+    void apply() {
+        const QColor color = accentColor(QApplication::palette(), accent_);
+        // Setting it brings a palette change of its own: nothing more to do then.
+        if (widget_.palette().color(QPalette::Active, role_) == color &&
+            widget_.palette().color(QPalette::Inactive, role_) == color)
+            return;
+        QPalette p = widget_.palette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive})
+            p.setColor(group, role_, color);
+        widget_.setPalette(p);
+    }
+
+    QWidget& widget_;
+    QPalette::ColorRole role_;
+    Accent accent_;
+};
+
 }  // namespace
+
+void useAccent(QWidget& widget, QPalette::ColorRole role, Accent accent) {
+    new AccentKeeper(widget, role, accent);
+}
 
 QStringList storedStyleNames() {
     QStringList names;

@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 namespace orvanta::app {
 
@@ -20,6 +21,17 @@ void applyInitialStyle();
 
 // The name of the style applied last ("initial" for the initial one; empty before any).
 QString appliedStyleName();
+
+// Colours that set a caption apart, taken from the look in use.
+enum class Accent {
+    Link,       // the look's link colour
+    Highlight,  // the look's selection colour
+    Warning,    // red, light or dark as the look's background asks
+};
+
+// Gives `widget`'s text role `role` the `accent` colour of the look in use, now and after every
+// change of look (a colour fixed once would keep the look it was taken from).
+void useAccent(QWidget& widget, QPalette::ColorRole role, Accent accent);
 
 // The palette stored style `index` applies (the initial style's for an index out of range).
 QPalette storedStylePalette(int index);

@@ -197,10 +197,25 @@ link::Log describeFormat(const std::string& recvdata) {
 std::vector<std::pair<std::string, std::string>> formatValues(const std::string& recvdata) {
     const auto field = [&](std::size_t first) { return link::textChars(recvdata, first, 2); };
     const auto flag = [&](std::size_t first) { return field(first) == "00" ? "0" : "1"; };
-    return {{"format", field(11)},     {"format-text", readBackText(field(11))},
-            {"semicolon", flag(13)},   {"question", flag(15)},
-            {"comma", flag(17)},       {"cr", flag(19)},
+    return {{"format", field(11)},   {"format-text", readBackText(field(11))},
+            {"semicolon", flag(13)}, {"question", flag(15)},
+            {"comma", flag(17)},     {"cr", flag(19)},
+            {"buzzer", flag(21)},    {"rssi", flag(23)},
             {"custom-byte", field(25)}};
+}
+
+std::optional<FormatSelection> formatSelection(const std::string& code) {
+    if (code.size() != 2 || link::hexDigits(code).size() != 2)
+        return std::nullopt;
+    const std::uint8_t byte = link::pairsToBytes(code).front();
+    for (const auto& c : formatChoices()) {
+        if (*c.code != '\0' && link::pairsToBytes(c.code).front() == byte)
+            return FormatSelection{c.radio, ""};
+    }
+    // 80 + n: n bytes of the card number in hexadecimal.
+    if (byte >= 0x80)
+        return FormatSelection{kCustomFormatRadio, std::to_string(byte - 0x80)};
+    return std::nullopt;
 }
 
 link::Result<Job> prepareReadFormat(const std::string& address) {

@@ -1,6 +1,7 @@
 // Output format of card numbers, and the reader's mode and maintenance commands.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,17 @@ link::Outcome toggleSound(Context& ctx, const std::string& caption);
 // The read-back lines after "读取输出格式成功   " + time, from a `recvdata` text.
 link::Log describeFormat(const std::string& recvdata);
 // The same as values, named after the inputs of set-format: "format" (the code), "format-text",
-// "semicolon", "question", "comma", "cr" (1/0), "custom-byte".
+// "semicolon", "question", "comma", "cr", "buzzer", "rssi" (1/0), "custom-byte".
 std::vector<std::pair<std::string, std::string>> formatValues(const std::string& recvdata);
+
+// What set-format takes to set the format code `code` (two hexadecimal digits) again: the radio
+// button, and for the custom lengths (80 + n) the length n in `Edit64`'s decimal. Nothing for a
+// code that no choice sets.
+struct FormatSelection {
+    std::string radio;
+    std::string length;  // empty unless custom
+};
+std::optional<FormatSelection> formatSelection(const std::string& code);
 
 void addFormatCommands(std::vector<Command>& commands);
 

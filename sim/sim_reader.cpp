@@ -14,7 +14,7 @@ SimReader::~SimReader() {
 }
 
 std::string SimReader::describe() const {
-    return "虚拟读卡器";
+    return core_->family() == Family::Hf ? "虚拟读卡器（13.56MHz）" : "虚拟读卡器（UHF 915MHz）";
 }
 
 Delivery SimReader::respond(const link::Bytes& frame) {

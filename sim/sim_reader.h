@@ -30,7 +30,7 @@ public:
     // faults applied. An answer that would come after the wait is held as late and discarded at
     // the start of the next exchange, never taken for that exchange's answer.
     link::Transfer exchange(const link::Bytes& frame, std::chrono::milliseconds wait) override;
-    std::string describe() const override;  // "虚拟读卡器"
+    std::string describe() const override;  // "虚拟读卡器（UHF 915MHz）" or "（13.56MHz）"
 
     // What one exchange of `frame` delivers, without waiting (the TCP server schedules it).
     // Consumes the next fault.

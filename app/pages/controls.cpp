@@ -11,8 +11,77 @@ W* named(W* widget, const char* name) {
 }
 }  // namespace
 
+namespace {
+
+// A label whose trailing blanks, kept in its text, take no room in a layout: they only spaced the
+// fields of a fixed-size form.
+class PaddedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override { return trimmed(QLabel::sizeHint()); }
+    QSize minimumSizeHint() const override { return trimmed(QLabel::minimumSizeHint()); }
+
+private:
+    QSize trimmed(QSize size) const {
+        if (wordWrap())
+            return size;
+        QString shown = text();
+        while (shown.endsWith(' '))
+            shown.chop(1);
+        const QFontMetrics metrics = fontMetrics();
+        size.rwidth() -= metrics.horizontalAdvance(text()) - metrics.horizontalAdvance(shown);
+        return size;
+    }
+};
+
+// An edit in large print whose print shrinks as far as needed to show its whole text.
+class FittingEdit : public QLineEdit {
+public:
+    FittingEdit(const QString& text, int pixelSize, QWidget* parent)
+        : QLineEdit(text, parent), largest_(pixelSize) {
+        connect(this, &QLineEdit::textChanged, this, [this] { fit(); });
+        fit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLineEdit::resizeEvent(event);
+        fit();
+    }
+
+private:
+    void fit() {
+        // Room for the text inside the frame and the edit's own margins.
+        const int room = width() - 14;
+        QFont f = font();
+        int size = largest_;
+        for (; size > 10; --size) {
+            f.setPixelSize(size);
+            if (QFontMetrics(f).horizontalAdvance(text()) <= room)
+                break;
+        }
+        if (font().pixelSize() != size) {
+            f.setPixelSize(size);
+            setFont(f);
+        }
+    }
+
+    int largest_;
+};
+
+}  // namespace
+
+QLineEdit* makeLargeEdit(QWidget* parent, const char* name, const QString& text, int pixelSize) {
+    auto* edit = named(new FittingEdit(text, pixelSize, parent), name);
+    // As high as its largest print, whatever the print shows now.
+    QFont largest = edit->font();
+    largest.setPixelSize(pixelSize);
+    edit->setMinimumHeight(QFontMetrics(largest).height() + 10);
+    return edit;
+}
+
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text) {
-    return named(new QLabel(text, parent), name);
+    return named(new PaddedLabel(text, parent), name);
 }
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {

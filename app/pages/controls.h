@@ -16,6 +16,8 @@ namespace orvanta::app {
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text);
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption);
 QLineEdit* makeEdit(QWidget* parent, const char* name, const QString& text);
+// An edit in large print (`pixelSize` pixels) that prints smaller where its text would not fit.
+QLineEdit* makeLargeEdit(QWidget* parent, const char* name, const QString& text, int pixelSize);
 QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QString& caption);
 QRadioButton* makeRadioButton(QWidget* parent, const char* name, const QString& caption,
                               bool checked = false);

@@ -85,6 +85,24 @@ void FormatPage::addStateGroup() {
 
     sound_->setProperty(kOwnClick, true);
     connect(sound_, &QPushButton::clicked, this, &FormatPage::toggleSound);
+
+    // A factory reset loses every setting of the reader: asked first.
+    QPushButton* reset = findChild<QPushButton*>("Button57");
+    reset->setProperty(kOwnClick, true);
+    connect(reset, &QPushButton::clicked, this, [this] {
+        if (!host().confirm("恢复出厂设置会把读卡器的全部设置改回出厂值。确定要恢复出厂设置吗？"))
+            return;
+        runCatalogueButton("Button57");
+    });
+    // A format read back shows on the page.
+    QPushButton* read = findChild<QPushButton*>("Button25");
+    read->setProperty(kOwnClick, true);
+    connect(read, &QPushButton::clicked, this, [this] {
+        runCatalogueButton("Button25", [this](const link::Outcome& outcome) {
+            if (outcome.verdict == link::Verdict::Success)
+                showFormat(outcome.values);
+        });
+    });
 }
 
 void FormatPage::addHiddenGroups() {
@@ -103,6 +121,39 @@ void FormatPage::addHiddenGroups() {
     row->addWidget(setadd_);
     row->addStretch(1);
     group->setVisible(false);
+}
+
+void FormatPage::runCatalogueButton(const char* button, PageDone done) {
+    const pages::Command* command = pages::findButton(button);
+    if (command == nullptr)
+        return;
+    auto job = prepareCommand(*window(), *command, host().address());
+    if (job)
+        host().submit(std::move(*job), std::move(done));
+    else
+        host().showOutcome(link::Outcome::badInput(job.error()));
+}
+
+void FormatPage::showFormat(const std::vector<std::pair<std::string, std::string>>& values) {
+    for (const auto& [name, value] : values) {
+        if (name == "format") {
+            const auto choice = pages::formatSelection(value);
+            if (!choice)
+                continue;
+            if (auto* radio = findChild<QRadioButton*>(QString::fromStdString(choice->radio)))
+                radio->setChecked(true);
+            if (!choice->length.empty())
+                findChild<QLineEdit*>("Edit64")->setText(QString::fromStdString(choice->length));
+            continue;
+        }
+        // The options carry the names of set-format's inputs; each input names its control.
+        for (const pages::Input& input : pages::findVerb("set-format")->inputs) {
+            if (input.name != name)
+                continue;
+            if (auto* box = findChild<QAbstractButton*>(QString::fromStdString(input.control)))
+                box->setChecked(value == "1");
+        }
+    }
 }
 
 void FormatPage::toggleSound() {

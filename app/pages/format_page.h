@@ -4,6 +4,10 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "app/pages/page_widget.h"
 
 namespace orvanta::app {
@@ -25,6 +29,11 @@ private:
     void addStateGroup();
     // `Button64Click`: the caption flips at the click, whether or not the reader answers.
     void toggleSound();
+    // Runs the catalogue command of `button` as the window's binding would, then `done`.
+    void runCatalogueButton(const char* button, PageDone done = {});
+    // The format read back (set-format's values), shown by the format's radio button, the custom
+    // length and the option check boxes.
+    void showFormat(const std::vector<std::pair<std::string, std::string>>& values);
 
     QComboBox* setadd_ = nullptr;
     QPushButton* sound_ = nullptr;

@@ -1,7 +1,6 @@
-// The page "ISO15693": one box per command, drawn from the command rows they run.
+// The page "ISO15693": one line (or two) per command, drawn from the command rows they run.
 #include "app/pages/iso15693_page.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -11,34 +10,50 @@
 namespace orvanta::app {
 namespace {
 
-// UIDs and data take a line of their own; block numbers and values share the flag's line.
+// UIDs and data are long; block numbers and values are one byte.
 bool wide(const pages::VicinityField& field) {
     const std::string input = field.input;
     return input == "uid" || input == "data";
 }
 
+bool isUid(const pages::VicinityField& field) {
+    return std::string(field.input) == "uid";
+}
+
+// A UID typed with blanks between its bytes: "E0 04 01 00 12 34 56 78".
+constexpr int kUidCharacters = 20;
+
 }  // namespace
 
 Iso15693Page::Iso15693Page(PageHost& host, QWidget* parent)
     : PageWidget("TabSheet6", "ISO15693", host, parent) {
-    QGroupBox* inventory = addGroup("Iso15693Inventory", QString());
-    auto* line = new QHBoxLayout(inventory);
-    line->addWidget(makeButton(inventory, pages::kInventoryButton, pages::kInventoryCaption));
-    line->addWidget(makeCheckBox(inventory, pages::kInventoryBox, pages::kInventoryBoxCaption));
-    line->addStretch(1);
+    QGroupBox* group = addGroup("Iso15693Commands", QString());
+    auto* grid = new QGridLayout(group);
+    grid->setVerticalSpacing(2);
+    grid->setHorizontalSpacing(4);
+    grid->addWidget(makeButton(group, pages::kInventoryButton, pages::kInventoryCaption), 0, 0);
+    grid->addWidget(makeCheckBox(group, pages::kInventoryBox, pages::kInventoryBoxCaption), 0, 1,
+                    1, 2);
+    int line = 1;
     for (const pages::VicinityRow& row : pages::vicinityRows())
-        addRow(row);
-    // The labels carry the blanks of their texts; wrapping lets them give way to the page's width.
-    for (QLabel* label : findChildren<QLabel*>())
-        label->setWordWrap(true);
+        line = addRow(*grid, line, row);
+    // The middle column takes the room that is left.
+    grid->setColumnStretch(2, 1);
+
+    host.watchOutcomes([this](const link::Outcome& outcome) {
+        if (const auto uids = inventoryUids(outcome))
+            offerUids(*uids);
+    });
 }
 
-void Iso15693Page::addRow(const pages::VicinityRow& row) {
-    // Columns: three field/label pairs, room, then the button with its continuous-mode box below.
-    //   flag list | label | short field | label | short field | label |      | button
-    //   wide field (over three columns)         | label                |      | check box
-    QGroupBox* group = addGroup((std::string(row.button) + "Group").c_str(), QString());
-    auto* grid = new QGridLayout(group);
+int Iso15693Page::addRow(QGridLayout& grid, int line, const pages::VicinityRow& row) {
+    //   flag list | 标志位 | short fields (or the UID when there are none) | button
+    //                      | UID                                      | check box
+    //                      | data
+    QWidget* group = grid.parentWidget();
+    // A little room above each command sets it apart from the one before.
+    grid.setRowMinimumHeight(line++, 2);
+
     QStringList items;
     int chosen = -1;
     for (const pages::FlagItem& f : pages::flagItems()) {
@@ -46,31 +61,70 @@ void Iso15693Page::addRow(const pages::VicinityRow& row) {
             chosen = static_cast<int>(items.size());
         items << f.item;
     }
-    grid->addWidget(makeDropDownList(group, row.flag.control, items, chosen), 0, 0);
-    grid->addWidget(makeLabel(group, row.flag.label, row.flag.text), 0, 1);
-    int column = 2, line = 1;
+    grid.addWidget(makeDropDownList(group, row.flag.control, items, chosen), line, 0);
+    grid.addWidget(makeLabel(group, row.flag.label, row.flag.text), line, 1);
+    grid.addWidget(makeButton(group, row.button, row.caption), line, 3);
+
+    int shortFields = 0;
+    for (const pages::VicinityField& field : row.fields)
+        shortFields += wide(field) ? 0 : 1;
+    auto* first = new QHBoxLayout;
+    grid.addLayout(first, line, 2);
+    int next = line + 1;
     for (const pages::VicinityField& field : row.fields) {
-        QLineEdit* edit = makeEdit(group, field.control, field.fallback);
-        QLabel* label = field.label ? makeLabel(group, field.label, field.text) : nullptr;
-        if (wide(field)) {
-            edit->setMinimumWidth(190);  // a UID typed with blanks between its bytes
-            grid->addWidget(edit, line, 0, 1, 3);
-            if (label)
-                grid->addWidget(label, line, 3, 1, 3);
-            ++line;
-        } else {
-            edit->setFixedWidth(44);
-            grid->addWidget(edit, 0, column);
-            if (label)
-                grid->addWidget(label, 0, column + 1);
-            column += 2;
+        QHBoxLayout* place = first;
+        if (wide(field) && (!isUid(field) || shortFields > 0)) {
+            place = new QHBoxLayout;
+            grid.addLayout(place, next++, 1, 1, 2);
         }
+        if (isUid(field)) {
+            QComboBox* uid = makeEditableCombo(group, field.control, {}, field.fallback);
+            uid->setMinimumContentsLength(kUidCharacters);
+            uid->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            uidFields_.append(uid);
+            place->addWidget(uid, 1);
+        } else {
+            QLineEdit* edit = makeEdit(group, field.control, field.fallback);
+            if (wide(field))
+                place->addWidget(edit, 1);
+            else
+                edit->setFixedWidth(40);
+            if (!wide(field))
+                place->addWidget(edit);
+        }
+        if (field.label)
+            place->addWidget(makeLabel(group, field.label, field.text));
     }
-    // Column 6 takes the room that is left, so the fields line up from box to box.
-    grid->setColumnStretch(6, 1);
-    grid->addWidget(makeButton(group, row.button, row.caption), 0, 7);
+    first->addStretch(1);
     if (row.checkBox)
-        grid->addWidget(makeCheckBox(group, row.checkBox, row.checkBoxCaption), 1, 7);
+        grid.addWidget(makeCheckBox(group, row.checkBox, row.checkBoxCaption), line + 1, 3);
+    return std::max(next, row.checkBox ? line + 2 : line + 1);
+}
+
+std::optional<QStringList> Iso15693Page::inventoryUids(const link::Outcome& outcome) {
+    // The inventory's values: "count", then one "uid" per card listed.
+    if (outcome.values.empty() || outcome.values.front().first != "count")
+        return std::nullopt;
+    QStringList uids;
+    for (const auto& [name, value] : outcome.values)
+        if (name == "uid") {
+            // Bytes apart, as a technician reads and types them.
+            QStringList bytes;
+            for (std::size_t i = 0; i < value.size(); i += 2)
+                bytes.append(QString::fromStdString(value.substr(i, 2)));
+            uids.append(bytes.join(' '));
+        }
+    return uids;
+}
+
+void Iso15693Page::offerUids(const QStringList& uids) {
+    for (QComboBox* field : uidFields_) {
+        // The text typed stays; the list is the cards just seen.
+        const QString typed = field->currentText();
+        field->clear();
+        field->addItems(uids);
+        field->setEditText(typed);
+    }
 }
 
 }  // namespace orvanta::app

@@ -180,7 +180,7 @@ void IssuingController::announceRecord() {
     if (announced_)
         return;
     announced_ = true;
-    host_.appendLog({"issuing record: " + QDir::toNativeSeparators(recordPath()).toStdString()});
+    host_.appendLog({"发卡记录文件：" + QDir::toNativeSeparators(recordPath()).toStdString()});
 }
 
 void IssuingController::restorePosition() {
@@ -195,11 +195,18 @@ void IssuingController::restorePosition() {
     group_.findChild<QLineEdit*>("Edit62")->setText(step);
     group_.findChild<QRadioButton*>(reverse ? "reverse" : "Forward")->setChecked(true);
     group_.findChild<QLineEdit*>("epcbuf")->setText(epcbuf);
-    // The log pane is made after the pages: the line follows once the window stands.
-    const std::string line = "issuing position restored: next EPC " + epc.toStdString() +
-                             ", step " + step.toStdString() + (reverse ? ", 反加" : ", 正加") +
-                             ", last written " + epcbuf.toStdString();
-    QTimer::singleShot(0, this, [this, line] { host_.appendLog({line}); });
+    // Said once, when a reader that may issue UHF tags goes live (after the line naming it).
+    restoredLine_ = "已恢复发卡位置：下一个EPC " + epc.toStdString() + "，每次累加 " +
+                    step.toStdString() + (reverse ? "，反加" : "，正加") + "，上次写入 " +
+                    epcbuf.toStdString();
+    host_.watchReaders([this](ReaderKind kind) {
+        if (restoredLine_.empty() || kind == ReaderKind::None || kind == ReaderKind::Hf)
+            return;
+        QTimer::singleShot(0, this, [this, line = std::move(restoredLine_)] {
+            host_.appendLog({line});
+        });
+        restoredLine_.clear();
+    });
 }
 
 void IssuingController::savePosition() {

@@ -6,8 +6,9 @@
 // `Edit54` shows the range's next EPC. An EPC typed into `Edit54` moves the range there (refused
 // in a message box when the range has issued it). Which ledger, range and station is kept in the
 // settings file and shown on one line of the group (`LedgerLine`). The fields (`Edit54`,
-// `Edit62`, the direction, `epcbuf`) are saved whenever they change and restored at start with
-// one log line; at start the ledger's state follows in the log.
+// `Edit62`, the direction, `epcbuf`) are saved whenever they change and restored at start; one log
+// line says so when the first reader that may be a UHF reader goes live; at start the ledger's
+// state follows in the log.
 #pragma once
 
 #include <QGroupBox>
@@ -17,6 +18,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "app/page_host.h"
 #include "pages/uhf_epc.h"
@@ -70,6 +72,7 @@ private:
     bool announced_ = false;
     const Gs1Choice* gs1_ = nullptr;
     std::shared_ptr<Shown> shown_ = std::make_shared<Shown>();
+    std::string restoredLine_;  // the restored position, until a UHF reader goes live
 };
 
 }  // namespace orvanta::app

@@ -5,6 +5,9 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <vector>
 
 #include "app/pages/controls.h"
 
@@ -32,9 +35,8 @@ QHBoxLayout* radioPair(QWidget* parent, const char* first, const char* firstCapt
 QHBoxLayout* modePairs(QWidget* parent, const char* idle, const char* all, const char* keyA,
                        const char* keyB) {
     auto* row = radioPair(parent, idle, "Idle", all, "All");
-    row->addSpacing(12);
+    row->addSpacing(8);
     row->addLayout(radioPair(parent, keyA, "Key A", keyB, "Key B"));
-    row->addStretch(1);
     return row;
 }
 
@@ -45,10 +47,31 @@ QStringList hexItems(int from, int to) {
     return items;
 }
 
-void labelled(QGridLayout* grid, int row, int column, QWidget* parent, const char* name,
-              const QString& text, QWidget* field) {
-    grid->addWidget(makeLabel(parent, (std::string(name) + "Label").c_str(), text), row, column);
-    grid->addWidget(field, row, column + 1);
+// A label named after its field, then the field.
+void labelled(QHBoxLayout* line, QWidget* parent, const char* name, const QString& text,
+              QWidget* field, int stretch = 0) {
+    line->addWidget(makeLabel(parent, (std::string(name) + "Label").c_str(), text));
+    line->addWidget(field, stretch);
+}
+
+// A group of lines, one below the other.
+QVBoxLayout* linesOf(QGroupBox* group, int count, std::vector<QHBoxLayout*>& lines) {
+    auto* column = new QVBoxLayout(group);
+    column->setSpacing(4);
+    for (int i = 0; i < count; ++i) {
+        lines.push_back(new QHBoxLayout);
+        column->addLayout(lines.back());
+    }
+    return column;
+}
+
+// A block-number list: the 64 blocks, two lower-case digits.
+QComboBox* blockList(QWidget* parent, const char* name, const QStringList& items,
+                     const QString& text) {
+    QComboBox* box = makeEditableCombo(parent, name, items, text);
+    box->setMinimumContentsLength(2);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return box;
 }
 
 }  // namespace
@@ -62,57 +85,59 @@ MifarePage::MifarePage(PageHost& host, QWidget* parent)
 }
 
 void MifarePage::addBlockGroup() {
+    //   Idle All  Key A Key B   起始块 [..]  块的数量 [..]
+    //   密钥 [key]                        读卡  连续读
     QGroupBox* read = addGroup("GroupBoxRead", QString());
-    auto* readGrid = new QGridLayout(read);
-    readGrid->addLayout(modePairs(read, "reqi", "reqa", "keya", "keyb"), 0, 0, 1, 4);
-    labelled(readGrid, 1, 0, read, "ComboBox3", "起始块       ",
-             makeEditableCombo(read, "ComboBox3", hexItems(0, 0x3f), "10"));
-    labelled(readGrid, 1, 2, read, "ComboBox6", "块的数量     ",
-             makeEditableCombo(read, "ComboBox6", hexItems(1, 4), "04"));
-    labelled(readGrid, 2, 0, read, "ComboBox4", "密钥       ",
-             makeEditableCombo(read, "ComboBox4", kKeys, kDefaultKey));
-    readGrid->addWidget(makeButton(read, "Button8", "读卡"), 2, 2);
-    readGrid->addWidget(makeCheckBox(read, "CheckBox2", "连续读      "), 2, 3);
-    readGrid->setColumnStretch(1, 1);
-    readGrid->setColumnStretch(3, 1);
+    std::vector<QHBoxLayout*> r;
+    linesOf(read, 2, r);
+    r[0]->addLayout(modePairs(read, "reqi", "reqa", "keya", "keyb"));
+    r[0]->addStretch(1);
+    labelled(r[0], read, "ComboBox3", "起始块       ",
+             blockList(read, "ComboBox3", hexItems(0, 0x3f), "10"));
+    labelled(r[0], read, "ComboBox6", "块的数量     ",
+             blockList(read, "ComboBox6", hexItems(1, 4), "04"));
+    labelled(r[1], read, "ComboBox4", "密钥       ",
+             makeEditableCombo(read, "ComboBox4", kKeys, kDefaultKey), 1);
+    r[1]->addWidget(makeButton(read, "Button8", "读卡"));
+    r[1]->addWidget(makeCheckBox(read, "CheckBox2", "连续读      "));
 
+    //   Idle All  Key A Key B   起始地址 [..]  块的数量 [..]
+    //   密钥 [key]                写卡  连续写  CheckBox12
+    //   需要录入数据 [16 bytes]
     QGroupBox* write = addGroup("GroupBoxWrite", QString());
-    auto* writeGrid = new QGridLayout(write);
-    writeGrid->addLayout(modePairs(write, "reqii", "reqaa", "keyaa", "keybb"), 0, 0, 1, 4);
-    labelled(writeGrid, 1, 0, write, "ComboBox7", "起始地址        ",
-             makeEditableCombo(write, "ComboBox7", hexItems(0, 0x3f), "10"));
-    labelled(writeGrid, 1, 2, write, "ComboBox8", "块的数量      ",
-             makeEditableCombo(write, "ComboBox8", hexItems(1, 4), "01"));
-    labelled(writeGrid, 2, 0, write, "ComboBox9", "密钥     ",
-             makeEditableCombo(write, "ComboBox9", kKeys, kDefaultKey));
+    std::vector<QHBoxLayout*> w;
+    linesOf(write, 3, w);
+    w[0]->addLayout(modePairs(write, "reqii", "reqaa", "keyaa", "keybb"));
+    w[0]->addStretch(1);
+    labelled(w[0], write, "ComboBox7", "起始地址        ",
+             blockList(write, "ComboBox7", hexItems(0, 0x3f), "10"));
+    labelled(w[0], write, "ComboBox8", "块的数量      ",
+             blockList(write, "ComboBox8", hexItems(1, 4), "01"));
+    labelled(w[1], write, "ComboBox9", "密钥     ",
+             makeEditableCombo(write, "ComboBox9", kKeys, kDefaultKey), 1);
+    w[1]->addWidget(makeButton(write, "Button9", "写卡"));
+    w[1]->addWidget(makeCheckBox(write, "CheckBox1", "连续写        "));
+    w[1]->addWidget(makeCheckBox(write, "CheckBox12", "CheckBox12"));
     QStringList ff;
     for (int i = 0; i < 16; ++i)
         ff.append("FF");
-    writeGrid->addWidget(makeLabel(write, "Edit3Label", "需要录入数据      "), 3, 0);
-    writeGrid->addWidget(makeEdit(write, "Edit3", ff.join(' ')), 3, 1, 1, 3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(makeButton(write, "Button9", "写卡"));
-    buttons->addWidget(makeCheckBox(write, "CheckBox1", "连续写        "));
-    buttons->addWidget(makeCheckBox(write, "CheckBox12", "CheckBox12"));
-    buttons->addStretch(1);
-    writeGrid->addLayout(buttons, 4, 0, 1, 4);
-    writeGrid->setColumnStretch(1, 1);
-    writeGrid->setColumnStretch(3, 1);
+    w[2]->addWidget(makeLabel(write, "Edit3Label", "需要录入数据      "));
+    w[2]->addWidget(makeEdit(write, "Edit3", ff.join(' ')), 1);
 }
 
 void MifarePage::addCardNumberGroup() {
     QGroupBox* group = addGroup("GroupBoxCardNumber", QString());
-    auto* grid = new QGridLayout(group);
-    auto* pairs = radioPair(group, "reql5", "Idle", "reqa5", "All");
-    pairs->addSpacing(12);
-    pairs->addLayout(radioPair(group, "nohalt", "no halt", "yeshalt", "halt"));
-    pairs->addStretch(1);
-    grid->addLayout(pairs, 0, 0, 1, 3);
-    grid->addWidget(makeButton(group, "Button29", "读卡号"), 1, 0);
-    grid->addWidget(makeCheckBox(group, "CheckBox4", "连续读        "), 1, 1);
+    std::vector<QHBoxLayout*> lines;
+    linesOf(group, 2, lines);
+    lines[0]->addLayout(radioPair(group, "reql5", "Idle", "reqa5", "All"));
+    lines[0]->addSpacing(8);
+    lines[0]->addLayout(radioPair(group, "nohalt", "no halt", "yeshalt", "halt"));
+    lines[0]->addStretch(1);
+    lines[1]->addWidget(makeButton(group, "Button29", "读卡号"));
+    lines[1]->addWidget(makeCheckBox(group, "CheckBox4", "连续读        "));
+    lines[1]->addStretch(1);
     // The card-type report: which family the card on the reader belongs to, and its ID.
-    grid->addWidget(makeButton(group, "checkcard", "检测卡类型"), 1, 2);
-    grid->setColumnStretch(3, 1);
+    lines[1]->addWidget(makeButton(group, "checkcard", "检测卡类型"));
 }
 
 void MifarePage::addAddressGroup() {
@@ -136,7 +161,6 @@ void MifarePage::addressClick() {
 
 void MifarePage::addValueGroup() {
     QGroupBox* group = addGroup("GroupBoxValue", QString());
-    auto* grid = new QGridLayout(group);
     struct ValueRow {
         const char *idle, *all, *keyA, *keyB, *sector, *value, *valueLabel, *valueText, *key,
             *keyLabel, *button, *caption;
@@ -149,22 +173,27 @@ void MifarePage::addValueGroup() {
         {"reqiiiii", "reqaaaaa", "keyaaaaa", "keybbbbb", "Edit10", "Edit8", " 减值  ",
          "00 20 00 00", "Edit7", "密钥     ", "Button15", "减值"},
     };
-    // Each row: its radio pairs; sector and value; key and button.
+    // Each row: its radio pairs, sector and value; then key and button.
+    std::vector<QHBoxLayout*> lines;
+    linesOf(group, 7, lines);
     int line = 0;
     for (const ValueRow& r : rows) {
-        grid->addLayout(modePairs(group, r.idle, r.all, r.keyA, r.keyB), line++, 0, 1, 4);
+        QHBoxLayout* first = lines[static_cast<std::size_t>(line++)];
+        QHBoxLayout* second = lines[static_cast<std::size_t>(line++)];
+        first->addLayout(modePairs(group, r.idle, r.all, r.keyA, r.keyB));
+        first->addStretch(1);
         QLineEdit* sector = makeEdit(group, r.sector, "01");
-        sector->setMaximumWidth(40);
-        labelled(grid, line, 0, group, r.sector, "扇区   ", sector);
-        labelled(grid, line++, 2, group, r.value, r.valueLabel,
-                 makeEdit(group, r.value, r.valueText));
-        labelled(grid, line, 0, group, r.key, r.keyLabel, makeEdit(group, r.key, kDefaultKey));
-        grid->addWidget(makeButton(group, r.button, r.caption), line++, 3);
+        sector->setFixedWidth(36);
+        labelled(first, group, r.sector, "扇区   ", sector);
+        QLineEdit* value = makeEdit(group, r.value, r.valueText);
+        value->setMinimumWidth(100);
+        labelled(first, group, r.value, r.valueLabel, value);
+        labelled(second, group, r.key, r.keyLabel, makeEdit(group, r.key, kDefaultKey), 1);
+        second->addWidget(makeButton(group, r.button, r.caption));
     }
-    grid->addWidget(makeLabel(group, "HaltLabel", "Halt命令：     "), line, 0);
-    grid->addWidget(makeButton(group, "Button16", "Halt"), line, 3);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
+    lines[6]->addWidget(makeLabel(group, "HaltLabel", "Halt命令：     "));
+    lines[6]->addStretch(1);
+    lines[6]->addWidget(makeButton(group, "Button16", "Halt"));
 }
 
 }  // namespace orvanta::app

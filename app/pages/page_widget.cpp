@@ -1,7 +1,12 @@
 // Page widgets stack their groups in a scrollable column.
 #include "app/pages/page_widget.h"
 
+#include <QEvent>
+#include <QGridLayout>
+#include <QLayout>
 #include <QScrollArea>
+
+#include <algorithm>
 
 namespace orvanta::app {
 
@@ -16,8 +21,8 @@ PageWidget::PageWidget(const char* name, const QString& caption, PageHost& host,
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(scroll);
     column_ = new QVBoxLayout(content);
-    column_->setContentsMargins(6, 6, 6, 6);
-    column_->setSpacing(6);
+    column_->setContentsMargins(4, 4, 4, 4);
+    column_->setSpacing(4);
     column_->addStretch(1);
     scroll->setWidget(content);
     outer->addWidget(scroll);
@@ -28,7 +33,27 @@ QGroupBox* PageWidget::addGroup(const char* name, const QString& title) {
     group->setObjectName(name);
     // Keep the stretch last.
     column_->insertWidget(column_->count() - 1, group);
+    groups_.append(group);
     return group;
+}
+
+bool PageWidget::event(QEvent* event) {
+    if (event->type() == QEvent::Polish) {
+        // Groups close around their controls: every page shows all of them at the window's size.
+        for (QGroupBox* group : groups_) {
+            QLayout* layout = group->layout();
+            if (layout == nullptr)
+                continue;
+            const QMargins m = layout->contentsMargins();
+            layout->setContentsMargins(std::min(m.left(), 8), std::min(m.top(), 4),
+                                       std::min(m.right(), 8), std::min(m.bottom(), 4));
+            if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+                const int spacing = grid->verticalSpacing();
+                grid->setVerticalSpacing(spacing < 0 ? 4 : std::min(spacing, 4));
+            }
+        }
+    }
+    return QWidget::event(event);
 }
 
 }  // namespace orvanta::app

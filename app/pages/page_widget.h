@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QGroupBox>
+#include <QList>
 #include <QString>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -20,6 +21,7 @@ public:
     PageHost& host() const { return host_; }
 
 protected:
+    bool event(QEvent* event) override;
     // Adds a group box below the ones added before (the page scrolls when they outgrow it).
     QGroupBox* addGroup(const char* name, const QString& title);
     // The column the groups stand in, for anything that is not a group.
@@ -29,6 +31,7 @@ private:
     QString caption_;
     PageHost& host_;
     QVBoxLayout* column_;
+    QList<QGroupBox*> groups_;  // the column's groups, drawn close around their controls
 };
 
 }  // namespace orvanta::app

@@ -4,49 +4,22 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPalette>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "app/pages/controls.h"
 #include "pages/baud_codes.h"
+#include "app/styles.h"
 #include "pages/uhf_settings.h"
 
 namespace orvanta::app {
 
 namespace {
 
-// A label kept on one line: where its column is narrower than its text, it shows the text cut
-// with "…" and the whole text as its tip. Its text stays whole, blanks included.
-class OneLineLabel : public QLabel {
-public:
-    OneLineLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
-        setToolTip(text);
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    }
-    QSize minimumSizeHint() const override {
-        return {fontMetrics().horizontalAdvance(QStringLiteral("范围…")),
-                QLabel::minimumSizeHint().height()};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const QRect area = contentsRect();
-        painter.setPen(palette().color(foregroundRole()));
-        // Trailing blanks only pad the text; they are not worth a "…".
-        QString shown = text();
-        while (shown.endsWith(' '))
-            shown.chop(1);
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(shown, Qt::ElideRight, area.width()));
-    }
-};
-
+// A label that takes a second line where its column is narrower than its text: never cut.
 QLabel* oneLineLabel(QWidget* parent, const std::string& name, const char* text) {
-    auto* label = new OneLineLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(QString::fromStdString(name));
+    QLabel* label = makeLabel(parent, name.c_str(), QString::fromUtf8(text));
+    label->setWordWrap(true);
     return label;
 }
 
@@ -69,8 +42,10 @@ void PrefixPage::addAffixGroup() {
     int row = 0;
     for (const pages::AffixRow& affix : pages::affixRows()) {
         for (int i = 0; i < 4; ++i) {
-            grid->addWidget(oneLineLabel(group, std::string(affix.edits[i]) + "Label", columns[i]),
-                            row, i + 1);
+            QLabel* header = oneLineLabel(group, std::string(affix.edits[i]) + "Label", columns[i]);
+            // The suffix's byte columns are the prefix's: one line of headers serves both.
+            header->setVisible(row == 0);
+            grid->addWidget(header, row, i + 1);
         }
         grid->addWidget(makeLabel(group, (std::string(affix.verb) + "Label").c_str(),
                                   QString::fromUtf8(affix.label) + "：   "),
@@ -89,7 +64,7 @@ void PrefixPage::addAffixGroup() {
 void PrefixPage::addParameterGroup() {
     QGroupBox* group = addGroup("GroupBox30", "915M机器信息");
     auto* grid = new QGridLayout(group);
-    grid->setVerticalSpacing(1);
+    grid->setVerticalSpacing(0);
     grid->setContentsMargins(9, 2, 9, 4);
     int row = 0;
     for (const pages::ParameterRow& p : pages::parameterRows()) {
@@ -130,7 +105,7 @@ void PrefixPage::addParameterGroup() {
             }
             default: {
                 QLineEdit* edit = makeEdit(group, p.control, p.fallback);
-                edit->setFixedWidth(60);
+                edit->setFixedWidth(44);  // two hexadecimal digits
                 grid->addWidget(edit, row, 1);
                 break;
             }
@@ -138,17 +113,17 @@ void PrefixPage::addParameterGroup() {
         if (*p.range != '\0') {
             grid->addWidget(oneLineLabel(group, std::string(p.control) + "Range", p.range), row, 2);
         }
-        grid->addWidget(makeButton(group, p.button, "设置"), row, 3);
+        QPushButton* set = makeButton(group, p.button, "设置");
+        set->setFixedWidth(64);  // the labels need the room more than "设置" does
+        grid->addWidget(set, row, 3);
         ++row;
     }
-    grid->setColumnStretch(0, 2);
-    grid->setColumnStretch(2, 3);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(2, 1);
     // The USB interface mode switch: to the virtual serial port, over USB HID.
     grid->addWidget(makeLabel(group, "Button71Label", "USB键盘模式切换：  "), row, 0);
     QLabel* serial = makeLabel(group, "Button71Note", "切换成USB虚拟串口：  ");
-    QPalette highlighted = serial->palette();
-    highlighted.setColor(QPalette::WindowText, Qt::red);
-    serial->setPalette(highlighted);
+    useAccent(*serial, QPalette::WindowText, Accent::Warning);
     grid->addWidget(serial, row, 1, 1, 2);
     grid->addWidget(makeButton(group, "Button71", "设置"), row, 3);
 }

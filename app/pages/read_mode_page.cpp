@@ -1,7 +1,6 @@
 // The read-mode page: "读卡模式切换" (modes over USB) and "EPC自动写卡" (EPC read and issuing).
 #include "app/pages/read_mode_page.h"
 
-#include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,10 +30,7 @@ void ReadModePage::addIssuingGroup() {
     QGroupBox* group = addGroup("GroupBox35", "EPC自动写卡");
     auto* grid = new QGridLayout(group);
 
-    QLineEdit* edit54 = makeEdit(group, "Edit54", "000000000000000000000001");
-    QFont large = edit54->font();
-    large.setPixelSize(32);
-    edit54->setFont(large);
+    QLineEdit* edit54 = makeLargeEdit(group, "Edit54", "000000000000000000000001", 32);
     // Beside the EPC, its GS1 reading (tag URI and serial) when it has one.
     auto* epc = new QVBoxLayout;
     epc->addWidget(edit54);

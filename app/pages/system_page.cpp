@@ -5,6 +5,7 @@
 #include <QGridLayout>
 
 #include "app/pages/controls.h"
+#include "app/styles.h"
 #include "link/codec/int_text.h"
 
 namespace orvanta::app {
@@ -89,13 +90,9 @@ void SystemPage::addStateGroup() {
     grid->addWidget(makeLabel(group, "Label56", "读卡器硬件状态切换：      "), 0, 0);
     QPushButton* active = makeButton(group, "Button52", "主动读卡");
     QPushButton* passive = makeButton(group, "Button53", "被动读卡");
-    // Their captions stand out in the menu-highlight and the highlight colour.
-    QPalette activePalette = active->palette();
-    activePalette.setColor(QPalette::ButtonText, palette().color(QPalette::Link));
-    active->setPalette(activePalette);
-    QPalette passivePalette = passive->palette();
-    passivePalette.setColor(QPalette::ButtonText, palette().color(QPalette::Highlight));
-    passive->setPalette(passivePalette);
+    // Their captions stand out in the look's link and highlight colours.
+    useAccent(*active, QPalette::ButtonText, Accent::Link);
+    useAccent(*passive, QPalette::ButtonText, Accent::Highlight);
     grid->addWidget(active, 0, 1);
     grid->addWidget(passive, 0, 2);
     grid->addWidget(makeLabel(group, "Label57", "程序等待时间：   "), 1, 0);

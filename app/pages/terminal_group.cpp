@@ -33,36 +33,46 @@ QString chosenFile(QFileDialog& dialog) {
 
 TerminalGroup::TerminalGroup(QGroupBox* group, PageHost& host)
     : QObject(group), host_(host), group_(group) {
+    // The send box; below it the four buttons; then the path, the period and automatic sending.
     auto* grid = new QGridLayout(group);
     memo1_ = new QPlainTextEdit(qText(pages::kDefaultSendText), group);
     memo1_->setObjectName("Memo1");
     memo1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo1_->setMinimumHeight(80);
-    grid->addWidget(memo1_, 0, 0, 1, 6);
+    memo1_->setMinimumHeight(64);
+    grid->addWidget(memo1_, 0, 0);
 
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(makeButton(group, "Button3", "发送数据"));
+    QPushButton* button6 = makeButton(group, "Button6", "载入数据");
+    QPushButton* button5 = makeButton(group, "Button5", "另存为");
+    QPushButton* button7 = makeButton(group, "Button7", "清空发送框");
+    for (QPushButton* b : {button6, button5, button7})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    grid->addLayout(buttons, 1, 0);
+
+    auto* settings = new QHBoxLayout;
     auto* paths = new QGroupBox(group);
     paths->setObjectName("GroupBox40");
     auto* pathRow = new QHBoxLayout(paths);
+    pathRow->setContentsMargins(6, 2, 6, 2);
     auto* exclusive = new QButtonGroup(paths);
     for (QRadioButton* b : {makeRadioButton(paths, "RadioButton37", "串口发送", true),
                             makeRadioButton(paths, "RadioButton38", "USB发送")}) {
         exclusive->addButton(b);
         pathRow->addWidget(b);
     }
-    grid->addWidget(paths, 1, 0, 2, 1);
-
-    grid->addWidget(makeButton(group, "Button3", "发送数据"), 1, 1);
-    QPushButton* button6 = makeButton(group, "Button6", "载入数据");
-    QPushButton* button5 = makeButton(group, "Button5", "另存为");
-    QPushButton* button7 = makeButton(group, "Button7", "清空发送框");
-    grid->addWidget(button6, 1, 2);
-    grid->addWidget(button5, 1, 3);
-    grid->addWidget(button7, 1, 4);
-    grid->addWidget(makeLabel(group, "Edit6Label", "周期："), 2, 1);
-    grid->addWidget(makeEdit(group, "Edit6", qText(pages::kDefaultSendPeriod)), 2, 2);
-    grid->addWidget(makeLabel(group, "Edit6Unit", "毫秒      "), 2, 3);
-    grid->addWidget(makeCheckBox(group, "CheckBox3", "自动发送"), 2, 4);
-    grid->setColumnStretch(5, 1);
+    settings->addWidget(paths);
+    settings->addSpacing(8);
+    settings->addWidget(makeLabel(group, "Edit6Label", "周期："));
+    QLineEdit* period = makeEdit(group, "Edit6", qText(pages::kDefaultSendPeriod));
+    period->setMaximumWidth(70);
+    settings->addWidget(period);
+    settings->addWidget(makeLabel(group, "Edit6Unit", "毫秒      "));
+    settings->addSpacing(8);
+    settings->addWidget(makeCheckBox(group, "CheckBox3", "自动发送"));
+    settings->addStretch(1);
+    grid->addLayout(settings, 2, 0);
 
     connect(button6, &QPushButton::clicked, this, &TerminalGroup::Button6Click);
     connect(button5, &QPushButton::clicked, this, &TerminalGroup::Button5Click);

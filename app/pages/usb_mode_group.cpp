@@ -3,9 +3,9 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPalette>
 
 #include "app/pages/controls.h"
+#include "app/styles.h"
 #include "pages/read_mode.h"
 
 namespace orvanta::app {
@@ -14,9 +14,7 @@ void fillUsbModeGroup(QGroupBox& group, PageHost& host) {
     auto* grid = new QGridLayout(&group);
     grid->addWidget(makeLabel(&group, "Button76Label", "切换成USB_HID模式：       "), 0, 0, 1, 2);
     QLabel* keyboard = makeLabel(&group, "Button76Note", "切换成USB键盘输出：       ");
-    QPalette highlighted = keyboard->palette();
-    highlighted.setColor(QPalette::WindowText, Qt::red);
-    keyboard->setPalette(highlighted);
+    useAccent(*keyboard, QPalette::WindowText, Accent::Warning);
     grid->addWidget(keyboard, 0, 2);
     grid->addWidget(makeButton(&group, "Button76", "设置"), 0, 3);
 
@@ -25,14 +23,27 @@ void fillUsbModeGroup(QGroupBox& group, PageHost& host) {
 
 void addReadModeSettings(QGroupBox& group, QGridLayout& grid, int row, bool serial,
                          const char* setButton, const char* mapButton, PageHost& host) {
-    bool first = true;
+    // The modes in two columns, the storage-sector fields on one line below them, the buttons
+    // beside the last mode:
+    //   mode 1 | mode 2
+    //   mode 3 | mode 4
+    //   mode 5 | 设置 扇区结构
+    //   扇区 [..] 密码 [....] 地址 [..] 长度 [..]
+    int index = 0;
     for (const pages::ReadModeRow& r : pages::readModeRows()) {
         grid.addWidget(makeRadioButton(&group, serial ? r.serialRadio : r.usbRadio,
-                                       QString::fromUtf8(r.caption), first),
-                       row, 0, 1, 4);
-        first = false;
-        ++row;
+                                       QString::fromUtf8(r.caption), index == 0),
+                       row + index / 2, (index % 2) * 2, 1, 2);
+        ++index;
     }
+    const int below = row + (index + 1) / 2;
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(makeButton(&group, setButton, "设置"));
+    QPushButton* map = makeButton(&group, mapButton, "扇区结构");
+    buttons->addWidget(map);
+    grid.addLayout(buttons, below - 1, 2, 1, 2);
+
     const pages::SectorEdits& e = serial ? pages::kSerialSectorEdits : pages::kUsbSectorEdits;
     const pages::SectorInputs fallback;
     const std::pair<const char*, std::pair<const char*, const std::string*>> fields[] = {
@@ -41,20 +52,13 @@ void addReadModeSettings(QGroupBox& group, QGridLayout& grid, int row, bool seri
         {e.start, {"地址   ", &fallback.start}},
         {e.length, {"长度     ", &fallback.length}},
     };
-    int column = 0;
+    auto* line = new QHBoxLayout;
     for (const auto& [name, field] : fields) {
-        grid.addWidget(makeLabel(&group, (std::string(name) + "Label").c_str(), field.first), row,
-                       column);
-        grid.addWidget(makeEdit(&group, name, QString::fromStdString(*field.second)), row + 1,
-                       column);
-        ++column;
+        line->addWidget(makeLabel(&group, (std::string(name) + "Label").c_str(), field.first));
+        QLineEdit* edit = makeEdit(&group, name, QString::fromStdString(*field.second));
+        line->addWidget(edit, name == e.password ? 3 : 1);
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(makeButton(&group, setButton, "设置"));
-    QPushButton* map = makeButton(&group, mapButton, "扇区结构");
-    buttons->addWidget(map);
-    grid.addLayout(buttons, row + 2, 0, 1, 4);
+    grid.addLayout(line, below, 0, 1, 4);
     QObject::connect(map, &QPushButton::clicked, &group, [&host] { host.showMemoryMap(); });
 }
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -95,14 +96,15 @@ TEST_F(WindowTest, CatalogueButtonRunsItsCommandOnTheLiveReader) {
     EXPECT_TRUE(errors.isEmpty());
 }
 
-TEST_F(WindowTest, WithoutAReaderCommandsReportTheMissingDevice) {
-    const pages::Command* command = pages::findVerb("version");
-    if (command == nullptr)
-        GTEST_SKIP() << "no version command in the catalogue";
-    window->submit(commandJob(*window, *command, window->address()));
-    QTRY_VERIFY_WITH_TIMEOUT(logText().contains("通讯错误，没有接收到数据..   "), 3000);
-    EXPECT_TRUE(logText().startsWith("无有效数据，请检查设备是否联接....\n"))
-        << logText().toStdString();
+// With no reader chosen a command sends nothing; its one line says where to choose a reader.
+TEST_F(WindowTest, WithoutAReaderNothingIsSentAndTheLogSaysWhereToChooseOne) {
+    window->findChild<QPushButton*>("Button63")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!logText().isEmpty(), 3000);
+    QTest::qWait(50);
+    EXPECT_EQ(logText().toStdString(),
+              "命令没有发送：未选择读卡器，请在菜单“读卡器”中选择   01:02:03 PM");
+    EXPECT_EQ(window->statusPanels().readerPanel()->text(), "未选择读卡器，请在菜单“读卡器”中选择");
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST(SystemReaders, VirtualReaderBringsItsModuleOnAPseudoTerminal) {
@@ -110,7 +112,7 @@ TEST(SystemReaders, VirtualReaderBringsItsModuleOnAPseudoTerminal) {
     EXPECT_TRUE(readers.modulePtyPath().empty());
     auto reader = readers.open("sim");
     ASSERT_TRUE(reader) << reader.error();
-    EXPECT_EQ((*reader)->describe(), "虚拟读卡器");
+    EXPECT_EQ((*reader)->describe(), "虚拟读卡器（UHF 915MHz）");
     const QString path = QString::fromStdString(readers.modulePtyPath());
     ASSERT_FALSE(path.isEmpty());
     EXPECT_TRUE(link::scanSerialPorts().items.contains(path));
@@ -127,12 +129,13 @@ TEST(SystemReaders, VirtualReaderBringsItsModuleOnAPseudoTerminal) {
 
 TEST_F(WindowTest, StatusBarNamesTheLiveReader) {
     window->setReader(std::make_unique<sim::SimReader>());
-    QTRY_COMPARE_WITH_TIMEOUT(window->statusPanels().readerPanel()->text(), QString("虚拟读卡器"),
+    QTRY_COMPARE_WITH_TIMEOUT(window->statusPanels().readerPanel()->text(),
+                              QString("虚拟读卡器（UHF 915MHz）"),
                               2000);
     window->setReader(nullptr);
     // With none, the status bar says where to get one.
     QTRY_COMPARE_WITH_TIMEOUT(window->statusPanels().readerPanel()->text(),
-                              QString("未连接读卡器：请在菜单“读卡器”中选择"), 2000);
+                              QString("未选择读卡器，请在菜单“读卡器”中选择"), 2000);
 }
 
 TEST(ReaderMenu, ATcpReaderConnectsOffTheWindowThread) {
@@ -176,8 +179,19 @@ TEST(ReaderMenu, ATcpReaderConnectsOffTheWindowThread) {
     window.chooseReader("sim");
     emit menu->aboutToShow();
     EXPECT_TRUE(window.findChild<QAction*>("ReaderSim")->isChecked());
+    EXPECT_FALSE(window.findChild<QAction*>("ReaderSimHf")->isChecked());
     EXPECT_FALSE(window.findChild<QAction*>("ReaderTcp")->isChecked());
-    QTRY_VERIFY_WITH_TIMEOUT(logHas("当前读卡器：虚拟读卡器"), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(logHas("当前读卡器：虚拟读卡器（UHF 915MHz）"), 2000);
+
+    // Both families are offered; the live one is checked.
+    window.findChild<QAction*>("ReaderSimHf")->trigger();
+    emit menu->aboutToShow();
+    EXPECT_TRUE(window.findChild<QAction*>("ReaderSimHf")->isChecked());
+    EXPECT_FALSE(window.findChild<QAction*>("ReaderSim")->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(logHas("当前读卡器：虚拟读卡器（13.56MHz）"), 2000);
+    window.chooseReader("sim:stream:dwell=300");
+    emit menu->aboutToShow();
+    EXPECT_TRUE(window.findChild<QAction*>("ReaderSim")->isChecked());
 }
 
 TEST(ReaderMenu, ListsRunningSimsAndSerialPortsAndSaysWhyAReaderDidNotOpen) {
@@ -258,6 +272,9 @@ TEST(ErrorText, TheLinksMessagesInChinese) {
          "/dev/ttyUSB0：串口属于dialout组；请加入该组（sudo "
          "adduser $USER dialout），然后注销并重新登录"},
         {"输出格式：请选择", "输出格式：请选择"},
+        // The window never points to the command line.
+        {"串口没有打开，未发送（窗口：在“通讯信息”中打开串口；命令行：--serial PATH）",
+         "串口没有打开，未发送：请在“通讯信息”中打开串口"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(inChinese(c.english).toStdString(), c.chinese);

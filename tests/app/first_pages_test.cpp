@@ -53,10 +53,32 @@ TEST_F(FirstPagesTest, SetReadAndResetTheFormat) {
                            "输出格式：  后面不加问号 ", "输出格式：  最后面不加回车 ",
                            "没有增加自定义字节输出。   ", ""}));
 
+    // The page shows what was read: the format's radio button and the options.
+    find<QRadioButton>("RadioButton17")->setChecked(true);
+    find<QCheckBox>("CheckBox16")->setChecked(false);
+    find<QCheckBox>("CheckBox15")->setChecked(true);
+    find<QCheckBox>("CheckBox21")->setChecked(true);
+    click("Button25", 8);
+    EXPECT_TRUE(find<QRadioButton>("RadioButton5")->isChecked());
+    EXPECT_TRUE(find<QCheckBox>("CheckBox16")->isChecked());
+    EXPECT_FALSE(find<QCheckBox>("CheckBox15")->isChecked());
+    EXPECT_FALSE(find<QCheckBox>("CheckBox21")->isChecked());
+
+    // A factory reset is asked first; declined, nothing is sent.
+    confirmAnswer = false;
+    find<QPushButton>("Button57")->click();
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions.front().contains("恢复出厂")) << questions.front().toStdString();
+    QTest::qWait(100);
+    EXPECT_EQ(click("Button25", 8)[1], "输出格式为：  10位16进制") << "the format was kept";
+    confirmAnswer = true;
     EXPECT_EQ(click("Button57", 2), (QStringList{"恢复出厂设置成功   " + kStamp, ""}));
+    EXPECT_EQ(questions.size(), 2);
     const QStringList reset = click("Button25", 8);
     EXPECT_EQ(reset[1], "输出格式为：  10位10进制（id后4字节转换）");
     EXPECT_EQ(reset[5], "输出格式：  最后面加回车");
+    EXPECT_TRUE(find<QRadioButton>("RadioButton16")->isChecked());
+    EXPECT_TRUE(find<QCheckBox>("CheckBox15")->isChecked());
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/command_binding.h"
 #include "app/page_control.h"
 #include "link/codec/hex_text.h"
 #include "sim/sim_reader.h"
@@ -63,12 +64,12 @@ TEST_F(Iso15693PageTest, ShownWithAllPagesAndAtItsDefaults) {
         EXPECT_FALSE(box->isEditable()) << name;
         EXPECT_EQ(box->count(), 4) << name;
     }
-    const std::pair<const char*, const char*> edits[] = {
+    const std::pair<const char*, QString> edits[] = {
         {"Edit14", "01"}, {"Edit13", "05"},          {"Edit55", ""},   {"Edit48", "05"},
         {"Edit49", "01"}, {"Edit16", "11 22 33 44"}, {"Edit18", "05"}, {"Edit15", "06"},
         {"Edit17", "08"}, {"Edit21", "00"},          {"Edit20", "05"}, {"Edit43", ""}};
     for (const auto& [name, text] : edits)
-        EXPECT_EQ(find<QLineEdit>(name)->text(), text) << name;
+        EXPECT_EQ(controlText(*window, name), text.toStdString()) << name;
     EXPECT_EQ(find<QPushButton>("Button37")->text(), "防冲突");
     EXPECT_EQ(find<QPushButton>("Button49")->text(), "块安全位");
     EXPECT_EQ(find<QCheckBox>("CheckBox7")->text(), "连续写   ");
@@ -82,7 +83,16 @@ TEST_F(Iso15693PageTest, ListSelectReadWriteLockAndTheLowerHalf) {
     EXPECT_EQ(listed[4], "第2张卡卡号为：E0 04 01 00 87 65 43 21 ");
 
     // The card line's UID, pasted as shown, selects the card.
-    find<QLineEdit>("Edit19")->setText(listed[4].section("：", 1));
+    // The UIDs just listed are offered in every UID field; the text typed stays.
+    for (const char* uid : {"Edit55", "Edit50", "Edit19", "Edit28", "Edit43"}) {
+        auto* field = find<QComboBox>(uid);
+        EXPECT_TRUE(field->isEditable()) << uid;
+        EXPECT_EQ(field->count(), 2) << uid;
+        EXPECT_EQ(field->itemText(1), "E0 04 01 00 87 65 43 21") << uid;
+        EXPECT_EQ(field->currentText(), "") << uid;
+    }
+    // The second card picked from the list selects it.
+    find<QComboBox>("Edit19")->setCurrentIndex(1);
     EXPECT_EQ(click("Button42", 3), (QStringList{"选择卡操作成功   " + kStamp, "", ""}));
     choose("ComboBox11", "Other");
     find<QLineEdit>("Edit16")->setText("CA FE BA BE");
@@ -121,9 +131,9 @@ TEST_F(Iso15693PageTest, ListSelectReadWriteLockAndTheLowerHalf) {
 TEST_F(Iso15693PageTest, ContinuousModesRunUntilTheirBoxIsCleared) {
     find<QLineEdit>("Edit22")->setText("0");
     choose("ComboBox10", "uid");
-    find<QLineEdit>("Edit55")->setText("E0 04 01 00 12 34 56 78");
+    find<QComboBox>("Edit55")->setEditText("E0 04 01 00 12 34 56 78");
     choose("ComboBox11", "uid");
-    find<QLineEdit>("Edit50")->setText("E0 04 01 00 12 34 56 78");
+    find<QComboBox>("Edit50")->setEditText("E0 04 01 00 12 34 56 78");
     const std::pair<const char*, QString> modes[] = {
         {"CheckBox5", "第2张卡卡号为"},
         {"CheckBox6", "读卡返回数据为：0000000000"},

@@ -1,9 +1,12 @@
 // The log pane: entries as lines, the bound on its lines, clearing, and saving as RTF.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -13,6 +16,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <sys/resource.h>
 #include <csignal>
@@ -176,7 +180,51 @@ TEST(LogPane, PopupMenuItemsInOrder) {
     EXPECT_EQ(names,
               QStringList({"MenuItem1", "MenuItem2", "", "N15", "N20", "", "N17", "N18", "N19"}));
     EXPECT_EQ(pane.font().pointSize(), 10);
-    EXPECT_FALSE(pane.isReadOnly());
+    // Only the items that leave the record as it is can be chosen.
+    for (QAction* a : pane.popupMenu()->actions())
+        if (!a->isSeparator())
+            EXPECT_EQ(a->isEnabled(), !QStringList({"N15", "N17", "N19"}).contains(a->objectName()))
+                << a->objectName().toStdString();
+}
+
+// The keyboard selects and copies the record but never changes it, and Tab passes it by.
+TEST(LogPane, TheKeyboardCannotChangeTheRecord) {
+    QWidget form;
+    auto* before = new QLineEdit(&form);
+    auto* pane = new LogPane(&form);
+    auto* after = new QLineEdit(&form);
+    auto* layout = new QVBoxLayout(&form);
+    for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(pane),
+                       static_cast<QWidget*>(after)})
+        layout->addWidget(w);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    pane->appendEntry("写卡成功   01:02:03 PM");
+    pane->flush();
+
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after) << "Tab does not stop in the log pane";
+
+    pane->setFocus();
+    QTest::keyClicks(pane, "typed");
+    QTest::keyClick(pane, Qt::Key_Tab);
+    QTest::keyClick(pane, Qt::Key_Backspace);
+    QTest::keyClick(pane, Qt::Key_Delete);
+    QTest::keyClick(pane, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(pane, Qt::Key_Return);
+    EXPECT_EQ(pane->toPlainText(), "写卡成功   01:02:03 PM");
+
+    QTest::keyClick(pane, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(pane->textCursor().selectedText(), "写卡成功   01:02:03 PM");
+    QApplication::clipboard()->clear();
+    QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "写卡成功   01:02:03 PM");
+
+    // "清空" still empties it.
+    pane->clearAll();
+    EXPECT_TRUE(pane->toPlainText().isEmpty());
 }
 
 TEST(LogPane, SavesRtfUnderTheNameAsTypedAndTheChineseTextReadsBack) {

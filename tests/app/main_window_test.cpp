@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLibraryInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -15,10 +16,12 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 #include "app/log_pane.h"
@@ -28,6 +31,7 @@
 #include "app/status_panels.h"
 #include "app/styles.h"
 #include "app/version_window.h"
+#include "sim/sim_reader.h"
 #include "window_fixture.h"
 
 namespace orvanta::app::test {
@@ -80,9 +84,8 @@ TEST_F(WindowTest, OpensWithItsPagesCaptionsAndDefaults) {
     EXPECT_EQ(window->objectName(), "TForm1");
     EXPECT_EQ(window->windowTitle(), "Orvanta V2.7");
     EXPECT_EQ(window->size(), QSize(857, 647));
-    EXPECT_EQ(window->minimumSize(), window->maximumSize());
-    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(window->minimumSize(), QSize(857, 647));
+    EXPECT_GT(window->maximumWidth(), 4000) << "the window can be made larger";
 
     PageControl& pages = window->pageControl();
     EXPECT_EQ(pages.objectName(), "PageControl1");
@@ -148,7 +151,7 @@ TEST_F(WindowTest, OpensWithItsPagesCaptionsAndDefaults) {
     EXPECT_EQ(status.panel(3)->minimumWidth(), 200);
     EXPECT_EQ(status.timer()->interval(), 1000);
     EXPECT_TRUE(status.timer()->isActive());
-    EXPECT_EQ(status.readerPanel()->text(), "未连接读卡器：请在菜单“读卡器”中选择");
+    EXPECT_EQ(status.readerPanel()->text(), "未选择读卡器，请在菜单“读卡器”中选择");
 }
 
 TEST_F(WindowTest, MenusHoldTheirItems) {
@@ -163,32 +166,167 @@ TEST_F(WindowTest, MenusHoldTheirItems) {
     EXPECT_EQ(find<QMenu>("N3")->title(), "关于");
 }
 
-// The two pages an operator works on show every control at the window's size, in every style:
-// no scroll bar, nothing cut at the right.
-TEST_F(WindowTest, WorkingPagesFitTheirPageInEveryStyle) {
+// The controls under `page` that do not show their whole text: a caption wider than its button,
+// a label wider than its place, an edit's text wider than the edit.
+QStringList cutControls(QWidget& page) {
+    QStringList cut;
+    for (QWidget* w : page.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&page))
+            continue;
+        bool whole = true;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            whole = label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
+                                      : label->sizeHint().width() <= label->width();
+        } else if (auto* push = qobject_cast<QPushButton*>(w)) {
+            whole = push->fontMetrics().horizontalAdvance(push->text()) + 8 <= push->width();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            whole = button->sizeHint().width() <= button->width();
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            // The text's advance within the frame and the edit's own margins of a few pixels.
+            whole = edit->fontMetrics().horizontalAdvance(edit->text()) <= edit->width() - 8;
+        }
+        if (!whole)
+            cut.append(w->objectName());
+    }
+    return cut;
+}
+
+double luminance(const QColor& c) {
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// The controls under `page` whose text hardly stands out from their background (contrast ratio
+// under 3:1), as a colour kept from another look would.
+QStringList faintControls(QWidget& page) {
+    QStringList faint;
+    for (QWidget* w : page.findChildren<QWidget*>()) {
+        // Greyed controls are meant to recede.
+        if (!w->isVisibleTo(&page) || !w->isEnabled() ||
+            !(qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)))
+            continue;
+        const double text = luminance(w->palette().color(w->foregroundRole()));
+        const double back = luminance(w->palette().color(w->backgroundRole()));
+        if ((std::max(text, back) + 0.05) / (std::min(text, back) + 0.05) < 3.0)
+            faint.append(w->objectName());
+    }
+    return faint;
+}
+
+// Every page, the hidden ones shown, shows every control whole at the window's size in every
+// look: no scroll bar, nothing cut.
+TEST_F(WindowTest, EveryPageFitsTheWindowInEveryLook) {
+    open(WindowOptions{.allPages = true});
     window->show();
     for (int style = -1; style < 6; ++style) {
         if (style < 0)
             applyInitialStyle();
         else
             applyStoredStyle(style);
-        for (int page : {MainWindow::kTabSheet1, MainWindow::kTabSheet7}) {
+        for (int page = 0; page < MainWindow::kPageCount; ++page) {
             window->pageControl().setCurrentIndex(page);
-            auto* scroll = window->pageControl().widget(page)->findChild<QScrollArea*>();
+            QWidget& sheet = *window->pageControl().widget(page);
+            auto* scroll = sheet.findChild<QScrollArea*>();
             ASSERT_NE(scroll, nullptr);
             for (int i = 0; i < 3; ++i)
                 QCoreApplication::processEvents();
+            const std::string where = appliedStyleName().toStdString() + ", " +
+                                      sheet.objectName().toStdString() + ": ";
             EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0)
-                << appliedStyleName().toStdString() << ", page " << page << ": content "
-                << scroll->widget()->minimumSizeHint().height() << " high in "
+                << where << "content "
+                << scroll->widget()->heightForWidth(scroll->viewport()->width()) << " high in "
                 << scroll->viewport()->height();
             EXPECT_LE(scroll->widget()->minimumSizeHint().width(), scroll->viewport()->width())
-                << appliedStyleName().toStdString() << ", page " << page << ": content "
-                << scroll->widget()->minimumSizeHint().width() << " wide in "
-                << scroll->viewport()->width();
+                << where << "content " << scroll->widget()->minimumSizeHint().width()
+                << " wide in " << scroll->viewport()->width();
+            EXPECT_TRUE(cutControls(sheet).isEmpty())
+                << where << "cut: " << cutControls(sheet).join(", ").toStdString();
+            EXPECT_TRUE(faintControls(sheet).isEmpty())
+                << where << "faint: " << faintControls(sheet).join(", ").toStdString();
         }
     }
     applyInitialStyle();
+}
+
+// Made larger, the window gives the room to the log pane; the pages keep their width.
+TEST_F(WindowTest, TheLogPaneTakesTheRoomOfALargerWindow) {
+    window->show();
+    QCoreApplication::processEvents();
+    const QSize logAtStart = window->logPane().size();
+    window->resize(1400, 1000);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(window->pageControl().width(), 529);
+    EXPECT_GE(window->logPane().width(), logAtStart.width() + 1400 - 857 - 10);
+    EXPECT_GE(window->logPane().height(), logAtStart.height() + 1000 - 647 - 10);
+}
+
+// All ten tabs shown: two rows, no scroll arrows, every caption whole; five tabs share one row.
+TEST_F(WindowTest, TabsTakeRowsAndShowEveryCaption) {
+    for (const bool all : {false, true}) {
+        open(WindowOptions{.allPages = all});
+        window->show();
+        QCoreApplication::processEvents();
+        PageTabBar* bar = window->pageControl().pageTabBar();
+        EXPECT_EQ(bar->rowCount(), all ? 2 : 1);
+        for (QWidget* arrow : bar->findChildren<QWidget*>())
+            EXPECT_FALSE(arrow->isVisible()) << "no scroll arrows";
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect rect = bar->pageTabRect(i);
+            EXPECT_EQ(rect.isEmpty(), !bar->isTabVisible(i)) << i;
+            if (rect.isEmpty())
+                continue;
+            EXPECT_GE(rect.left(), 0) << i;
+            EXPECT_LE(rect.right(), bar->width()) << i;
+            EXPECT_GE(rect.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)) + 8)
+                << bar->tabText(i).toStdString();
+            EXPECT_EQ(bar->pageTabAt(rect.center()), i);
+        }
+        // Clicking a tab in either row shows its page.
+        const int last = MainWindow::kTabSheet10;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->pageTabRect(last).center());
+        EXPECT_EQ(window->pageControl().currentIndex(), last);
+    }
+}
+
+// Ctrl+Tab, Ctrl+Shift+Tab and the arrow keys walk the shown pages only, the hidden ones skipped
+// until the menu shows them.
+TEST_F(WindowTest, KeysNeverReachAHiddenPage) {
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    PageControl& pages = window->pageControl();
+    const auto walk = [&](QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QList<int> seen;
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(target, key, modifiers);
+            seen.append(pages.currentIndex());
+        }
+        return seen;
+    };
+    const QList<int> shown = {0, 6, 7, 8, 9};
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_Tab, Qt::KeyboardModifiers(Qt::ControlModifier)},
+          std::pair{Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier}}) {
+        const QList<int> seen = walk(&pages, key, modifiers);
+        for (int index : seen)
+            EXPECT_TRUE(shown.contains(index)) << "reached hidden page " << index;
+        for (int index : shown)
+            EXPECT_TRUE(seen.contains(index)) << "never reached page " << index;
+    }
+    pages.setCurrentIndex(0);
+    for (int index : walk(pages.pageTabBar(), Qt::Key_Right, {}))
+        EXPECT_TRUE(shown.contains(index)) << "reached hidden page " << index;
+
+    find<QAction>("AllPages")->trigger();
+    pages.setCurrentIndex(0);
+    QTest::keyClick(&pages, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(pages.currentIndex(), MainWindow::kTabSheet4) << "shown pages are reachable again";
+    // Hiding the pages while one of them is open goes back to a shown one.
+    find<QAction>("AllPages")->trigger();
+    EXPECT_TRUE(shown.contains(pages.currentIndex()));
 }
 
 TEST_F(WindowTest, QtsOwnButtonsSpeakChinese) {
@@ -223,6 +361,8 @@ TEST_F(WindowTest, EachStyleItemAppliesItsStoredStyle) {
     for (int i = 0; i < 6; ++i) {
         find<QAction>(items[i])->trigger();
         EXPECT_EQ(appliedStyleName(), names[i]);
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(find<QAction>(items[k])->isChecked(), k == i) << items[k] << " after " << i;
         const QColor background = QApplication::palette().color(QPalette::Window);
         EXPECT_EQ(background, storedStylePalette(i).color(QPalette::Window));
         windows.insert(background.rgb());
@@ -239,6 +379,7 @@ TEST_F(WindowTest, EachStyleItemAppliesItsStoredStyle) {
     options.style = 3;
     open(options);
     EXPECT_EQ(appliedStyleName(), "skin2");
+    EXPECT_TRUE(find<QAction>("N13")->isChecked()) << "the look chosen at start is checked";
 }
 
 TEST_F(WindowTest, VersionHistoryShowsItsTwelveLinesEveryTime) {
@@ -370,33 +511,33 @@ QCheckBox* addBox(MainWindow& window, const char* page, const char* name) {
     return box;
 }
 
+// Waits until every command queued so far has come back (the runner keeps click order).
+void drainCommands(MainWindow& window) {
+    bool done = false;
+    window.submit([](pages::Context&) { return link::Outcome{}; },
+                  [&](const link::Outcome&) { done = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+}
+
 TEST_F(WindowTest, ContinuousModeRunsUntilAPageChangeClearsItsBox) {
     EXPECT_FALSE(window->addContinuousMode(addBox(*window, "TabSheet2", "CheckBoxX"),
                                            [](const std::string&) { return PageJob{}; }));
-    QCheckBox* box = addBox(*window, "TabSheet2", "CheckBox2");
-    std::atomic<int> passes{0};
-    std::string button;
-    ASSERT_TRUE(window->addContinuousMode(box, [&](const std::string& pressed) -> PageJob {
-        button = pressed;
-        return [&](pages::Context&) {
-            ++passes;
-            link::Outcome outcome;
-            outcome.log = {"pass"};
-            return outcome;
-        };
-    }));
+    // The page's own "连续读" on a reader with no card: every pass is one failed read.
+    window->setReader(std::make_unique<sim::SimReader>(sim::Family::Hf));
+    const auto passes = [this] { return logText().count("读卡失败"); };
+    auto* box = find<QCheckBox>("CheckBox2");
     find<QLineEdit>("Edit22")->setText("0");
     box->setChecked(true);
-    QTRY_VERIFY_WITH_TIMEOUT(passes >= 3, 3000);
-    EXPECT_EQ(button, "Button8");
-    EXPECT_TRUE(logText().startsWith("pass\npass\npass"));
+    QTRY_VERIFY_WITH_TIMEOUT(passes() >= 3, 10000);
 
     window->pageControl().setCurrentIndex(MainWindow::kTabSheet7);
     EXPECT_FALSE(box->isChecked());
-    QTest::qWait(100);
-    const int after = passes;
+    // Whatever pass was in flight has come back; none follows it.
+    drainCommands(*window);
+    const int after = passes();
     QTest::qWait(200);
-    EXPECT_EQ(passes, after) << "no pass after the mode was stopped";
+    drainCommands(*window);
+    EXPECT_EQ(passes(), after) << "no pass after the mode was stopped";
 }
 
 TEST_F(WindowTest, ContinuousModeHaltsOnABadPeriodWithItsBoxChecked) {

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "app/ledger_dialog.h"
+#include "app/page_control.h"
 #include "app/pages/issuing_controller.h"
 #include "ledger/open_ledger.h"
 #include "sim/make_virtual_reader.h"
@@ -40,8 +41,13 @@ protected:
         WindowTest::SetUp();
         useReader(sim::makeVirtualReader());
     }
+    // The position and the ledger kept here would be restored into the windows of the tests
+    // that follow.
     void TearDown() override {
+        window.reset();
         WindowTest::TearDown();
+        QFile::remove(IssuingController::settingsPath());
+        QFile::remove(IssuingController::recordPath());
         for (const char* suffix : {"", "-wal", "-shm"})
             QFile::remove(ledgerPath + suffix);
     }
@@ -76,7 +82,12 @@ TEST_F(ReadModePageTest, ControlsCarryTheirNamesAndDefaults) {
     EXPECT_TRUE(find<QRadioButton>("RadioButton39")->isChecked());
     EXPECT_TRUE(find<QRadioButton>("Forward")->isChecked());
     EXPECT_EQ(find<QLineEdit>("Edit54")->text(), "000000000000000000000001");
-    EXPECT_EQ(find<QLineEdit>("Edit54")->font().pixelSize(), 32);
+    // In large print, as large as the whole number allows.
+    window->show();
+    window->pageControl().setCurrentIndex(MainWindow::kTabSheet8);
+    QCoreApplication::processEvents();
+    EXPECT_LE(find<QLineEdit>("Edit54")->font().pixelSize(), 32);
+    EXPECT_GE(find<QLineEdit>("Edit54")->font().pixelSize(), 24);
     EXPECT_EQ(find<QLineEdit>("Edit61")->text(), "2");
     EXPECT_EQ(find<QLineEdit>("epcbuf")->text(), "epcbuf");
     EXPECT_EQ(find<QLineEdit>("Edit69")->text(), "03");
@@ -93,7 +104,7 @@ TEST_F(ReadModePageTest, ReadWriteAndKeepThePositionAcrossARestart) {
     find<QLineEdit>("Edit54")->setText("0000 0000 0000 0000 0000 00ff");
     find<QPushButton>("Button66")->click();
     EXPECT_TRUE(waitForLog("写卡成功,卡号0000000000000000000000ff"));
-    EXPECT_TRUE(logText().contains("issuing record: "));
+    EXPECT_TRUE(logText().contains("发卡记录文件：" + IssuingController::recordPath()));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return find<QLineEdit>("Edit54")->text() == "000000000000000000000100"; }));
     EXPECT_EQ(find<QLineEdit>("epcbuf")->text(), "0000000000000000000000ff");
@@ -111,7 +122,18 @@ TEST_F(ReadModePageTest, ReadWriteAndKeepThePositionAcrossARestart) {
     EXPECT_EQ(find<QLineEdit>("Edit62")->text(), "10");
     EXPECT_TRUE(find<QRadioButton>("reverse")->isChecked());
     EXPECT_EQ(find<QLineEdit>("epcbuf")->text(), "0000000000000000000000ff");
-    EXPECT_TRUE(waitForLog("issuing position restored: next EPC 000000000000000000000100"));
+    // The position is news only where tags are issued: not without a reader, not on a 13.56 MHz
+    // one; once, with the first UHF reader.
+    const QString restored =
+        "已恢复发卡位置：下一个EPC 000000000000000000000100，每次累加 10，反加，"
+        "上次写入 0000000000000000000000ff";
+    window->setReader(std::make_unique<sim::SimReader>(sim::Family::Hf));
+    EXPECT_FALSE(waitForLog(restored, 200));
+    useReader(sim::makeVirtualReader());
+    EXPECT_TRUE(waitForLog(restored));
+    useReader(sim::makeVirtualReader());
+    QTest::qWait(50);
+    EXPECT_EQ(logText().count(restored), 1);
 }
 
 TEST_F(ReadModePageTest, FieldsThatCannotAdvanceAreRefusedAtTheClick) {

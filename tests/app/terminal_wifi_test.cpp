@@ -185,11 +185,14 @@ TEST_F(WifiTest, SetReadIpAndListIntoTheGrid) {
 }
 
 TEST_F(WifiTest, RefusedNameSendsNothing) {
-    find<QLineEdit>("Edit73")->setText("Lab,Guest");
-    find<QPushButton>("Button78")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 3000);
-    EXPECT_TRUE(errors.front().contains("Edit73"));
-    EXPECT_EQ(logText(), "");
+    for (const char* name : {"Lab,Guest", ""}) {
+        errors.clear();
+        find<QLineEdit>("Edit73")->setText(name);
+        find<QPushButton>("Button78")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 3000);
+        EXPECT_TRUE(errors.front().contains("Wifi名称")) << errors.front().toStdString();
+        EXPECT_EQ(logText(), "");
+    }
 }
 
 }  // namespace

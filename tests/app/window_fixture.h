@@ -24,6 +24,10 @@ protected:
         window.reset();
         window = std::make_unique<MainWindow>(options, nullptr);
         window->setErrorSink([this](const QString& message) { errors.append(message); });
+        window->setConfirmSink([this](const QString& question) {
+            questions.append(question);
+            return confirmAnswer;
+        });
     }
 
     template <class T>
@@ -43,6 +47,8 @@ protected:
 
     std::unique_ptr<MainWindow> window;
     QStringList errors;
+    QStringList questions;       // the questions the window asked
+    bool confirmAnswer = true;  // and the answer it got
 };
 
 }  // namespace orvanta::app::test

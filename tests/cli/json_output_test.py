@@ -94,6 +94,7 @@ class EveryVerb(unittest.TestCase):
             {"name": "format", "value": "07"}, {"name": "format-text", "value": "10位16进制"},
             {"name": "semicolon", "value": "1"}, {"name": "question", "value": "0"},
             {"name": "comma", "value": "0"}, {"name": "cr", "value": "0"},
+            {"name": "buzzer", "value": "1"}, {"name": "rssi", "value": "0"},
             {"name": "custom-byte", "value": "00"}])
 
     def test_refusals_and_unreachable_readers(self):

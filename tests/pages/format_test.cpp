@@ -96,6 +96,28 @@ TEST(DescribeFormat, ReadBackLines) {
         EXPECT_EQ(describeFormat(c.recvdata), c.lines) << c.recvdata;
 }
 
+// A code read back names what sets it again: its radio button, or the custom length.
+TEST(FormatSelection, CodesReadBackMapToTheirChoice) {
+    const struct {
+        const char* code;
+        const char* radio;  // nullptr: no choice sets it
+        const char* length;
+    } cases[] = {
+        {"0F", "RadioButton16", ""}, {"0a", "RadioButton14", ""}, {"00", "RadioButton17", ""},
+        {"10", "RadioButton34", ""}, {"8A", "RadioButton35", "10"}, {"80", "RadioButton35", "0"},
+        {"FF", "RadioButton35", "127"}, {"11", nullptr, ""}, {"7F", nullptr, ""},
+        {"", nullptr, ""}, {"G1", nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        const auto choice = formatSelection(c.code);
+        ASSERT_EQ(choice.has_value(), c.radio != nullptr) << c.code;
+        if (!choice)
+            continue;
+        EXPECT_EQ(choice->radio, c.radio) << c.code;
+        EXPECT_EQ(choice->length, c.length) << c.code;
+    }
+}
+
 TEST_F(PageTest, TemplateLinesForEveryAnswerKind) {
     const Command& version = *findVerb("version");
     struct Case {

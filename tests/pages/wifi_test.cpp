@@ -62,6 +62,7 @@ TEST_F(PageTest, WifiSetRefusalsNameTheFieldAndSendNothing) {
         std::string field;
         std::string reason;
     } cases[] = {
+        {"", "x", "Edit73", "没有填写网络名称"},
         {"Lab,Guest", "x", "Edit73", "逗号"},
         {",", "", "Edit73", "逗号"},
         {"Lab😀", "x", "Edit73", "😀"},

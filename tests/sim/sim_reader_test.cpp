@@ -26,7 +26,8 @@ TEST(SimReader, AnswersAsTheVirtualReader) {
     EXPECT_EQ(t.status, Status::Answered);
     EXPECT_EQ(t.answer, frameOf("00"));
     EXPECT_EQ(reader.core().settings().address, 0x05);
-    EXPECT_EQ(reader.describe(), "虚拟读卡器");
+    EXPECT_EQ(reader.describe(), "虚拟读卡器（UHF 915MHz）");
+    EXPECT_EQ(SimReader(Family::Hf).describe(), "虚拟读卡器（13.56MHz）");
 }
 
 TEST(SimReader, FaultsShapeTheAnswer) {

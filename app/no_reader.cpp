@@ -1,0 +1,43 @@
+// The stand-in reader that notes a command turned to it while none was chosen.
+#include "app/no_reader.h"
+
+#include "link/transport/open_reader.h"
+
+namespace orvanta::app {
+namespace {
+
+class Refusing : public link::Reader {
+public:
+    link::Transfer exchange(const link::Bytes&, std::chrono::milliseconds) override {
+        asked = true;
+        link::Transfer t;
+        t.status = link::Transfer::Status::WriteFailed;
+        t.detail = kNoReaderText;
+        return t;
+    }
+    std::string describe() const override { return link::NoReader().describe(); }
+
+    bool asked = false;
+};
+
+}  // namespace
+
+link::Outcome runUnlessNoReader(const PageJob& job, link::Reader& reader,
+                                link::SerialChannel* serial, const std::string& address,
+                                bool echo, link::Clock clock) {
+    if (dynamic_cast<link::NoReader*>(&reader) == nullptr) {
+        pages::Context context{reader, serial, address, echo, clock};
+        return job(context);
+    }
+    Refusing none;
+    pages::Context context{none, serial, address, echo, clock};
+    link::Outcome outcome = job(context);
+    if (!none.asked)
+        return outcome;
+    link::Outcome refused;
+    refused.verdict = link::Verdict::NoAnswer;
+    refused.log = {"命令没有发送：" + std::string(kNoReaderText) + "   " + link::formatTime(clock())};
+    return refused;
+}
+
+}  // namespace orvanta::app
