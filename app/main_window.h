@@ -83,7 +83,9 @@ public:
     // Error boxes go to `sink` instead of a message box (tests); an empty sink restores boxes.
     void setErrorSink(std::function<void(const QString&)> sink) { errorSink_ = std::move(sink); }
     // Questions go to `sink`, which answers them, instead of a question box (tests).
-    void setConfirmSink(std::function<bool(const QString&)> sink) { confirmSink_ = std::move(sink); }
+    void setConfirmSink(std::function<bool(const QString&)> sink) {
+        confirmSink_ = std::move(sink);
+    }
 
     // Shows or hides the tabs of the five HF and system pages.
     void setAllPagesVisible(bool visible);

@@ -23,8 +23,8 @@ public:
 }  // namespace
 
 link::Outcome runUnlessNoReader(const PageJob& job, link::Reader& reader,
-                                link::SerialChannel* serial, const std::string& address,
-                                bool echo, link::Clock clock) {
+                                link::SerialChannel* serial, const std::string& address, bool echo,
+                                link::Clock clock) {
     if (dynamic_cast<link::NoReader*>(&reader) == nullptr) {
         pages::Context context{reader, serial, address, echo, clock};
         return job(context);
@@ -36,7 +36,8 @@ link::Outcome runUnlessNoReader(const PageJob& job, link::Reader& reader,
         return outcome;
     link::Outcome refused;
     refused.verdict = link::Verdict::NoAnswer;
-    refused.log = {"命令没有发送：" + std::string(kNoReaderText) + "   " + link::formatTime(clock())};
+    refused.log = {"命令没有发送：" + std::string(kNoReaderText) + "   " +
+                   link::formatTime(clock())};
     return refused;
 }
 

@@ -14,7 +14,7 @@ inline constexpr const char* kNoReaderText = "未选择读卡器，请在菜单�
 // job's outcome gives way to one line saying so, with the time stamp: nothing was sent (verdict
 // NoAnswer). A job that only uses the serial port runs as usual.
 link::Outcome runUnlessNoReader(const PageJob& job, link::Reader& reader,
-                                link::SerialChannel* serial, const std::string& address,
-                                bool echo, link::Clock clock);
+                                link::SerialChannel* serial, const std::string& address, bool echo,
+                                link::Clock clock);
 
 }  // namespace orvanta::app

@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
             verbs.push_back(argv[++i]);
     }
     // Without a display the window is drawn offscreen, which is all a grab needs.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
-        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The toolkit would take --style for itself: it gets no arguments.
     int toolkitArgs = 1;

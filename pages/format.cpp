@@ -197,10 +197,10 @@ link::Log describeFormat(const std::string& recvdata) {
 std::vector<std::pair<std::string, std::string>> formatValues(const std::string& recvdata) {
     const auto field = [&](std::size_t first) { return link::textChars(recvdata, first, 2); };
     const auto flag = [&](std::size_t first) { return field(first) == "00" ? "0" : "1"; };
-    return {{"format", field(11)},   {"format-text", readBackText(field(11))},
-            {"semicolon", flag(13)}, {"question", flag(15)},
-            {"comma", flag(17)},     {"cr", flag(19)},
-            {"buzzer", flag(21)},    {"rssi", flag(23)},
+    return {{"format", field(11)},     {"format-text", readBackText(field(11))},
+            {"semicolon", flag(13)},   {"question", flag(15)},
+            {"comma", flag(17)},       {"cr", flag(19)},
+            {"buzzer", flag(21)},      {"rssi", flag(23)},
             {"custom-byte", field(25)}};
 }
 

@@ -32,8 +32,8 @@ Iso15693Page::Iso15693Page(PageHost& host, QWidget* parent)
     grid->setVerticalSpacing(2);
     grid->setHorizontalSpacing(4);
     grid->addWidget(makeButton(group, pages::kInventoryButton, pages::kInventoryCaption), 0, 0);
-    grid->addWidget(makeCheckBox(group, pages::kInventoryBox, pages::kInventoryBoxCaption), 0, 1,
-                    1, 2);
+    grid->addWidget(makeCheckBox(group, pages::kInventoryBox, pages::kInventoryBoxCaption), 0, 1, 1,
+                    2);
     int line = 1;
     for (const pages::VicinityRow& row : pages::vicinityRows())
         line = addRow(*grid, line, row);

@@ -202,9 +202,8 @@ void IssuingController::restorePosition() {
     host_.watchReaders([this](ReaderKind kind) {
         if (restoredLine_.empty() || kind == ReaderKind::None || kind == ReaderKind::Hf)
             return;
-        QTimer::singleShot(0, this, [this, line = std::move(restoredLine_)] {
-            host_.appendLog({line});
-        });
+        QTimer::singleShot(0, this,
+                           [this, line = std::move(restoredLine_)] { host_.appendLog({line}); });
         restoredLine_.clear();
     });
 }

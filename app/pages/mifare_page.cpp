@@ -84,39 +84,49 @@ MifarePage::MifarePage(PageHost& host, QWidget* parent)
     addValueGroup();
 }
 
-void MifarePage::addBlockGroup() {
-    //   Idle All  Key A Key B   起始块 [..]  块的数量 [..]
-    //   密钥 [key]                        读卡  连续读
-    QGroupBox* read = addGroup("GroupBoxRead", QString());
-    std::vector<QHBoxLayout*> r;
-    linesOf(read, 2, r);
-    r[0]->addLayout(modePairs(read, "reqi", "reqa", "keya", "keyb"));
-    r[0]->addStretch(1);
-    labelled(r[0], read, "ComboBox3", "起始块       ",
-             blockList(read, "ComboBox3", hexItems(0, 0x3f), "10"));
-    labelled(r[0], read, "ComboBox6", "块的数量     ",
-             blockList(read, "ComboBox6", hexItems(1, 4), "04"));
-    labelled(r[1], read, "ComboBox4", "密钥       ",
-             makeEditableCombo(read, "ComboBox4", kKeys, kDefaultKey), 1);
-    r[1]->addWidget(makeButton(read, "Button8", "读卡"));
-    r[1]->addWidget(makeCheckBox(read, "CheckBox2", "连续读      "));
+namespace {
 
-    //   Idle All  Key A Key B   起始地址 [..]  块的数量 [..]
-    //   密钥 [key]                写卡  连续写  CheckBox12
-    //   需要录入数据 [16 bytes]
+// The controls of a block row (read or write).
+struct BlockRow {
+    const char *idle, *all, *keyA, *keyB;
+    const char *start, *startText, *count, *countText, *countDefault, *key, *keyText;
+    const char *button, *caption, *box, *boxCaption;
+};
+
+//   Idle All  Key A Key B   起始块 [..]  块的数量 [..]
+//   密钥 [key]                        button  check box
+std::vector<QHBoxLayout*> addBlockRow(QGroupBox* group, const BlockRow& b, int lineCount) {
+    std::vector<QHBoxLayout*> lines;
+    linesOf(group, lineCount, lines);
+    lines[0]->addLayout(modePairs(group, b.idle, b.all, b.keyA, b.keyB));
+    lines[0]->addStretch(1);
+    labelled(lines[0], group, b.start, b.startText,
+             blockList(group, b.start, hexItems(0, 0x3f), "10"));
+    labelled(lines[0], group, b.count, b.countText,
+             blockList(group, b.count, hexItems(1, 4), b.countDefault));
+    labelled(lines[1], group, b.key, b.keyText, makeEditableCombo(group, b.key, kKeys, kDefaultKey),
+             1);
+    lines[1]->addWidget(makeButton(group, b.button, b.caption));
+    lines[1]->addWidget(makeCheckBox(group, b.box, b.boxCaption));
+    return lines;
+}
+
+}  // namespace
+
+void MifarePage::addBlockGroup() {
+    addBlockRow(
+        addGroup("GroupBoxRead", QString()),
+        {"reqi", "reqa", "keya", "keyb", "ComboBox3", "起始块       ", "ComboBox6", "块的数量     ",
+         "04", "ComboBox4", "密钥       ", "Button8", "读卡", "CheckBox2", "连续读      "},
+        2);
+    // The write row adds the combined mode's box and the data.
     QGroupBox* write = addGroup("GroupBoxWrite", QString());
-    std::vector<QHBoxLayout*> w;
-    linesOf(write, 3, w);
-    w[0]->addLayout(modePairs(write, "reqii", "reqaa", "keyaa", "keybb"));
-    w[0]->addStretch(1);
-    labelled(w[0], write, "ComboBox7", "起始地址        ",
-             blockList(write, "ComboBox7", hexItems(0, 0x3f), "10"));
-    labelled(w[0], write, "ComboBox8", "块的数量      ",
-             blockList(write, "ComboBox8", hexItems(1, 4), "01"));
-    labelled(w[1], write, "ComboBox9", "密钥     ",
-             makeEditableCombo(write, "ComboBox9", kKeys, kDefaultKey), 1);
-    w[1]->addWidget(makeButton(write, "Button9", "写卡"));
-    w[1]->addWidget(makeCheckBox(write, "CheckBox1", "连续写        "));
+    const std::vector<QHBoxLayout*> w =
+        addBlockRow(write,
+                    {"reqii", "reqaa", "keyaa", "keybb", "ComboBox7", "起始地址        ",
+                     "ComboBox8", "块的数量      ", "01", "ComboBox9", "密钥     ", "Button9",
+                     "写卡", "CheckBox1", "连续写        "},
+                    3);
     w[1]->addWidget(makeCheckBox(write, "CheckBox12", "CheckBox12"));
     QStringList ff;
     for (int i = 0; i < 16; ++i)

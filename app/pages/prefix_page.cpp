@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "app/pages/controls.h"
-#include "pages/baud_codes.h"
 #include "app/styles.h"
+#include "pages/baud_codes.h"
 #include "pages/uhf_settings.h"
 
 namespace orvanta::app {

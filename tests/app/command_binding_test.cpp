@@ -130,8 +130,7 @@ TEST(SystemReaders, VirtualReaderBringsItsModuleOnAPseudoTerminal) {
 TEST_F(WindowTest, StatusBarNamesTheLiveReader) {
     window->setReader(std::make_unique<sim::SimReader>());
     QTRY_COMPARE_WITH_TIMEOUT(window->statusPanels().readerPanel()->text(),
-                              QString("虚拟读卡器（UHF 915MHz）"),
-                              2000);
+                              QString("虚拟读卡器（UHF 915MHz）"), 2000);
     window->setReader(nullptr);
     // With none, the status bar says where to get one.
     QTRY_COMPARE_WITH_TIMEOUT(window->statusPanels().readerPanel()->text(),

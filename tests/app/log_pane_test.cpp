@@ -194,8 +194,8 @@ TEST(LogPane, TheKeyboardCannotChangeTheRecord) {
     auto* pane = new LogPane(&form);
     auto* after = new QLineEdit(&form);
     auto* layout = new QVBoxLayout(&form);
-    for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(pane),
-                       static_cast<QWidget*>(after)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(before), static_cast<QWidget*>(pane), static_cast<QWidget*>(after)})
         layout->addWidget(w);
     form.show();
     form.activateWindow();

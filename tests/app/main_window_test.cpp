@@ -6,8 +6,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QGroupBox>
-#include <QLibraryInfo>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -15,8 +15,8 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTableWidget>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -232,15 +232,15 @@ TEST_F(WindowTest, EveryPageFitsTheWindowInEveryLook) {
             ASSERT_NE(scroll, nullptr);
             for (int i = 0; i < 3; ++i)
                 QCoreApplication::processEvents();
-            const std::string where = appliedStyleName().toStdString() + ", " +
-                                      sheet.objectName().toStdString() + ": ";
+            const std::string where =
+                appliedStyleName().toStdString() + ", " + sheet.objectName().toStdString() + ": ";
             EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0)
                 << where << "content "
                 << scroll->widget()->heightForWidth(scroll->viewport()->width()) << " high in "
                 << scroll->viewport()->height();
             EXPECT_LE(scroll->widget()->minimumSizeHint().width(), scroll->viewport()->width())
-                << where << "content " << scroll->widget()->minimumSizeHint().width()
-                << " wide in " << scroll->viewport()->width();
+                << where << "content " << scroll->widget()->minimumSizeHint().width() << " wide in "
+                << scroll->viewport()->width();
             EXPECT_TRUE(cutControls(sheet).isEmpty())
                 << where << "cut: " << cutControls(sheet).join(", ").toStdString();
             EXPECT_TRUE(faintControls(sheet).isEmpty())

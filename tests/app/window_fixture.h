@@ -47,7 +47,7 @@ protected:
 
     std::unique_ptr<MainWindow> window;
     QStringList errors;
-    QStringList questions;       // the questions the window asked
+    QStringList questions;      // the questions the window asked
     bool confirmAnswer = true;  // and the answer it got
 };
 

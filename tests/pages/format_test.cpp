@@ -103,10 +103,17 @@ TEST(FormatSelection, CodesReadBackMapToTheirChoice) {
         const char* radio;  // nullptr: no choice sets it
         const char* length;
     } cases[] = {
-        {"0F", "RadioButton16", ""}, {"0a", "RadioButton14", ""}, {"00", "RadioButton17", ""},
-        {"10", "RadioButton34", ""}, {"8A", "RadioButton35", "10"}, {"80", "RadioButton35", "0"},
-        {"FF", "RadioButton35", "127"}, {"11", nullptr, ""}, {"7F", nullptr, ""},
-        {"", nullptr, ""}, {"G1", nullptr, ""},
+        {"0F", "RadioButton16", ""},
+        {"0a", "RadioButton14", ""},
+        {"00", "RadioButton17", ""},
+        {"10", "RadioButton34", ""},
+        {"8A", "RadioButton35", "10"},
+        {"80", "RadioButton35", "0"},
+        {"FF", "RadioButton35", "127"},
+        {"11", nullptr, ""},
+        {"7F", nullptr, ""},
+        {"", nullptr, ""},
+        {"G1", nullptr, ""},
     };
     for (const auto& c : cases) {
         const auto choice = formatSelection(c.code);
