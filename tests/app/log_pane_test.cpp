@@ -182,9 +182,10 @@ TEST(LogPane, PopupMenuItemsInOrder) {
     EXPECT_EQ(pane.font().pointSize(), 10);
     // Only the items that leave the record as it is can be chosen.
     for (QAction* a : pane.popupMenu()->actions())
-        if (!a->isSeparator())
+        if (!a->isSeparator()) {
             EXPECT_EQ(a->isEnabled(), !QStringList({"N15", "N17", "N19"}).contains(a->objectName()))
                 << a->objectName().toStdString();
+        }
 }
 
 // The keyboard selects and copies the record but never changes it, and Tab passes it by.
