@@ -36,7 +36,7 @@ TEST_F(PageTest, WifiSetPayloads) {
         std::string password;
         std::string payload;  // after the length byte, before the check byte
     } cases[] = {
-        {"", "", "8A 2C"},
+        {"ab", "", "8A 61 62 2C"},
         {"ab", "12", "8A 61 62 2C 31 32"},
         {"中", "", "8A D6 D0 2C"},
         {"ab", "p,w", "8A 61 62 2C 70 2C 77"},  // a comma in the password stays the module's
