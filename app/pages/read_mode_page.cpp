@@ -66,6 +66,8 @@ void ReadModePage::addIssuingGroup() {
     // Which ledger, range and station the numbers come from (set by the issuing controller).
     QLabel* ledger = makeLabel(group, "LedgerLine", QString());
     ledger->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // A long path takes a second line rather than being cut.
+    ledger->setWordWrap(true);
     grid->addWidget(ledger, 5, 0, 1, 4);
 
     // Kept out of sight: the EPC read by "读卡", the EPC read by the write attempt, the EPC
