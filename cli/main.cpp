@@ -22,6 +22,23 @@ int mistake(const GlobalOptions& options, const std::string& message) {
     return reportUnrun(options, "", link::Verdict::BadInput, message, std::cout, std::cerr);
 }
 
+// --lang zh|en, which may stand anywhere (it is taken out of `args`); without it the locale
+// decides. Returns the exit status of a language that is neither.
+std::optional<int> readLanguage(std::vector<std::string>& args, const GlobalOptions& options) {
+    namespace text = orvanta::text;
+    text::setLanguage(text::languageFromEnvironment());
+    const auto at = std::find(args.begin(), args.end(), "--lang");
+    if (at == args.end())
+        return std::nullopt;
+    const std::string name = at + 1 != args.end() ? *(at + 1) : std::string();
+    args.erase(at, at + 1 != args.end() ? at + 2 : at + 1);
+    const auto language = text::parseLanguage(name);
+    if (!language)
+        return mistake(options, "--lang takes zh or en, not '" + name + "'");
+    text::setLanguage(*language);
+    return std::nullopt;
+}
+
 // The global options before the verb, from args[i] on; `i` ends at the verb. Returns the exit
 // status when they end the program (--help, --version, a mistake).
 std::optional<int> readGlobalOptions(const std::vector<std::string>& args, GlobalOptions& options,
@@ -80,6 +97,8 @@ int main(int argc, char** argv) {
     const auto json = std::remove(args.begin(), args.end(), std::string("--json"));
     options.json = json != args.end();
     args.erase(json, args.end());
+    if (const auto status = readLanguage(args, options))
+        return *status;
     std::size_t i = 0;
     if (const auto status = readGlobalOptions(args, options, i))
         return *status;

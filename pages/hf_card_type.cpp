@@ -102,7 +102,7 @@ link::Outcome detect(Context& ctx, const std::vector<link::Frame>& frames) {
             link::exchange(ctx.reader, frames[i], kProbes[i].wait, ctx.echo, outcome.log);
         if (!answer) {
             outcome.verdict = link::Verdict::NoAnswer;
-            outcome.log.push_back(std::string(link::kNoAnswerText) + stamp(ctx) +
+            outcome.log.push_back(link::noAnswerText() + stamp(ctx) +
                                   std::string(link::kCrLf));
             return outcome;
         }
@@ -111,7 +111,7 @@ link::Outcome detect(Context& ctx, const std::vector<link::Frame>& frames) {
             continue;
         if (status != "00") {
             outcome.verdict = link::Verdict::Failure;
-            outcome.log.push_back(std::string(link::kDamagedText) + stamp(ctx) +
+            outcome.log.push_back(link::damagedText() + stamp(ctx) +
                                   std::string(link::kCrLf));
             return outcome;
         }

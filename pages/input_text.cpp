@@ -40,7 +40,7 @@ link::Result<std::string> hexField(const std::string& text, const std::string& f
                                    std::size_t bytes) {
     std::string digits = link::hexDigits(text);
     if (digits.size() % 2 != 0)
-        return link::Error{field + "：" + std::string(link::kOddDigitsText)};
+        return link::Error{field + "：" + link::oddDigitsText()};
     const std::size_t held = digits.size() / 2;
     if (bytes > 0 && held != bytes) {
         return link::Error{field + "：需要 " + std::to_string(bytes) + " 个字节，输入的是 " +

@@ -56,7 +56,7 @@ link::Verdict reportNoTag(Context& ctx, const InventoryReply& inv, link::Log& lo
                 return link::Verdict::Failure;
             [[fallthrough]];
         case InventoryReply::Kind::Damaged:
-            log.push_back(std::string(link::kDamagedText) + stamp(ctx) + end);
+            log.push_back(link::damagedText() + stamp(ctx) + end);
             return link::Verdict::Failure;
         case InventoryReply::Kind::Tag:
             break;

@@ -17,7 +17,7 @@ std::optional<link::ModuleAnswer> serialModuleExchange(Context& ctx, const link:
     const auto block = ctx.serial->request(frame, kModuleSerialWait);
     if (!block) {
         outcome.verdict = link::Verdict::NoAnswer;
-        outcome.log.push_back(std::string(link::kNoAnswerText) + stamp(ctx) +
+        outcome.log.push_back(link::noAnswerText() + stamp(ctx) +
                               std::string(link::kCrLf));
         return std::nullopt;
     }

@@ -30,7 +30,7 @@ link::Outcome judgeSerialMode(Context& ctx, const ReadModeRow& row,
     const auto parts = link::moduleFrameParts(answer);
     if (!parts || parts->params.empty()) {
         o.verdict = link::Verdict::Failure;
-        o.log.push_back(std::string(link::kDamagedText) + stamp(ctx) + kEnd);
+        o.log.push_back(link::damagedText() + stamp(ctx) + kEnd);
         return o;
     }
     const std::uint8_t code = parts->params.front();
@@ -138,7 +138,7 @@ link::Result<Job> prepareReadMode(const std::string& mode, const SectorInputs& s
     if (!frame)
         return link::Error{"读卡模式：" + frame.error()};
     // The echo stops before the access password: AA, address, length, BC, bank.
-    frame->echo = frame->echo.substr(0, 10) + std::string(link::kSecretLeftOut);
+    frame->echo = frame->echo.substr(0, 10) + link::secretLeftOut();
     return Job([frame = std::move(*frame), texts](Context& ctx) {
         return standardExchange(ctx, frame, 300ms, texts);
     });

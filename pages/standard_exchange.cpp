@@ -14,12 +14,12 @@ std::string stamp(Context& ctx) {
 
 void reportNoAnswer(Context& ctx, link::Outcome& outcome) {
     outcome.verdict = link::Verdict::NoAnswer;
-    outcome.log.push_back(std::string(link::kNoAnswerText) + stamp(ctx) + std::string(kCrLf));
+    outcome.log.push_back(link::noAnswerText() + stamp(ctx) + std::string(kCrLf));
 }
 
 void reportDamaged(Context& ctx, link::Outcome& outcome) {
     outcome.verdict = link::Verdict::Failure;
-    outcome.log.push_back(std::string(link::kDamagedText) + stamp(ctx) + std::string(kCrLf));
+    outcome.log.push_back(link::damagedText() + stamp(ctx) + std::string(kCrLf));
 }
 
 link::Outcome standardExchange(Context& ctx, const link::Frame& frame,

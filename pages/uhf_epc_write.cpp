@@ -81,7 +81,7 @@ public:
         auto write = writeEpcFrame(ck_.password, link::pairsToBytes(before.crcWord), epc_);
         // The echo leaves out the access password and what follows it.
         link::Frame frame = passThroughModule(address_, *write);
-        frame.echo = frame.echo.substr(0, 8 + 2 * 5) + std::string(link::kSecretLeftOut);
+        frame.echo = frame.echo.substr(0, 8 + 2 * 5) + link::secretLeftOut();
         const auto answer = moduleExchange(ctx_, frame, o_.log);
         o_.values.emplace_back("epc", number_);
         if (answer.is(mc::kWrite))
@@ -195,7 +195,7 @@ link::Result<link::Bytes> epcBytes(const std::string& digits) {
     if (digits.empty())
         return link::Error{"没有十六进制数字，未发送"};
     if (digits.size() % 2 != 0)
-        return link::Error{std::string(link::kOddDigitsText)};
+        return link::Error{link::oddDigitsText()};
     link::Bytes epc = link::pairsToBytes(digits);
     if (epc.size() % 2 != 0) {
         return link::Error{"EPC须为整字（偶数个字节），现为" + std::to_string(epc.size()) +

@@ -162,7 +162,7 @@ link::Outcome judgeUsbHidAnswer(Context& ctx, const link::ModuleAnswer& answer) 
         o.log.push_back(link::falsereason(code) + end);
         return o;
     }
-    o.log.push_back(std::string(link::kDamagedText) + stamp(ctx) + end);
+    o.log.push_back(link::damagedText() + stamp(ctx) + end);
     return o;
 }
 

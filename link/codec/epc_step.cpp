@@ -5,6 +5,7 @@
 
 #include "link/codec/hex_text.h"
 #include "link/codec/int_text.h"
+#include "link/codec/texts.h"
 
 namespace orvanta::link {
 namespace {
@@ -49,11 +50,11 @@ Result<std::string> addstep(std::string_view value, std::string_view step, bool 
     for (std::string_view operand : {value, step}) {
         for (char c : operand) {
             if (!isHexDigit(c)) {
-                return Error{"EPC或累加值含有非十六进制字符“" + std::string(1, c) + "”"};
+                return Error{text::say("link.epc-not-hex", {std::string_view(&c, 1)})};
             }
         }
         if (operand.size() > 2 * kMaxEpcBytes) {
-            return Error{"EPC或累加值超过" + std::to_string(kMaxEpcBytes) + "字节"};
+            return Error{text::say("link.epc-too-long", {std::to_string(kMaxEpcBytes)})};
         }
     }
     // Equal lengths first: the shorter operand gets leading zeros.

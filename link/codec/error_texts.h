@@ -7,9 +7,14 @@
 namespace orvanta::link {
 
 inline constexpr std::string_view kCrLf = "\r\n";
-inline constexpr std::string_view kNoAnswerText = "通讯错误，没有接收到数据..   ";
-inline constexpr std::string_view kDamagedText = "数据丢包，流水校验出错   ";
-inline constexpr std::string_view kWriteFailedText = "无有效数据，请检查设备是否联接....";
+
+// The fixed lines of the exchange, in the process's language: no answer
+// ("通讯错误，没有接收到数据..   "), a damaged answer ("数据丢包，流水校验出错   "), a frame that
+// did not go out
+// ("无有效数据，请检查设备是否联接....").
+std::string noAnswerText();
+std::string damagedText();
+std::string writeFailedText();
 
 // `falsereason`: the message for a failure code (two characters, compared exactly); unknown codes
 // and empty text give an empty message.

@@ -2,16 +2,17 @@
 #include "link/codec/exchange.h"
 
 #include "link/codec/error_texts.h"
+#include "link/codec/texts.h"
 
 namespace orvanta::link {
 
 std::optional<Answer> exchange(Reader& reader, const Frame& frame, std::chrono::milliseconds wait,
                                bool echo, Log& log) {
     if (echo)
-        log.push_back("发送..." + frame.echo);
+        log.push_back(text::say("link.echo-sent") + frame.echo);
     Transfer transfer = reader.exchange(frame.bytes, wait);
     if (transfer.status == Transfer::Status::WriteFailed) {
-        log.emplace_back(kWriteFailedText);
+        log.push_back(writeFailedText());
         return std::nullopt;
     }
     if (transfer.status != Transfer::Status::Answered)
@@ -21,7 +22,7 @@ std::optional<Answer> exchange(Reader& reader, const Frame& frame, std::chrono::
         return std::nullopt;
     Answer answer(std::move(*bytes));
     if (echo)
-        log.push_back("接收..." + answer.receivedText());
+        log.push_back(text::say("link.echo-received") + answer.receivedText());
     return answer;
 }
 

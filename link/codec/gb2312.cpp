@@ -1,5 +1,6 @@
 // GB2312 conversion through ICU's converter.
 #include "link/codec/gb2312.h"
+#include "link/codec/texts.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
@@ -55,10 +56,10 @@ Result<Bytes> toGb2312(std::string_view utf8) {
     bool valid = false;
     const std::u16string text = utf16(utf8, valid);
     if (!valid)
-        return Error{"文本不是有效的UTF-8"};
+        return Error{text::say("link.not-utf8")};
     Converter conv = openGb2312();
     if (!conv)
-        return Error{"GB2312转换器不可用"};
+        return Error{text::say("link.no-gb2312")};
     Bytes out;
     if (encode(conv.get(), text, out))
         return out;
@@ -74,10 +75,10 @@ Result<Bytes> toGb2312(std::string_view utf8) {
             utf8.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(pos - start));
         Bytes ignored;
         if (!encode(conv.get(), utf16(one, valid), ignored)) {
-            return Error{"字符“" + std::string(one) + "”不在GB2312字符集中"};
+            return Error{text::say("link.char-not-gb2312", {one})};
         }
     }
-    return Error{"文本含有GB2312字符集以外的字符"};
+    return Error{text::say("link.text-not-gb2312")};
 }
 
 Bytes gb2312Unit(char16_t unit) {

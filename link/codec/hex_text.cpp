@@ -2,6 +2,7 @@
 #include "link/codec/hex_text.h"
 
 #include "link/codec/gb2312.h"
+#include "link/codec/texts.h"
 
 namespace orvanta::link {
 namespace {
@@ -56,9 +57,9 @@ Bytes pairsToBytes(std::string_view text) {
 Result<Bytes> strictHexBytes(std::string_view text, std::size_t maxBytes) {
     const std::string digits = hexDigits(text);
     if (digits.size() % 2 != 0)
-        return Error{std::string(kOddDigitsText)};
+        return Error{oddDigitsText()};
     if (digits.size() / 2 > maxBytes) {
-        return Error{std::string(kTooLongText) + "（最多" + std::to_string(maxBytes) + "字节）"};
+        return Error{tooLongText(maxBytes)};
     }
     return pairsToBytes(digits);
 }
@@ -111,6 +112,14 @@ std::string Getchr(std::string_view hexText) {
         bytes.push_back(static_cast<std::uint8_t>(hi << 4 | lo));
     }
     return fromGb2312(bytes);
+}
+
+std::string oddDigitsText() {
+    return text::say("link.odd-digits");
+}
+
+std::string tooLongText(std::size_t maxBytes) {
+    return text::say("link.too-long-max", {std::to_string(maxBytes)});
 }
 
 }  // namespace orvanta::link

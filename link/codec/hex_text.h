@@ -14,10 +14,10 @@
 
 namespace orvanta::link {
 
-// Refusal texts of strict conversion; callers put the field's name in front.
-inline constexpr std::string_view kOddDigitsText =
-    "十六进制数字个数为奇数（odd number of hexadecimal digits），未发送";
-inline constexpr std::string_view kTooLongText = "数据超过一帧的最大长度，未发送";
+// Refusal texts of strict conversion, in the process's language; callers put the field's name in
+// front. An odd digit count; more than `maxBytes` bytes for one frame.
+std::string oddDigitsText();
+std::string tooLongText(std::size_t maxBytes);
 
 // The hexadecimal digits of `text`, in order, case kept.
 std::string hexDigits(std::string_view text);

@@ -3,12 +3,13 @@
 
 #include "link/codec/hex_text.h"
 #include "link/codec/reader_frame.h"
+#include "link/codec/texts.h"
 
 namespace orvanta::link {
 
 Result<Bytes> moduleFrame(std::uint8_t command, const Bytes& params, std::uint8_t type) {
     if (params.size() > 255)
-        return Error{std::string(kTooLongText) + "（参数最多255字节）"};
+        return Error{text::say("link.too-long-module")};
     const auto pl = static_cast<std::uint8_t>(params.size());
     Bytes frame{kModuleHeader, type, command, 0x00, pl};
     frame.insert(frame.end(), params.begin(), params.end());

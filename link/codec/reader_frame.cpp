@@ -1,5 +1,6 @@
 // Building reader frames and reading answers by position.
 #include "link/codec/reader_frame.h"
+#include "link/codec/texts.h"
 
 #include <algorithm>
 
@@ -27,13 +28,13 @@ Frame frameFromBody(const std::string& body) {
 Result<Frame> framed(std::string_view address, std::string_view lead, std::string_view text,
                      std::size_t maxBytes) {
     if (!isTwoHexDigits(address))
-        return Error{std::string(kBadAddressText)};
+        return Error{text::say("link.bad-address")};
     const std::string digits = hexDigits(text);
     if (digits.size() % 2 != 0)
-        return Error{std::string(kOddDigitsText)};
+        return Error{oddDigitsText()};
     const std::size_t n = digits.size() / 2;
     if (n > maxBytes)
-        return Error{std::string(kTooLongText) + "（最多" + std::to_string(maxBytes) + "字节）"};
+        return Error{tooLongText(maxBytes)};
     // Body: address, length, payload.
     const auto length = static_cast<std::uint8_t>(n + lead.size() / 2);
     return frameFromBody(std::string(address) + byteHex(length) + std::string(lead) + digits);
@@ -52,7 +53,7 @@ Result<Frame> readerFrameWithSecret(std::string_view address, std::string_view p
     if (!frame)
         return frame;
     // "AA", address, length, then the public payload digits: nothing of the secret.
-    frame->echo = frame->echo.substr(0, 6 + publicDigits.size()) + std::string(kSecretLeftOut);
+    frame->echo = frame->echo.substr(0, 6 + publicDigits.size()) + secretLeftOut();
     return frame;
 }
 
@@ -147,6 +148,10 @@ std::string textCharsToCheck(std::string_view text, std::size_t first) {
     if (text.size() < 4 || text.size() - 4 < first)
         return {};
     return std::string(text.substr(first - 1, text.size() - 4 - first + 1));
+}
+
+std::string secretLeftOut() {
+    return text::say("link.secret-left-out");
 }
 
 }  // namespace orvanta::link

@@ -27,7 +27,7 @@ inline constexpr std::size_t kMaxPayloadBytes = 250;
 inline constexpr std::size_t kMaxModuleFrameBytes = 249;  // behind the 0xCE pass-through byte
 inline constexpr std::uint8_t kPassThrough = 0xCE;
 
-inline constexpr std::string_view kBadAddressText = "机器ID号必须是两位十六进制数字";
+// A reader address that is not two hexadecimal digits is refused ("机器ID号必须是两位十六进制数字").
 
 // A frame ready to go out: its bytes, and the digits the echo line shows (the frame's digits as
 // given, case kept; a frame that carries a password leaves those digits out).
@@ -46,7 +46,7 @@ Result<Frame> readerFrame(std::string_view address, std::string_view payloadText
 // secret and the check byte, which is computed over it.
 Result<Frame> readerFrameWithSecret(std::string_view address, std::string_view publicText,
                                     std::string_view secretText);
-inline constexpr std::string_view kSecretLeftOut = "……（密码不显示）";
+std::string secretLeftOut();  // "……（密码不显示）"
 
 // `SendUHF`: the reader frame whose payload is 0xCE followed by a module frame; the length counts
 // the 0xCE byte. Refuses an odd digit count and module frames of more than 249 bytes.

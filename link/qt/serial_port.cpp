@@ -13,6 +13,7 @@
 
 #include "link/codec/hex_text.h"
 #include "link/codec/log_text.h"
+#include "link/codec/texts.h"
 #include "link/qt/serial_scan.h"
 #include "link/transport/open_failure.h"
 
@@ -20,7 +21,6 @@ namespace orvanta::link {
 
 namespace {
 
-constexpr char kTooMuchText[] = "发送数据超过50000字节，未发送";
 
 QByteArray toQByteArray(const Bytes& bytes) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()),
@@ -268,7 +268,7 @@ Result<std::size_t> SerialPort::Send232HEX(std::string_view text) {
         return std::size_t{0};
     const Bytes bytes = pairsToBytes(text);
     if (bytes.size() > kMaxSerialWriteBytes)
-        return Error{kTooMuchText};
+        return Error{text::say("link.serial-too-much")};
     write(bytes);
     return bytes.size();
 }

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "link/transport/serial_ports.h"
+#include "link/codec/texts.h"
 
 namespace orvanta::link {
 
@@ -77,12 +78,16 @@ SerialScan scanSerialPorts() {
         scan.items << e.path;
     if (scan.ports.isEmpty()) {
         scan.comname = kNoComname;
-        scan.items << QString::fromUtf8(kNoSerialPortItem);
+        scan.items << noSerialPortItem();
     } else {
         scan.comname = scan.ports.front().path;
     }
     scan.selected = 0;
     return scan;
+}
+
+QString noSerialPortItem() {
+    return QString::fromStdString(text::say("link.no-serial-port"));
 }
 
 }  // namespace orvanta::link

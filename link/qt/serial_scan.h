@@ -11,7 +11,8 @@
 namespace orvanta::link {
 
 // The text of the port list when no port is free, and `comname` then.
-inline constexpr char kNoSerialPortItem[] = "没有可用串口";
+// The port list's one item when there is no port ("没有可用串口").
+QString noSerialPortItem();
 inline constexpr char kNoComname[] = "none";
 
 struct SerialPortEntry {

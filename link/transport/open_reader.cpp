@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 
+#include "link/codec/texts.h"
 #include "link/transport/hid_reader.h"
 #include "link/transport/tcp_reader.h"
 
@@ -116,7 +117,7 @@ Transfer NoReader::exchange(const Bytes&, std::chrono::milliseconds) {
 }
 
 std::string NoReader::describe() const {
-    return "未连接读卡器";
+    return text::say("link.no-reader");
 }
 
 }  // namespace orvanta::link

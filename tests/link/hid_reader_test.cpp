@@ -121,7 +121,7 @@ TEST_F(HidReaderTest, AShortWriteFailsAndTheNextCommandReopens) {
     state->shortWriteBy = 10;
     Log log;
     EXPECT_FALSE(exchange(*reader, Frame{kCommand, "AA00018382BB"}, 300ms, false, log));
-    EXPECT_EQ(log, Log{std::string(kWriteFailedText)});
+    EXPECT_EQ(log, Log{writeFailedText()});
     EXPECT_FALSE(reader->isOpen());
 
     state->shortWriteBy = 0;

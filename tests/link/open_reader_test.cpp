@@ -56,7 +56,7 @@ TEST(NoReader, EveryExchangeIsAFailedWrite) {
     Log log;
     EXPECT_FALSE(exchange(none, Frame{{0xAA, 0x00, 0x01, 0x83, 0x82, 0xBB}, "AA00018382BB"}, 300ms,
                           false, log));
-    EXPECT_EQ(log, Log{std::string(kWriteFailedText)});
+    EXPECT_EQ(log, Log{writeFailedText()});
     EXPECT_FALSE(none.exchange({}, 0ms).detail.empty());
     EXPECT_EQ(none.describe(), "未连接读卡器");
 }

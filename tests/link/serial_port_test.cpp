@@ -227,7 +227,7 @@ TEST(SerialScan, ListsRegisteredFreePortsFirstAndLeavesBusyOnesOut) {
     EXPECT_FALSE(scan.items.contains(free.path));
     if (scan.ports.isEmpty()) {
         EXPECT_EQ(scan.comname, "none");
-        EXPECT_EQ(scan.items, QStringList{QString::fromUtf8(kNoSerialPortItem)});
+        EXPECT_EQ(scan.items, QStringList{noSerialPortItem()});
     }
 
     ::close(holder);

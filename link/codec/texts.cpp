@@ -1,0 +1,96 @@
+// The text catalogue: language choice and lookup by id.
+#include "link/codec/texts.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "link/codec/texts_tables.h"
+
+namespace orvanta::text {
+namespace {
+
+std::atomic<Language> gLanguage{Language::Chinese};
+
+using Index = std::unordered_map<std::string_view, const Entry*>;
+
+const Index& index() {
+    static const Index built = [] {
+        Index map;
+        for (const auto table : tables())
+            for (const Entry& e : table)
+                map.emplace(e.id, &e);
+        return map;
+    }();
+    return built;
+}
+
+}  // namespace
+
+void setLanguage(Language language) {
+    gLanguage.store(language, std::memory_order_relaxed);
+}
+
+Language language() {
+    return gLanguage.load(std::memory_order_relaxed);
+}
+
+std::string_view textIn(Language language, std::string_view id) {
+    const auto& map = index();
+    const auto it = map.find(id);
+    if (it == map.end())
+        return {};
+    return language == Language::English ? it->second->en : it->second->zh;
+}
+
+std::string say(std::string_view id) {
+    const auto& map = index();
+    if (map.find(id) == map.end())
+        return "[" + std::string(id) + "]";
+    return std::string(textIn(language(), id));
+}
+
+std::string say(std::string_view id, std::initializer_list<std::string_view> args) {
+    const std::string pattern = say(id);
+    std::string out;
+    out.reserve(pattern.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        const char d = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+        const auto n = static_cast<std::size_t>(d - '1');
+        if (c == '%' && d >= '1' && d <= '9' && n < args.size()) {
+            out += *(args.begin() + n);
+            ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::optional<Language> parseLanguage(std::string_view name) {
+    if (name == "zh")
+        return Language::Chinese;
+    if (name == "en")
+        return Language::English;
+    return std::nullopt;
+}
+
+Language languageFromEnvironment(EnvLookup lookup) {
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = lookup ? lookup(name) : std::getenv(name);
+        if (value == nullptr || *value == '\0')
+            continue;
+        return std::string_view(value).substr(0, 2) == "en" ? Language::English : Language::Chinese;
+    }
+    return Language::Chinese;
+}
+
+std::vector<Entry> allTexts() {
+    std::vector<Entry> all;
+    for (const auto table : tables())
+        all.insert(all.end(), table.begin(), table.end());
+    return all;
+}
+
+}  // namespace orvanta::text

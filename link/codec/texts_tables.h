@@ -1,0 +1,20 @@
+// The catalogue's tables, one per subsystem; each lives in its own texts_*.cpp.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "link/codec/texts.h"
+
+namespace orvanta::text {
+
+using Table = std::span<const Entry>;
+
+Table linkTexts();
+
+// Every table; a new one is added here and to the codec's sources.
+inline std::vector<Table> tables() {
+    return {linkTexts()};
+}
+
+}  // namespace orvanta::text
