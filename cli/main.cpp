@@ -12,6 +12,7 @@
 #include "cli/stop_signal.h"
 #include "link/codec/log_text.h"
 #include "link/transport/posix_serial.h"
+#include "texts/texts.h"
 
 namespace {
 

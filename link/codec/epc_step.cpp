@@ -5,7 +5,7 @@
 
 #include "link/codec/hex_text.h"
 #include "link/codec/int_text.h"
-#include "link/codec/texts.h"
+#include "texts/texts.h"
 
 namespace orvanta::link {
 namespace {

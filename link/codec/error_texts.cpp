@@ -1,7 +1,7 @@
 // The failure-code tables of the reader and the exchange's fixed lines, read from the catalogue.
 #include "link/codec/error_texts.h"
 
-#include "link/codec/texts.h"
+#include "texts/texts.h"
 
 namespace orvanta::link {
 namespace {

@@ -2,7 +2,7 @@
 #include "link/codec/exchange.h"
 
 #include "link/codec/error_texts.h"
-#include "link/codec/texts.h"
+#include "texts/texts.h"
 
 namespace orvanta::link {
 

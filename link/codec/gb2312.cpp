@@ -1,6 +1,6 @@
 // GB2312 conversion through ICU's converter.
 #include "link/codec/gb2312.h"
-#include "link/codec/texts.h"
+#include "texts/texts.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>

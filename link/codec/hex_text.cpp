@@ -2,7 +2,7 @@
 #include "link/codec/hex_text.h"
 
 #include "link/codec/gb2312.h"
-#include "link/codec/texts.h"
+#include "texts/texts.h"
 
 namespace orvanta::link {
 namespace {

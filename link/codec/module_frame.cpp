@@ -3,7 +3,7 @@
 
 #include "link/codec/hex_text.h"
 #include "link/codec/reader_frame.h"
-#include "link/codec/texts.h"
+#include "texts/texts.h"
 
 namespace orvanta::link {
 

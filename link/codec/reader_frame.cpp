@@ -1,6 +1,6 @@
 // Building reader frames and reading answers by position.
 #include "link/codec/reader_frame.h"
-#include "link/codec/texts.h"
+#include "texts/texts.h"
 
 #include <algorithm>
 

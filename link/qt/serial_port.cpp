@@ -13,7 +13,7 @@
 
 #include "link/codec/hex_text.h"
 #include "link/codec/log_text.h"
-#include "link/codec/texts.h"
+#include "texts/texts.h"
 #include "link/qt/serial_scan.h"
 #include "link/transport/open_failure.h"
 

@@ -9,7 +9,7 @@
 #include <mutex>
 
 #include "link/transport/serial_ports.h"
-#include "link/codec/texts.h"
+#include "texts/texts.h"
 
 namespace orvanta::link {
 

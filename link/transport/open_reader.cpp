@@ -4,7 +4,7 @@
 #include <charconv>
 #include <optional>
 
-#include "link/codec/texts.h"
+#include "texts/texts.h"
 #include "link/transport/hid_reader.h"
 #include "link/transport/tcp_reader.h"
 

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "link/codec/error_texts.h"
-#include "link/codec/texts.h"
+#include "texts/texts.h"
 
 namespace orvanta::text {
 namespace {

@@ -1,5 +1,5 @@
 // Texts of the reader link: the exchange's fixed lines, the reader's failure codes, frame limits.
-#include "link/codec/texts_tables.h"
+#include "texts/tables.h"
 
 namespace orvanta::text {
 namespace {

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "link/codec/texts.h"
+#include "texts/texts.h"
 
 namespace orvanta::text {
 
@@ -12,7 +12,7 @@ using Table = std::span<const Entry>;
 
 Table linkTexts();
 
-// Every table; a new one is added here and to the codec's sources.
+// Every table; a new one is added here and to this folder's CMakeLists.txt.
 inline std::vector<Table> tables() {
     return {linkTexts()};
 }

@@ -1,11 +1,11 @@
 // The text catalogue: language choice and lookup by id.
-#include "link/codec/texts.h"
+#include "texts/texts.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <unordered_map>
 
-#include "link/codec/texts_tables.h"
+#include "texts/tables.h"
 
 namespace orvanta::text {
 namespace {
