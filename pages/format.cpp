@@ -7,6 +7,7 @@
 #include "link/codec/int_text.h"
 #include "pages/input_text.h"
 #include "pages/standard_exchange.h"
+#include "texts/texts.h"
 
 namespace orvanta::pages {
 namespace {
@@ -16,31 +17,10 @@ using link::kCrLf;
 
 const std::string kEnd(kCrLf);
 
-// Read-back texts by code, where they differ from the set-side captions.
-struct ReadBack {
-    const char* code;
-    const char* text;
-};
-constexpr ReadBack kReadBack[] = {
-    {"00", "2H4D + 2H4D "},
-    {"01", "7字节 AND 4字节 16进制"},
-    {"02", "反向 7字节 AND 4字节 16进制"},
-    {"03", "8位16进制反向输出"},
-    {"04", "EPC卡号转换成GS1格式输出（sgtin-96）..."},
-    {"05", "13位10进制（id5字节转换）"},
-    {"06", "18位10进制（卡上全部数字）"},
-    {"07", "10位16进制"},
-    {"08", "5位10进制（卡上后5位）"},
-    {"09", "8位10进制（id后4字节转换）"},
-    {"0A", "10位10进制反向输出（id后4字节转换）"},
-    {"0B", "8位10进制（id后3字节转换）"},
-    {"0C", "8位16进制"},
-    {"0D", "00+8位10进制（id后3字节转换）"},
-    {"0E", "8位10进制（卡上后8位）"},
-    {"0F", "10位10进制（id后4字节转换）"},
-    {"10", "卡号转换成ASCII输出..."},
-};
-constexpr const char* kCustomReadBack = "卡号自定义长度16进制输出...";
+// Read-back texts by code ("format.readback." + the code), where they differ from the set-side
+// captions.
+constexpr const char* kReadBackCodes[] = {"00", "01", "02", "03", "04", "05", "06", "07", "08",
+                                          "09", "0A", "0B", "0C", "0D", "0E", "0F", "10"};
 
 std::string flag(bool on) {
     return on ? "01" : "00";
@@ -60,32 +40,32 @@ const StateRow kStateRows[] = {
      "Button27",
      "switch the reader to active reading (0F 01)",
      "0f01",
-     {"设置主动读卡成功   ", false, "设置主动读卡失败   "},
+     {"state.active-ok", false, "state.active-failed"},
      false},
     {"passive-read",
      "Button28",
      "switch the reader to passive reading (0F 02)",
      "0f02",
-     {"设置被动读卡成功   ", false, "设置被动读卡失败   "},
+     {"state.passive-ok", false, "state.passive-failed"},
      false},
     {"factory-reset",
      "Button57",
      "restore the reader's factory settings (CF)",
      "cf",
-     {"恢复出厂设置成功   ", true, "恢复出厂设置失败   "},
+     {"state.reset-ok", true, "state.reset-failed"},
      false},
     {"version",
      "Button63",
      "read the firmware version (C0)",
      "c0",
-     {"读取版本号成功   ", false, "读取版本号失败   "},
+     {"state.version-ok", false, "state.version-failed"},
      true},
 };
 
 // "版本号为：" + the answer's data bytes as text.
 void versionLine(const link::Answer& answer, Context&, link::Outcome& outcome) {
     const std::string version = link::Getchr(answer.dataText());
-    outcome.log.push_back("版本号为：" + version + kEnd);
+    outcome.log.push_back(text::say("state.version-is") + version + kEnd);
     outcome.values.emplace_back("version", version);
 }
 
@@ -93,26 +73,30 @@ void versionLine(const link::Answer& answer, Context&, link::Outcome& outcome) {
 
 const std::vector<FormatChoice>& formatChoices() {
     static const std::vector<FormatChoice> choices{
-        {"RadioButton17", "00", "2H4D + 2H4D "},
-        {"RadioButton21", "01", "正向所有卡号 12-7-4 BYTE"},
-        {"RadioButton22", "02", "反向所有卡号 12-7-4 BYTE"},
-        {"RadioButton8", "03", "8位16进制反向输出"},
-        {"RadioButton29", "04", "GS1格式输出（sgtin-96）"},
-        {"RadioButton15", "05", "13位10进制（id5字节转10进制）"},
-        {"RadioButton10", "06", "18位10进制（卡上全部数字）"},
-        {"RadioButton5", "07", "10位16进制（5字节16进制）"},
-        {"RadioButton12", "08", "5位10进制（卡上后5位）"},
-        {"RadioButton13", "09", "8位10进制（id后4字节转换）"},
-        {"RadioButton14", "0A", "10位10进制反向输出（id后4字节转换）"},
-        {"RadioButton9", "0B", "8位10进制（id后3字节转换）"},
-        {"RadioButton6", "0C", "8位16进制"},
-        {"RadioButton7", "0D", "00+8位10进制（id后3字节转换）"},
-        {"RadioButton11", "0E", "8位10进制（卡上后8位）"},
-        {"RadioButton16", "0F", "10位10进制（id后4字节转换）"},
-        {"RadioButton34", "10", "卡号转换成ASCII输出"},
-        {kCustomFormatRadio, "", "卡号16进制输出"},
+        {"RadioButton17", "00", "format.choice.00"},
+        {"RadioButton21", "01", "format.choice.01"},
+        {"RadioButton22", "02", "format.choice.02"},
+        {"RadioButton8", "03", "format.choice.03"},
+        {"RadioButton29", "04", "format.choice.04"},
+        {"RadioButton15", "05", "format.choice.05"},
+        {"RadioButton10", "06", "format.choice.06"},
+        {"RadioButton5", "07", "format.choice.07"},
+        {"RadioButton12", "08", "format.choice.08"},
+        {"RadioButton13", "09", "format.choice.09"},
+        {"RadioButton14", "0A", "format.choice.0A"},
+        {"RadioButton9", "0B", "format.choice.0B"},
+        {"RadioButton6", "0C", "format.choice.0C"},
+        {"RadioButton7", "0D", "format.choice.0D"},
+        {"RadioButton11", "0E", "format.choice.0E"},
+        {"RadioButton16", "0F", "format.choice.0F"},
+        {"RadioButton34", "10", "format.choice.10"},
+        {kCustomFormatRadio, "", "format.choice.custom"},
     };
     return choices;
+}
+
+std::string formatCaption(const FormatChoice& choice) {
+    return text::say(choice.caption);
 }
 
 link::Result<std::string> formatCode(const FormatInputs& inputs) {
@@ -123,8 +107,7 @@ link::Result<std::string> formatCode(const FormatInputs& inputs) {
                 return std::string(c.code);
             }
         }
-        return link::Error{"输出格式“" + inputs.format +
-                           "”不存在：请选择 00 到 10 的格式代码或 custom"};
+        return link::Error{text::say("format.no-such-format", {inputs.format})};
     }
     // The custom hexadecimal length: "00" is the whole card number, otherwise 80 + the length.
     if (inputs.length == "00")
@@ -133,7 +116,7 @@ link::Result<std::string> formatCode(const FormatInputs& inputs) {
     if (!length)
         return link::Error{length.error()};
     if (*length < 0 || *length > 127) {
-        return link::Error{"卡号输出长度（Edit64）超出范围：允许 0 到 127 个字节"};
+        return link::Error{text::say("format.length-range")};
     }
     return link::byteHex(static_cast<std::uint8_t>(0x80 + *length));
 }
@@ -145,8 +128,8 @@ link::Result<Job> prepareSetFormat(const FormatInputs& inputs, const std::string
     const std::string payload = "82" + *code + flag(inputs.semicolon) + flag(inputs.question) +
                                 flag(inputs.comma) + flag(inputs.carriageReturn) +
                                 flag(inputs.largeBuzzer) + "01" + flag(inputs.rssi);
-    return standardJob(address, "输出格式", payload, 300ms,
-                       {"输出格式设置成功   ", true, "输出格式设置失败   "});
+    return standardJob(address, text::say("format.set-field"), payload, 300ms,
+                       {"format.set-ok", true, "format.set-failed"});
 }
 
 link::Outcome setOutputFormat(Context& ctx, const FormatInputs& inputs) {
@@ -157,16 +140,15 @@ namespace {
 
 // The read-back text of format code `code`; empty for a code the reader should not answer.
 std::string readBackText(const std::string& code) {
-    std::string formatText;
-    for (const auto& r : kReadBack) {
-        if (code == r.code)
-            formatText = r.text;
+    for (const char* known : kReadBackCodes) {
+        if (code == known)
+            return text::say("format.readback." + code);
     }
     if (code.size() == 2 && link::hexDigits(code).size() == 2 &&
         link::pairsToBytes(code).front() > 0x10) {
-        formatText = kCustomReadBack;
+        return text::say("format.readback.custom");
     }
-    return formatText;
+    return {};
 }
 
 }  // namespace
@@ -174,22 +156,24 @@ std::string readBackText(const std::string& code) {
 link::Log describeFormat(const std::string& recvdata) {
     const auto field = [&](std::size_t first) { return link::textChars(recvdata, first, 2); };
     const std::string formatText = readBackText(field(11));
-    const auto option = [&](std::size_t first, const char* on, const char* off) {
-        return std::string("输出格式：  ") + (field(first) == "00" ? off : on);
+    // "format." + name + "-on" / "-off" by the flag at `first`.
+    const auto option = [&](std::size_t first, const std::string& name) {
+        return text::say("format.option") +
+               text::say("format." + name + (field(first) == "00" ? "-off" : "-on"));
     };
     link::Log lines{
-        "输出格式为：  " + formatText,
-        option(13, "前面加分号", "前面不加分号 "),
-        option(17, "中间加逗号", "中间不加逗号 "),
-        option(15, "后面加问号", "后面不加问号 "),
-        option(19, "最后面加回车", "最后面不加回车 "),
+        text::say("format.is") + formatText,
+        option(13, "semicolon"),
+        option(17, "comma"),
+        option(15, "question"),
+        option(19, "cr"),
     };
     // The reader carries the custom output byte after the buzzer and RSSI flags (characters 25-26).
     const std::string custom = field(25);
     if (custom == "00") {
-        lines.push_back("没有增加自定义字节输出。   " + kEnd);
+        lines.push_back(text::say("format.no-custom-byte") + kEnd);
     } else {
-        lines.push_back("自定义字节输出数据为：  " + custom + kEnd);
+        lines.push_back(text::say("format.custom-byte") + custom + kEnd);
     }
     return lines;
 }
@@ -219,8 +203,8 @@ std::optional<FormatSelection> formatSelection(const std::string& code) {
 }
 
 link::Result<Job> prepareReadFormat(const std::string& address) {
-    return standardJob(address, "读取格式", "83", 300ms,
-                       {"读取输出格式成功   ", false, "读取输出格式失败   "},
+    return standardJob(address, text::say("format.read-field"), "83", 300ms,
+                       {"format.read-ok", false, "format.read-failed"},
                        [](const link::Answer& answer, Context&, link::Outcome& outcome) {
                            for (auto& line : describeFormat(answer.text())) {
                                outcome.log.push_back(std::move(line));
@@ -235,15 +219,18 @@ link::Outcome readOutputFormat(Context& ctx) {
 
 link::Outcome toggleSound(Context& ctx, const std::string& caption) {
     // Fixed frames at address 00, whatever the selector says; the answer's status is not examined.
-    const bool turnOff = caption == "关闭声音";
+    // The caption in either language: the window may have switched since the button was drawn.
+    const bool turnOff = caption == text::textIn(text::Language::Chinese, "state.sound-off") ||
+                         caption == text::textIn(text::Language::English, "state.sound-off");
     auto frame = link::rawFrame(turnOff ? "AA 00 02 CD 00 CF BB " : "AA 00 02 CD 01 CE BB ");
     link::Outcome outcome;
     auto answer = link::exchange(ctx.reader, *frame, 300ms, ctx.echo, outcome.log);
     if (!answer) {
         outcome.verdict = link::Verdict::NoAnswer;
     }
-    outcome.fields.emplace_back("Button64", turnOff ? "打开声音" : "关闭声音");
-    outcome.log.push_back(turnOff ? "发送蜂鸣器打开指令" : "发送蜂鸣器关闭指令");
+    outcome.fields.emplace_back("Button64",
+                                text::say(turnOff ? "state.sound-on" : "state.sound-off"));
+    outcome.log.push_back(text::say(turnOff ? "state.buzzer-on-sent" : "state.buzzer-off-sent"));
     // Nothing is read from the answer, but a damaged one must not pass for success.
     if (answer && !answer->whole())
         reportDamaged(ctx, outcome);

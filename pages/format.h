@@ -15,10 +15,12 @@ namespace orvanta::pages {
 // One format of the group " 输出格式设置 ": its radio button, code and caption.
 struct FormatChoice {
     const char* radio;
-    const char* code;  // two hexadecimal digits; "" for the custom length (RadioButton35)
-    const char* caption;
+    const char* code;     // two hexadecimal digits; "" for the custom length (RadioButton35)
+    const char* caption;  // the caption's id in the text catalogue
 };
 const std::vector<FormatChoice>& formatChoices();
+// The caption of `choice` in the process's language.
+std::string formatCaption(const FormatChoice& choice);
 inline constexpr const char* kCustomFormatRadio = "RadioButton35";
 inline constexpr const char* kDefaultFormatRadio = "RadioButton16";
 

@@ -17,6 +17,7 @@
 #include "link/codec/exchange.h"
 #include "link/codec/reader_frame.h"
 #include "pages/standard_exchange.h"
+#include "texts/texts.h"
 
 namespace orvanta::pages {
 namespace {
@@ -25,16 +26,16 @@ using namespace std::chrono_literals;
 
 struct CardType {
     const char* code;
-    const char* kind;
+    const char* kind;  // ids of the catalogue
     const char* prefix;
     std::size_t idChars;
 };
 constexpr CardType kTypes[] = {
-    {"01", "检测到S50/S70卡", "卡的ID号码为： ", 8},
-    {"02", "检测到Ultralight/desfire卡", "卡的ID号码为： ", 14},
-    {"03", "检测到ISO 14443 B卡", "卡的ID号码为： ", 8},
-    {"04", "中华人民共和国第二代身份证..", "身份证卡的ID号码为： ", 16},
-    {"05", "检测到ISO 15693卡", "卡的ID号码为： ", 16},
+    {"01", "cardtype.s50", "cardtype.id-is", 8},
+    {"02", "cardtype.ultralight", "cardtype.id-is", 14},
+    {"03", "cardtype.typeb", "cardtype.id-is", 8},
+    {"04", "cardtype.idcard", "cardtype.idcard-id-is", 16},
+    {"05", "cardtype.iso15693", "cardtype.id-is", 16},
 };
 
 // A probe's card: type code and ID digits, from an answer with status 00; nothing when the
@@ -91,8 +92,6 @@ constexpr Probe kProbes[] = {
     {"10060000", 1000ms, vicinity},
 };
 
-constexpr const char* kNoCardText = "未检测到卡   ";
-
 // Runs the probes in turn until one finds a card. A silent reader or a damaged answer ends the
 // detection with the exchange's own line; no card anywhere is a failure.
 link::Outcome detect(Context& ctx, const std::vector<link::Frame>& frames) {
@@ -102,8 +101,7 @@ link::Outcome detect(Context& ctx, const std::vector<link::Frame>& frames) {
             link::exchange(ctx.reader, frames[i], kProbes[i].wait, ctx.echo, outcome.log);
         if (!answer) {
             outcome.verdict = link::Verdict::NoAnswer;
-            outcome.log.push_back(link::noAnswerText() + stamp(ctx) +
-                                  std::string(link::kCrLf));
+            outcome.log.push_back(link::noAnswerText() + stamp(ctx) + std::string(link::kCrLf));
             return outcome;
         }
         const std::string status = answer->status();
@@ -111,8 +109,7 @@ link::Outcome detect(Context& ctx, const std::vector<link::Frame>& frames) {
             continue;
         if (status != "00") {
             outcome.verdict = link::Verdict::Failure;
-            outcome.log.push_back(link::damagedText() + stamp(ctx) +
-                                  std::string(link::kCrLf));
+            outcome.log.push_back(link::damagedText() + stamp(ctx) + std::string(link::kCrLf));
             return outcome;
         }
         if (auto found = kProbes[i].read(*answer)) {
@@ -125,7 +122,7 @@ link::Outcome detect(Context& ctx, const std::vector<link::Frame>& frames) {
         }
     }
     outcome.verdict = link::Verdict::Failure;
-    outcome.log.push_back(kNoCardText + stamp(ctx) + std::string(link::kCrLf));
+    outcome.log.push_back(text::say("cardtype.none") + stamp(ctx) + std::string(link::kCrLf));
     return outcome;
 }
 
@@ -135,8 +132,9 @@ std::optional<link::Log> checkcard(std::string_view text) {
     const std::string code = link::textChars(text, 3, 2);
     for (const CardType& t : kTypes) {
         if (code == t.code) {
-            return link::Log{
-                t.kind, t.prefix + link::textChars(text, 5, t.idChars) + std::string(link::kCrLf)};
+            return link::Log{text::say(t.kind), text::say(t.prefix) +
+                                                    link::textChars(text, 5, t.idChars) +
+                                                    std::string(link::kCrLf)};
         }
     }
     return std::nullopt;

@@ -7,6 +7,7 @@
 #include "link/codec/hex_text.h"
 #include "pages/input_text.h"
 #include "pages/standard_exchange.h"
+#include "texts/texts.h"
 
 namespace orvanta::pages {
 namespace {
@@ -27,8 +28,8 @@ link::Result<std::string> fixedPayload(const char* payload) {
 void requestLines(const link::Answer& answer, Context&, link::Outcome& outcome) {
     const std::string length = dataChars(answer, 9, 2);
     const std::string data = answer.charsToCheck(11);
-    outcome.log.push_back("卡片复位数据的长度为:" + length);
-    outcome.log.push_back("返回操作后的数据为:" + data + kEnd);
+    outcome.log.push_back(text::say("typeb.reset-length") + length);
+    outcome.log.push_back(text::say("typeb.reset-data") + data + kEnd);
     outcome.values.emplace_back("reset_data_length", length);
     outcome.values.emplace_back("reset_data", data);
 }
@@ -36,7 +37,7 @@ void requestLines(const link::Answer& answer, Context&, link::Outcome& outcome) 
 // The serial replaces `Edit76`, so that the next Attrib addresses that card.
 void resetLines(const link::Answer& answer, Context&, link::Outcome& outcome) {
     const std::string serial = dataChars(answer, 9, 8);
-    outcome.log.push_back("卡的序列号为：" + serial + kEnd);
+    outcome.log.push_back(text::say("typeb.serial") + serial + kEnd);
     outcome.fields.emplace_back("Edit76", serial);
     outcome.values.emplace_back("serial_number", serial);
 }
@@ -44,13 +45,13 @@ void resetLines(const link::Answer& answer, Context&, link::Outcome& outcome) {
 ExtraLines identityLine(const char* name) {
     return [name](const link::Answer& answer, Context&, link::Outcome& outcome) {
         const std::string number = dataChars(answer, 11, 16);
-        outcome.log.push_back("返回卡号为:" + number + kEnd);
+        outcome.log.push_back(text::say("typeb.number") + number + kEnd);
         outcome.values.emplace_back(name, number);
     };
 }
 
-const StandardTexts kTypeBTexts{"操作成功   ", true, "操作失败   "};
-const StandardTexts kIdentityTexts{"操作成功   ", false, "读卡号操作失败   "};
+const StandardTexts kTypeBTexts{"typeb.ok", true, "typeb.failed"};
+const StandardTexts kIdentityTexts{"typeb.ok", false, "typeb.id-failed"};
 
 const std::vector<TemplateRow>& rows() {
     static const std::vector<TemplateRow> table{
@@ -75,7 +76,7 @@ const std::vector<TemplateRow>& rows() {
          },
          "卡ID号（Edit76）",
          500ms,
-         {"操作成功、复位成功   ", true, "操作失败   "},
+         {"typeb.attrib-ok", true, "typeb.failed"},
          {}},
         {"typeb-reset",
          "Button34",
@@ -121,15 +122,15 @@ link::Outcome exchangeData(Context& ctx, const link::Frame& frame) {
     }
     if (answer && answer->status() == "00") {
         const std::string data = answer->dataText();
-        outcome.log.push_back("操作成功   " + stamp(ctx));
-        outcome.log.push_back("操作后的数据串为：" + data + kEnd);
+        outcome.log.push_back(text::say("typeb.ok") + stamp(ctx));
+        outcome.log.push_back(text::say("typeb.exchange-data") + data + kEnd);
         outcome.values.emplace_back("data", data);
         return outcome;
     }
     outcome.verdict = answer ? link::Verdict::Failure : link::Verdict::NoAnswer;
-    outcome.log.push_back("操作失败   " + stamp(ctx));
+    outcome.log.push_back(text::say("typeb.failed") + stamp(ctx));
     if (!answer) {
-        outcome.log.push_back("无数据接收..\r\n");
+        outcome.log.push_back(text::say("typeb.nothing-received"));
     } else if (std::string text = link::exchangeStatusText(answer->code()); !text.empty()) {
         outcome.log.push_back(std::move(text));
     }

@@ -6,6 +6,7 @@
 #include "link/codec/int_text.h"
 #include "pages/input_text.h"
 #include "pages/standard_exchange.h"
+#include "texts/texts.h"
 
 namespace orvanta::pages {
 namespace {
@@ -41,15 +42,15 @@ link::Result<std::string> modeOf(const Inputs& in, const ModePair& pair) {
 // A short answer shows the data there are, never its check byte and end byte.
 void serialLine(const link::Answer& answer, Context&, link::Outcome& outcome) {
     const std::string serial = dataChars(answer, 9, 14);
-    outcome.log.push_back("卡号为:" + serial + kEnd);
+    outcome.log.push_back(text::say("ul.serial") + serial + kEnd);
     outcome.values.emplace_back("serial_number", serial);
 }
 
 void pageLines(const link::Answer& answer, Context&, link::Outcome& outcome) {
     const std::string data = dataChars(answer, 9, 32);
     const std::string serial = dataChars(answer, 41, 14);
-    outcome.log.push_back("读卡返回数据为: " + data);
-    outcome.log.push_back("卡ID号为:" + serial + kEnd);
+    outcome.log.push_back(text::say("ul.page-data") + data);
+    outcome.log.push_back(text::say("ul.card-id") + serial + kEnd);
     outcome.values.emplace_back("page_data", data);
     outcome.values.emplace_back("serial_number", serial);
 }
@@ -68,7 +69,7 @@ const std::vector<TemplateRow>& rows() {
          },
          "读卡号",
          300ms,
-         {"读卡号 操作成功   ", false, "读卡ID号操作失败   "},
+         {"ul.serial-ok", false, "ul.serial-failed"},
          serialLine},
         {"ul-halt",
          "Button17",
@@ -77,7 +78,7 @@ const std::vector<TemplateRow>& rows() {
          [](const Inputs&) -> link::Result<std::string> { return std::string("06"); },
          "Halt",
          300ms,
-         {"HALT操作成功   ", true, "HALT操作失败   "},
+         {"ul.halt-ok", true, "ul.halt-failed"},
          {}},
         {"ul-read",
          "Button18",
@@ -94,7 +95,7 @@ const std::vector<TemplateRow>& rows() {
          },
          "读卡",
          800ms,
-         {"读卡 操作成功   ", false, "读卡失败   "},
+         {"ul.read-ok", false, "ul.read-failed"},
          pageLines},
         {"ul-write",
          "Button54",
@@ -118,7 +119,7 @@ const std::vector<TemplateRow>& rows() {
          },
          "写卡数据（Edit56）",
          500ms,
-         {"写卡操作成功   ", false, "写卡操作失败   "},
+         {"ul.write-ok", false, "ul.write-failed"},
          serialLine},
     };
     return table;

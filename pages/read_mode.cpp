@@ -8,6 +8,7 @@
 #include "pages/input_text.h"
 #include "pages/module_serial.h"
 #include "pages/standard_exchange.h"
+#include "texts/texts.h"
 
 namespace orvanta::pages {
 namespace {
@@ -16,10 +17,10 @@ using namespace std::chrono_literals;
 const std::string kEnd(link::kCrLf);
 
 std::string successText(const std::string& name) {
-    return "设置 " + name + " 成功" + "   ";
+    return text::say("readmode.set-ok", {name});
 }
 std::string failureText(const std::string& name) {
-    return "设置" + name + "失败" + "   ";
+    return text::say("readmode.set-failed", {name});
 }
 
 // The serial answer: the code in characters 11-12 (the first parameter byte) names the mode
@@ -36,7 +37,7 @@ link::Outcome judgeSerialMode(Context& ctx, const ReadModeRow& row,
     const std::uint8_t code = parts->params.front();
     if (code >= 8) {
         o.verdict = link::Verdict::Failure;
-        o.log.push_back(failureText(row.logName) + stamp(ctx));
+        o.log.push_back(failureText(text::say(row.logName)) + stamp(ctx));
         o.log.push_back(link::falsereason(answer.firstParam()) + kEnd);
         return o;
     }
@@ -44,10 +45,11 @@ link::Outcome judgeSerialMode(Context& ctx, const ReadModeRow& row,
     std::string name;
     for (const ReadModeRow& r : readModeRows()) {
         if (r.serialMode == code)
-            name = r.logName;
+            name = text::say(r.logName);
     }
     if (code == 0x03) {
-        const std::string asked = row.serialMode < 0 || row.serialMode == 0x03 ? row.logName : "";
+        const bool tidOrSector = row.serialMode < 0 || row.serialMode == 0x03;
+        const std::string asked = tidOrSector ? text::say(row.logName) : "";
         name = asked;
     }
     o.log.push_back(successText(name) + stamp(ctx));
@@ -83,15 +85,16 @@ std::vector<Input> modeInputs(bool serial) {
 
 const std::vector<ReadModeRow>& readModeRows() {
     static const std::vector<ReadModeRow> rows{
-        {"single", "RadioButton30", "RadioButton39", "0f01", 0x01,
-         "主动-寻单张卡EPC号                 ", "主动寻单卡EPC号"},
-        {"passive", "RadioButton31", "RadioButton40", "0f02", 0x00,
-         "被动读写器模式                 ", "被动读写器模式"},
-        {"multi", "RadioButton32", "RadioButton41", "0f03", 0x02, "主动-寻多张卡EPC号        ",
-         "主动寻多张卡EPC号"},
-        {"tid", "RadioButton33", "RadioButton42", "0f04", 0x03, "主动-读TID号 ", "主动读TID号"},
-        {"sector", "RadioButton36", "RadioButton43", "", -1, "主动读取存储扇区",
-         "主动读取存储扇区"},
+        {"single", "RadioButton30", "RadioButton39", "0f01", 0x01, "readmode.single.caption",
+         "readmode.single.name"},
+        {"passive", "RadioButton31", "RadioButton40", "0f02", 0x00, "readmode.passive.caption",
+         "readmode.passive.name"},
+        {"multi", "RadioButton32", "RadioButton41", "0f03", 0x02, "readmode.multi.caption",
+         "readmode.multi.name"},
+        {"tid", "RadioButton33", "RadioButton42", "0f04", 0x03, "readmode.tid.caption",
+         "readmode.tid.name"},
+        {"sector", "RadioButton36", "RadioButton43", "", -1, "readmode.sector.caption",
+         "readmode.sector.name"},
     };
     return rows;
 }
@@ -128,7 +131,8 @@ link::Result<Job> prepareReadMode(const std::string& mode, const SectorInputs& s
     const ReadModeRow* row = modeOrError(mode, error);
     if (!row)
         return link::Error{error};
-    const StandardTexts texts{successText(row->logName), false, failureText(row->logName)};
+    const StandardTexts texts{
+        "readmode.set-ok", false, "readmode.set-failed", {}, text::say(row->logName)};
     if (*row->usbPayload != '\0')
         return standardJob(address, "读卡模式", row->usbPayload, 300ms, texts);
     auto bytes = sectorBytes(sector, kUsbSectorEdits);

@@ -17,8 +17,8 @@ struct ReadModeRow {
     const char* serialRadio;  // RadioButton39..43 in GroupBox4
     const char* usbPayload;   // 0F xx; empty for the storage sector (BC + 7 bytes)
     int serialMode;           // C1's mode byte; -1 for the storage sector (C9 + 7 bytes)
-    const char* caption;      // the radio buttons' caption
-    const char* logName;      // how the log names the mode
+    const char* caption;      // the radio buttons' caption (its id in the text catalogue)
+    const char* logName;      // how the log names the mode (its id in the text catalogue)
 };
 const std::vector<ReadModeRow>& readModeRows();
 

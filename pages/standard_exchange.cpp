@@ -3,6 +3,7 @@
 
 #include "link/codec/error_texts.h"
 #include "link/codec/exchange.h"
+#include "texts/texts.h"
 
 namespace orvanta::pages {
 
@@ -34,14 +35,15 @@ link::Outcome standardExchange(Context& ctx, const link::Frame& frame,
     // A damaged answer reads as status "" and lands in the last branch.
     const std::string status = answer->status();
     if (status == "00") {
-        const std::string head = texts.successText ? texts.successText(*answer) : texts.success;
+        const std::string head = texts.successText ? texts.successText(*answer)
+                                                   : text::say(texts.success, {texts.argument});
         outcome.log.push_back(head + stamp(ctx) +
                               (texts.successEndsLine ? std::string(kCrLf) : std::string()));
         if (extra)
             extra(*answer, ctx, outcome);
     } else if (status == "01") {
         outcome.verdict = link::Verdict::Failure;
-        outcome.log.push_back(texts.failure + stamp(ctx));
+        outcome.log.push_back(text::say(texts.failure, {texts.argument}) + stamp(ctx));
         outcome.log.push_back(link::falsereason(answer->code()) + std::string(kCrLf));
     } else {
         reportDamaged(ctx, outcome);

@@ -14,6 +14,7 @@
 
 namespace orvanta::pages {
 
+// The ids of the texts in the catalogue, resolved in the language of the moment they are logged.
 struct StandardTexts {
     std::string success;   // followed by the time stamp
     bool successEndsLine;  // and then by CR LF
@@ -21,6 +22,8 @@ struct StandardTexts {
     // When set, the text before the time stamp of the success line is read from the answer
     // ("系统地址为 : " + the address + "   ") instead of being `success`.
     std::function<std::string(const link::Answer&)> successText = {};
+    // What "%1" stands for in both texts (the mode a read-mode command names).
+    std::string argument = {};
 };
 
 // What a command adds after its success line, read from the answer: further log lines, and for a

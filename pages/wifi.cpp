@@ -8,6 +8,7 @@
 #include "link/codec/gb2312.h"
 #include "link/codec/hex_text.h"
 #include "pages/standard_exchange.h"
+#include "texts/texts.h"
 
 namespace orvanta::pages {
 namespace {
@@ -19,9 +20,9 @@ constexpr std::uint8_t kComma = 0x2C;
 // 8A, name, 2C, password: one frame's payload holds 250 bytes.
 constexpr std::size_t kMaxNameAndPassword = link::kMaxPayloadBytes - 2;
 
-const StandardTexts kSetTexts{"WIFI设置成功   ", true, "WIFI设置失败   "};
-const StandardTexts kIpTexts{"读取IP地址成功   ", false, "读取IP地址失败   "};
-const StandardTexts kListTexts{"读取Wifi成功   ", false, "读取Wifi失败   "};
+const StandardTexts kSetTexts{"wifi.set-ok", true, "wifi.set-failed"};
+const StandardTexts kIpTexts{"wifi.ip-ok", false, "wifi.ip-failed"};
+const StandardTexts kListTexts{"wifi.list-ok", false, "wifi.list-failed"};
 
 }  // namespace
 
@@ -106,12 +107,13 @@ void addWifiCommands(std::vector<Command>& commands) {
         {},
         "Button79",
         [](const Inputs&, const std::string& address) {
-            return standardJob(address, "wifi-ip", "8b", 300ms, kIpTexts,
-                               [](const link::Answer& answer, Context&, link::Outcome& outcome) {
-                                   const std::string ip = wifiIpText(answer);
-                                   outcome.log.push_back("IP地址为：" + ip + std::string(kCrLf));
-                                   outcome.values.emplace_back("ip", ip);
-                               });
+            return standardJob(
+                address, "wifi-ip", "8b", 300ms, kIpTexts,
+                [](const link::Answer& answer, Context&, link::Outcome& outcome) {
+                    const std::string ip = wifiIpText(answer);
+                    outcome.log.push_back(text::say("wifi.ip-is") + ip + std::string(kCrLf));
+                    outcome.values.emplace_back("ip", ip);
+                });
         }});
     commands.push_back(Command{
         "wifi-list",

@@ -11,10 +11,13 @@ namespace orvanta::text {
 using Table = std::span<const Entry>;
 
 Table linkTexts();
+Table formatTexts();
+Table hfTexts();
+Table uhfTexts();
 
 // Every table; a new one is added here and to this folder's CMakeLists.txt.
 inline std::vector<Table> tables() {
-    return {linkTexts()};
+    return {linkTexts(), formatTexts(), hfTexts(), uhfTexts()};
 }
 
 }  // namespace orvanta::text

@@ -35,8 +35,9 @@ void FormatPage::addFormatGroup() {
     const int rows = static_cast<int>(choices.size() + 1) / 2;
     for (int i = 0; i < static_cast<int>(choices.size()); ++i) {
         const pages::FormatChoice& c = choices[static_cast<std::size_t>(i)];
-        QRadioButton* radio = makeRadioButton(group, c.radio, QString::fromUtf8(c.caption),
-                                              std::string(c.radio) == pages::kDefaultFormatRadio);
+        QRadioButton* radio =
+            makeRadioButton(group, c.radio, QString::fromStdString(pages::formatCaption(c)),
+                            std::string(c.radio) == pages::kDefaultFormatRadio);
         if (std::string(c.radio) == pages::kCustomFormatRadio) {
             auto* row = new QHBoxLayout;
             row->addWidget(radio);

@@ -7,6 +7,7 @@
 #include "app/pages/controls.h"
 #include "app/styles.h"
 #include "pages/read_mode.h"
+#include "texts/texts.h"
 
 namespace orvanta::app {
 
@@ -32,7 +33,7 @@ void addReadModeSettings(QGroupBox& group, QGridLayout& grid, int row, bool seri
     int index = 0;
     for (const pages::ReadModeRow& r : pages::readModeRows()) {
         grid.addWidget(makeRadioButton(&group, serial ? r.serialRadio : r.usbRadio,
-                                       QString::fromUtf8(r.caption), index == 0),
+                                       QString::fromStdString(text::say(r.caption)), index == 0),
                        row + index / 2, (index % 2) * 2, 1, 2);
         ++index;
     }

@@ -36,12 +36,12 @@ TEST(TextsTest, EveryRowHasBothLanguagesAndAUniqueId) {
     }
 }
 
-// Every say("id") in the sources names a row of the catalogue.
+// Every say("id") in the sources names a row of the catalogue (ids built at run time aside).
 TEST(TextsTest, EveryIdTheSourcesNameIsInTheCatalogue) {
     std::set<std::string> known;
     for (const Entry& e : allTexts())
         known.emplace(e.id);
-    const std::regex call(R"re(say\(\s*"([^"]+)")re");
+    const std::regex call(R"re(say\(\s*"([^"]+)"\s*[,)])re");
     int seen = 0;
     for (const char* folder : {"link", "pages", "cli", "app", "sim", "ledger"}) {
         const std::filesystem::path root = std::filesystem::path(ORVANTA_SOURCE_DIR) / folder;
