@@ -22,6 +22,7 @@
 #include "link/transport/open_reader.h"
 #include "pages/command.h"
 #include "sim/make_virtual_reader.h"
+#include "texts/texts.h"
 
 namespace orvanta::cli {
 
@@ -292,7 +293,7 @@ void helpOverview(std::ostream& out) {
     for (const auto& c : pages::catalogue()) {
         if (c.group != group) {
             group = c.group;
-            out << "\n" << group << ":\n";
+            out << "\n" << text::say(group) << ":\n";
         }
         out << "  " << std::left << std::setw(static_cast<int>(width)) << c.verb << c.help << "\n";
     }

@@ -23,6 +23,7 @@
 #include "cli/verb_options.h"
 #include "link/transport/open_reader.h"
 #include "pages/command.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -82,13 +83,18 @@ std::string roff(const std::string& text) {
     return out;
 }
 
+// A page's title as the window shows it by default.
+std::string pageTitle(const std::string& group) {
+    return std::string(text::textIn(text::Language::Chinese, group));
+}
+
 std::string verbsRoff() {
     std::ostringstream out;
     std::string group;
     for (const auto& c : catalogue()) {
         if (c.group != group) {
             group = c.group;
-            out << ".SS \"" << roff(group) << "\"\n";
+            out << ".SS \"" << roff(pageTitle(group)) << "\"\n";
         }
         out << ".TP\n\\fB" << roff(c.verb) << "\\fR\n" << roff(c.help) << "\n";
         if (!c.button.empty()) {
@@ -175,8 +181,8 @@ void replaceAll(std::string& text, const std::string& placeholder, const std::st
 
 int printCatalogue() {
     for (const auto& c : catalogue()) {
-        std::cout << "{\"verb\":" << jsonString(c.verb) << ",\"group\":" << jsonString(c.group)
-                  << ",\"inputs\":[";
+        std::cout << "{\"verb\":" << jsonString(c.verb)
+                  << ",\"group\":" << jsonString(pageTitle(c.group)) << ",\"inputs\":[";
         for (std::size_t i = 0; i < c.inputs.size(); ++i) {
             std::cout << (i ? "," : "") << "{\"name\":" << jsonString(c.inputs[i].name)
                       << ",\"default\":" << jsonString(c.inputs[i].fallback)

@@ -41,7 +41,7 @@ using Prepare = std::function<link::Result<Job>(const Inputs&, const std::string
 
 struct Command {
     std::string verb;
-    std::string group;
+    std::string group;  // the id of its page's title in the text catalogue
     std::string help;
     std::vector<Input> inputs;
     std::string button;  // object name of the button that runs it in the window

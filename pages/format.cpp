@@ -238,7 +238,7 @@ link::Outcome toggleSound(Context& ctx, const std::string& caption) {
 }
 
 void addFormatCommands(std::vector<Command>& commands) {
-    const std::string group = "输出格式 / 读卡器状态";
+    const std::string group = "group.format";
     commands.push_back(
         Command{"set-format",
                 group,

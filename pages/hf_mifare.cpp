@@ -13,6 +13,7 @@
 #include "link/codec/hex_text.h"
 #include "pages/input_text.h"
 #include "pages/standard_exchange.h"
+#include "texts/texts.h"
 
 namespace orvanta::pages {
 namespace {
@@ -20,7 +21,7 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string kEnd(link::kCrLf);
-const std::string kGroup = "S50/S70";
+const std::string kGroup = "group.mifare";
 constexpr std::size_t kBlockBytes = 16;
 
 // A two-way choice typed as a radio button reads ("1"/"0") or by name.
@@ -135,14 +136,14 @@ std::vector<HexInput> valueFields(const ValueRow& v) {
 
 void blockLines(const link::Answer& a, Context&, link::Outcome& outcome) {
     const std::string data = a.charsToCheck(17);
-    outcome.log.push_back("卡号为:" + serialOf(a));
-    outcome.log.push_back("卡的数据为:" + data + kEnd);
+    outcome.log.push_back(text::say("ul.serial") + serialOf(a));
+    outcome.log.push_back(text::say("mifare.data-is") + data + kEnd);
     outcome.values.emplace_back("card_number", serialOf(a));
     outcome.values.emplace_back("block_data", data);
 }
 
 void writeLines(const link::Answer& a, Context&, link::Outcome& outcome) {
-    outcome.log.push_back("卡号为:" + serialOf(a));
+    outcome.log.push_back(text::say("ul.serial") + serialOf(a));
     outcome.values.emplace_back("card_number", serialOf(a));
 }
 
@@ -150,25 +151,25 @@ void writeLines(const link::Answer& a, Context&, link::Outcome& outcome) {
 void cardNumberLines(const link::Answer& a, Context&, link::Outcome& outcome) {
     const std::string serial = a.dataChars(11, 8);
     const std::string cards = a.dataChars(9, 2);
-    outcome.log.push_back("返回卡号为:" + serial);
+    outcome.log.push_back(text::say("typeb.number") + serial);
     if (cards == "00")
-        outcome.log.push_back("检测到的卡的数量为一张卡.." + kEnd);
+        outcome.log.push_back(text::say("mifare.one-card") + kEnd);
     else if (cards == "01")
-        outcome.log.push_back("检测到的卡的数量为多张卡.." + kEnd);
+        outcome.log.push_back(text::say("mifare.several-cards") + kEnd);
     outcome.values.emplace_back("card_number", serial);
     if (cards == "00" || cards == "01")
         outcome.values.emplace_back("cards", cards == "00" ? "one" : "several");
 }
 
 void initLines(const link::Answer& a, Context&, link::Outcome& outcome) {
-    outcome.log.push_back("返回卡ID号为:" + serialOf(a) + kEnd);
+    outcome.log.push_back(text::say("mifare.card-id-is") + serialOf(a) + kEnd);
     outcome.values.emplace_back("card_number", serialOf(a));
 }
 
 void valueLeftLines(const link::Answer& a, Context&, link::Outcome& outcome) {
     const std::string left = a.dataChars(17, 8);
-    outcome.log.push_back("返回卡ID号为:" + serialOf(a));
-    outcome.log.push_back("剩余值为为: " + left + kEnd);
+    outcome.log.push_back(text::say("mifare.card-id-is") + serialOf(a));
+    outcome.log.push_back(text::say("mifare.value-left") + left + kEnd);
     outcome.values.emplace_back("card_number", serialOf(a));
     outcome.values.emplace_back("value", left);
 }
@@ -197,7 +198,7 @@ const std::vector<MifareRow>& mifareRows() {
 }
 
 void addMifareCommands(std::vector<Command>& commands) {
-    const StandardTexts blockTexts{"操作成功   ", false, "读卡失败   "};
+    const StandardTexts blockTexts{"typeb.ok", false, "ul.read-failed"};
     {
         const MifareRow& r = row("mifare-read");
         commands.push_back(Command{
@@ -245,7 +246,7 @@ void addMifareCommands(std::vector<Command>& commands) {
                     const std::string payload =
                         std::string("25") + (*all ? "52" : "26") + (*halt ? "01" : "00");
                     return standardJob(address, "读卡号", payload, 300ms,
-                                       {"操作成功   ", true, "读卡号操作失败   "}, cardNumberLines);
+                                       {"typeb.ok", true, "mifare.number-failed"}, cardNumberLines);
                 }});
     for (const ValueRow& v : kValueRows) {
         const MifareRow& r = row(v.verb);
@@ -257,7 +258,7 @@ void addMifareCommands(std::vector<Command>& commands) {
                 if (!payload)
                     return link::Error{payload.error()};
                 return standardJob(address, v.verb, *payload, 500ms,
-                                   {"操作成功   ", false, "读卡失败   "},
+                                   {"typeb.ok", false, "ul.read-failed"},
                                    init ? ExtraLines(initLines) : ExtraLines(valueLeftLines));
             }});
     }
@@ -268,7 +269,7 @@ void addMifareCommands(std::vector<Command>& commands) {
                                "Button16",
                                [](const Inputs&, const std::string& address) {
                                    return standardJob(address, "Halt", "06", 300ms,
-                                                      {"HALT操作成功   ", true, "HALT操作失败   "});
+                                                      {"ul.halt-ok", true, "ul.halt-failed"});
                                }});
 }
 

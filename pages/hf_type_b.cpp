@@ -154,7 +154,7 @@ link::Result<Job> prepareTypeBExchange(const std::string& data, const std::strin
 }
 
 void addTypeBCommands(std::vector<Command>& commands) {
-    const std::string group = "ISO14443B";
+    const std::string group = "group.typeb";
     const auto& table = rows();
     // Request, Attrib and reset, then the exchange, then the identity card, as the page has them.
     for (std::size_t i = 0; i < 3; ++i)

@@ -155,7 +155,7 @@ link::Result<std::string> ultralightPageByte(const std::string& item, const std:
 
 void addUltralightCommands(std::vector<Command>& commands) {
     for (const TemplateRow& row : rows())
-        commands.push_back(templateCommand("Ultralight", row));
+        commands.push_back(templateCommand("group.ultralight", row));
 }
 
 }  // namespace orvanta::pages

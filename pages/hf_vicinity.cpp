@@ -5,6 +5,7 @@
 #include "link/codec/hex_text.h"
 #include "pages/input_text.h"
 #include "pages/standard_exchange.h"
+#include "texts/texts.h"
 
 namespace orvanta::pages {
 namespace {
@@ -34,13 +35,14 @@ std::string typedUid(const std::string& sent) {
     return link::hexDigits(link::cdate(sent));
 }
 
-// Lines of the block read and the security status: the answer's flag byte, then its data.
+// Lines of the block read and the security status: the answer's flag byte, then its data
+// (`dataText` names the line's text in the catalogue).
 void flagAndData(const link::Answer& answer, link::Outcome& outcome, const char* dataText,
                  const char* dataValue) {
     const std::string flags = answer.dataChars(9, 2);
     const std::string data = answer.charsToCheck(11);
-    outcome.log.push_back("标志位为：" + flags);
-    outcome.log.push_back(dataText + data + kCrLf);
+    outcome.log.push_back(text::say("iso15693.flags-is") + flags);
+    outcome.log.push_back(text::say(dataText) + data + kCrLf);
     outcome.values.emplace_back("flags", flags);
     outcome.values.emplace_back(dataValue, data);
 }
@@ -56,19 +58,19 @@ void systemInfo(const link::Answer& answer, link::Outcome& outcome) {
                    // received
     };
     static const Line lines[] = {
-        {"  Flags值为： ", "flags", 9, 2, false},
-        {"  INFO Flags值为： ", "info_flags", 11, 2, false},
-        {"  卡UID值为： ", "uid", 13, 16, true},
-        {"  DSFID值为： ", "dsfid", 29, 2, false},
-        {"  AFI值为： ", "afi", 31, 2, false},
+        {"iso15693.info.flags", "flags", 9, 2, false},
+        {"iso15693.info.info-flags", "info_flags", 11, 2, false},
+        {"iso15693.info.uid", "uid", 13, 16, true},
+        {"iso15693.info.dsfid", "dsfid", 29, 2, false},
+        {"iso15693.info.afi", "afi", 31, 2, false},
     };
     for (const Line& line : lines) {
         const std::string field = answer.dataChars(line.first, line.count);
-        outcome.log.push_back(line.text + field);
+        outcome.log.push_back(text::say(line.text) + field);
         outcome.values.emplace_back(line.value, line.uid ? typedUid(field) : field);
     }
     const std::string other = answer.charsToCheck(33);
-    outcome.log.push_back("  Other fields值为： " + other + kCrLf);
+    outcome.log.push_back(text::say("iso15693.info.other") + other + kCrLf);
     outcome.values.emplace_back("other", other);
 }
 
@@ -106,8 +108,8 @@ std::vector<VicinityRow> blockRows() {
          "uid",
          UidRule::Addressed,
          VicinityAnswer::Blocks,
-         "操作成功   ",
-         "读卡失败   ",
+         "typeb.ok",
+         "ul.read-failed",
          "CheckBox6",
          "连续读     ",
          "read blocks (11)"},
@@ -124,8 +126,8 @@ std::vector<VicinityRow> blockRows() {
          "uid",
          UidRule::Addressed,
          VicinityAnswer::None,
-         "写卡操作成功   ",
-         "写卡失败   ",
+         "ul.write-ok",
+         "iso15693.write-failed",
          "CheckBox7",
          "连续写   ",
          "write blocks (12)"},
@@ -139,8 +141,8 @@ std::vector<VicinityRow> blockRows() {
          nullptr,
          UidRule::Addressed,
          VicinityAnswer::None,
-         "锁操作成功   ",
-         "锁操作失败   ",
+         "iso15693.lock-ok",
+         "iso15693.lock-failed",
          nullptr,
          nullptr,
          "lock a block (13)"},
@@ -160,8 +162,8 @@ std::vector<VicinityRow> selectRows() {
          "uid",
          UidRule::Always,
          VicinityAnswer::None,
-         "选择卡操作成功   ",
-         "选择卡操作失败   ",
+         "iso15693.select-ok",
+         "iso15693.select-failed",
          nullptr,
          nullptr,
          "select a card (15)"},
@@ -181,8 +183,8 @@ std::vector<VicinityRow> afiDsfidRows() {
          "uid",
          UidRule::Addressed,
          VicinityAnswer::None,
-         "写AFI操作成功   ",
-         "写AFI操作失败   ",
+         "iso15693.write-afi-ok",
+         "iso15693.write-afi-failed",
          nullptr,
          nullptr,
          "write the AFI (17)"},
@@ -195,8 +197,8 @@ std::vector<VicinityRow> afiDsfidRows() {
          "uid",
          UidRule::Addressed,
          VicinityAnswer::None,
-         "锁定AFI操作成功   ",
-         "锁定AFI操作失败   ",
+         "iso15693.lock-afi-ok",
+         "iso15693.lock-afi-failed",
          nullptr,
          nullptr,
          "lock the AFI (18)"},
@@ -210,8 +212,8 @@ std::vector<VicinityRow> afiDsfidRows() {
          "uid",
          UidRule::Addressed,
          VicinityAnswer::None,
-         "写DSFID操作成功   ",
-         "写DSFID操作失败   ",
+         "iso15693.write-dsfid-ok",
+         "iso15693.write-dsfid-failed",
          nullptr,
          nullptr,
          "write the DSFID (19)"},
@@ -224,8 +226,8 @@ std::vector<VicinityRow> afiDsfidRows() {
          "uid",
          UidRule::Addressed,
          VicinityAnswer::None,
-         "锁定DSFID操作成功   ",
-         "锁定DSFID操作失败   ",
+         "iso15693.lock-dsfid-ok",
+         "iso15693.lock-dsfid-failed",
          nullptr,
          nullptr,
          "lock the DSFID (1A)"},
@@ -244,8 +246,8 @@ std::vector<VicinityRow> infoRows() {
          "uid",
          UidRule::Addressed,
          VicinityAnswer::SystemInfo,
-         "操作成功   ",
-         "操作失败   ",
+         "typeb.ok",
+         "typeb.failed",
          nullptr,
          nullptr,
          "read the system information (1B)"},
@@ -260,8 +262,8 @@ std::vector<VicinityRow> infoRows() {
          "uid",
          UidRule::Addressed,
          VicinityAnswer::Security,
-         "操作成功   ",
-         "读卡块安全位失败   ",
+         "typeb.ok",
+         "iso15693.security-failed",
          nullptr,
          nullptr,
          "read the blocks' security status (1C)"},
@@ -304,18 +306,19 @@ void inventoryLines(const link::Answer& answer, link::Outcome& outcome) {
     // 9-10 count | from 11, per card: flags | DSFID | UID as sent (8 bytes) | check | BB
     const std::string count = answer.dataChars(9, 2);
     const std::string data = answer.charsToCheck(11);
-    outcome.log.push_back("域内的卡片数量为：" + count);
-    outcome.log.push_back("域内的卡片数据为：" + data);
+    outcome.log.push_back(text::say("iso15693.count-is") + count);
+    outcome.log.push_back(text::say("iso15693.data-is") + data);
     outcome.values.emplace_back("count", count);
     // The listing follows the data, not the count; a record cut short has no UID to show.
     const std::size_t cards = data.size() / kRecordChars;
     for (std::size_t k = 0; k < cards; ++k) {
         const std::string uid = data.substr(k * kRecordChars + 4, kUidChars);
-        outcome.log.push_back("第" + std::to_string(k + 1) + "张卡卡号为：" + link::cdate(uid));
+        outcome.log.push_back(text::say("iso15693.card-n", {std::to_string(k + 1)}) +
+                              link::cdate(uid));
         outcome.values.emplace_back("uid", typedUid(uid));
     }
     if (data.size() % kRecordChars != 0)
-        outcome.log.push_back("卡号长度非法，无法算出准确的卡号！..");
+        outcome.log.push_back(text::say("iso15693.bad-length"));
     outcome.log.push_back(kCrLine);
 }
 
@@ -325,19 +328,19 @@ void vicinityLines(VicinityAnswer kind, const link::Answer& answer, link::Outcom
             outcome.log.push_back(kCrLine);
             break;
         case VicinityAnswer::Blocks:
-            flagAndData(answer, outcome, "读卡返回数据为：", "block_data");
+            flagAndData(answer, outcome, "iso15693.blocks-are", "block_data");
             break;
         case VicinityAnswer::SystemInfo:
             systemInfo(answer, outcome);
             break;
         case VicinityAnswer::Security:
-            flagAndData(answer, outcome, "块安全位状态为：", "security_status");
+            flagAndData(answer, outcome, "iso15693.security-is", "security_status");
             break;
     }
 }
 
 void addVicinityCommands(std::vector<Command>& commands) {
-    const std::string group = "ISO15693";
+    const std::string group = "group.iso15693";
     commands.push_back(Command{"iso15693-inventory",
                                group,
                                "list the cards in the field (10 06 00 00)",
@@ -346,7 +349,7 @@ void addVicinityCommands(std::vector<Command>& commands) {
                                [](const Inputs&, const std::string& address) {
                                    return standardJob(
                                        address, kInventoryCaption, "10060000", 1000ms,
-                                       {"操作成功   ", false, "操作失败   "},
+                                       {"typeb.ok", false, "typeb.failed"},
                                        [](const link::Answer& a, Context&, link::Outcome& outcome) {
                                            inventoryLines(a, outcome);
                                        });

@@ -15,7 +15,8 @@ namespace orvanta::pages {
 // silence, so the wait covers the module's answer time, the transfer and that gap.
 inline constexpr std::chrono::milliseconds kModuleSerialWait{500};
 
-inline constexpr const char* kPortClosedText = "串口没有打开，命令未发送   ";
+// "串口没有打开，命令未发送   ": the port is closed or absent and nothing was sent.
+std::string portClosedText();
 
 // Writes `frame` on the serial port and waits for the block received after the write; a block
 // left from earlier is never taken. With the port closed (or no port at all) the log says so and

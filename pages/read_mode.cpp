@@ -183,7 +183,7 @@ link::Result<Job> prepareSerialReadMode(const std::string& mode, const SectorInp
 }
 
 void addReadModeCommands(std::vector<Command>& commands) {
-    const std::string group = "读卡模式";
+    const std::string group = "group.read-mode";
     commands.push_back(
         Command{"read-mode", group, "set the reader's read mode over USB (0F 01..04, BC + sector)",
                 modeInputs(false), "Button69", [](const Inputs& in, const std::string& address) {

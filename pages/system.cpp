@@ -6,6 +6,7 @@
 #include "pages/baud_codes.h"
 #include "pages/input_text.h"
 #include "pages/standard_exchange.h"
+#include "texts/texts.h"
 
 namespace orvanta::pages {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string kEnd(link::kCrLf);
-const std::string kGroup = "系统命令";
+const std::string kGroup = "group.system";
 
 // 81 + speed code; a speed that is not one of the five sends 81 alone, as the page always did,
 // and the reader refuses it.
@@ -33,8 +34,8 @@ std::string answerAddress(const link::Answer& answer) {
 
 void serialLines(const link::Answer& answer, Context&, link::Outcome& outcome) {
     const std::string serial = answer.dataChars(11, 16);
-    outcome.log.push_back("地址为：" + answerAddress(answer));
-    outcome.log.push_back("序列号为：" + serial + kEnd);
+    outcome.log.push_back(text::say("sys.address-is") + answerAddress(answer));
+    outcome.log.push_back(text::say("sys.serial-is") + serial + kEnd);
     outcome.values.emplace_back("address", answerAddress(answer));
     outcome.values.emplace_back("serial_number", serial);
 }
@@ -61,40 +62,40 @@ const std::vector<SettingRow>& systemSettingRows() {
          "set the reader's address (80); later frames keep the selected address",
          "80",
          {{"new-address", "Edit4", "00", 1, "重设置机器ID号", "the new address, one byte 00..FF"}},
-         "读写器地址设置成功   ",
-         "读写器地址设置失败   "},
+         "sys.set-address-ok",
+         "sys.set-address-failed"},
         {"set-serial",
          "Button13",
          "set the reader's serial number (82)",
          "82",
          {{"serial", "Edit9", "FF FF FF FF FF FF FF FF", 8, "重设置机器序列号",
            "the serial number, 8 bytes"}},
-         "机器序列号设置成功   ",
-         "机器序列号设置失败   "},
+         "sys.set-serial-ok",
+         "sys.set-serial-failed"},
         {"led",
          "Button20",
          "blink the LED (88): period and count",
          "88",
          {{"period", "Edit30", "16", 1, "led的控制 周期", "period, one byte"},
           {"count", "Edit31", "03", 1, "led的控制 次数", "count, one byte"}},
-         "设置LED操作成功   ",
-         "设置LED操作失败   "},
+         "sys.led-ok",
+         "sys.led-failed"},
         {"led-red",
          "Button23",
          "blink the red LED (87): period and count",
          "87",
          {{"period", "Edit11", "16", 1, "led-R 的控制 周期", "period, one byte"},
           {"count", "Edit12", "03", 1, "led-R 的控制 次数", "count, one byte"}},
-         "设置LED-R操作成功   ",
-         "设置LED-R操作失败   "},
+         "sys.led-red-ok",
+         "sys.led-red-failed"},
         {"buzzer",
          "Button21",
          "sound the buzzer (89): period and count",
          "89",
          {{"period", "Edit33", "16", 1, "buzzer的控制 周期", "period, one byte"},
           {"count", "Edit34", "03", 1, "buzzer的控制 次数", "count, one byte"}},
-         "设置BUZ操作成功   ",
-         "设置BUZ操作失败   "},
+         "sys.buzzer-ok",
+         "sys.buzzer-failed"},
     };
     return rows;
 }
@@ -109,33 +110,34 @@ void addSystemCommands(std::vector<Command>& commands) {
         [](const Inputs& in, const std::string& address) {
             return standardJob(address, "设置波特率（ComboBox5）",
                                baudPayload(inputText(in, "speed")), 300ms,
-                               {"波特率设置成功   ", true, "波特率设置失败   "});
+                               {"sys.baud-ok", true, "sys.baud-failed"});
         }});
-    commands.push_back(Command{"read-address",
-                               kGroup,
-                               "read the reader's address (83)",
-                               {},
-                               "Button4",
-                               [](const Inputs&, const std::string& address) {
-                                   StandardTexts texts{"", true, "操作失败        "};
-                                   texts.successText = [](const link::Answer& a) {
-                                       return "系统地址为 : " + answerAddress(a) + "   ";
-                                   };
-                                   return standardJob(
-                                       address, "读取机器ID号", "83", 300ms, texts,
+    commands.push_back(
+        Command{"read-address",
+                kGroup,
+                "read the reader's address (83)",
+                {},
+                "Button4",
+                [](const Inputs&, const std::string& address) {
+                    StandardTexts texts{"", true, "sys.read-address-failed"};
+                    texts.successText = [](const link::Answer& a) {
+                        return text::say("sys.address-read") + answerAddress(a) + "   ";
+                    };
+                    return standardJob(address, "读取机器ID号", "83", 300ms, texts,
                                        [](const link::Answer& a, Context&, link::Outcome& outcome) {
                                            outcome.values.emplace_back("address", answerAddress(a));
                                        });
-                               }});
+                }});
     commands.push_back(Command{"read-serial",
                                kGroup,
                                "read the reader's address and serial number (83)",
                                {},
                                "Button14",
                                [](const Inputs&, const std::string& address) {
-                                   return standardJob(address, "读取机器的序列号", "83", 300ms,
-                                                      {"读序列号成功   ", false, "读序列号失败   "},
-                                                      serialLines);
+                                   return standardJob(
+                                       address, "读取机器的序列号", "83", 300ms,
+                                       {"sys.read-serial-ok", false, "sys.read-serial-failed"},
+                                       serialLines);
                                }});
     for (const SettingRow& row : systemSettingRows()) {
         commands.push_back(

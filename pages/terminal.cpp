@@ -5,13 +5,12 @@
 #include "link/codec/hex_text.h"
 #include "link/codec/int_text.h"
 #include "link/codec/reader_frame.h"
+#include "texts/texts.h"
 
 namespace orvanta::pages {
 namespace {
 
 constexpr char kSendBoxField[] = "发送信息（Memo1）：";
-constexpr char kPortClosedText[] =
-    "串口没有打开，未发送（窗口：在“通讯信息”中打开串口；命令行：--serial PATH）";
 
 }  // namespace
 
@@ -47,7 +46,7 @@ link::Result<Job> prepareSend(const std::string& text, SendPath path, const std:
         return Job([bytes = std::move(*bytes)](Context& ctx) {
             // What comes back shows up as the port's received blocks, not here.
             if (!ctx.serial || !ctx.serial->write(bytes))
-                return link::Outcome::badInput(kPortClosedText);
+                return link::Outcome::badInput(text::say("terminal.port-closed"));
             link::Outcome outcome;
             outcome.values.emplace_back("sent", link::bytesToHexText(bytes));
             return outcome;
@@ -107,7 +106,7 @@ std::string sendBoxFromFile(std::string_view contents) {
 void addTerminalCommands(std::vector<Command>& commands) {
     Command send{
         "send",
-        "串口功能",
+        "group.terminal",
         "send the send box's bytes unchanged over the serial port or USB (--repeat N: "
         "automatic sending, one send per period)",
         {

@@ -5,8 +5,13 @@
 #include "link/codec/gs1_uri.h"
 #include "link/codec/hex_text.h"
 #include "pages/standard_exchange.h"
+#include "texts/texts.h"
 
 namespace orvanta::pages {
+
+std::string writtenText() {
+    return text::say("epc.written");
+}
 namespace {
 
 using link::InventoryReply;
@@ -125,7 +130,7 @@ link::Result<Job> prepareReadTag(const std::string& address) {
 }
 
 void addUhfEpcCommands(std::vector<Command>& commands) {
-    const std::string group = "EPC自动写卡";
+    const std::string group = "group.epc";
     const std::vector<Input> writeInputs{
         {"epc", "",
          "the EPC to write next, hexadecimal: moves the range there (refused when issued); "

@@ -22,7 +22,8 @@
 namespace orvanta::pages {
 
 inline constexpr const char* kEpcIsText = "the epc is: ";
-inline constexpr const char* kWrittenText = "写卡成功,卡号";
+// "写卡成功,卡号" + the EPC written.
+std::string writtenText();
 inline constexpr const char* kEpcbufStart = "epcbuf";
 
 // The largest EPC the PC word's five length bits can name, in bytes.

@@ -119,7 +119,7 @@ private:
 
     link::Outcome written(const std::string& old) {
         o_.verdict = link::Verdict::Success;
-        o_.log.push_back(kWrittenText + number_);
+        o_.log.push_back(writtenText() + number_);
         if (numbers_ && !numbers_->settle(ledger::Resolution::Written, o_))
             return finish(nullptr);
         record({ctx_.clock(), old, number_, true});

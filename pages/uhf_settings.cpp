@@ -8,6 +8,7 @@
 #include "pages/input_text.h"
 #include "pages/module_serial.h"
 #include "pages/standard_exchange.h"
+#include "texts/texts.h"
 
 namespace orvanta::pages {
 namespace {
@@ -28,37 +29,36 @@ std::string trimmed(const char* label) {
 const std::vector<ParameterRow>& parameterRows() {
     static const std::vector<ParameterRow> rows{
         {"scan-interval", "Button30", "c1", ParameterKind::Decimal, "Edit29", "10",
-         "寻卡时间间隔：   ", "范围 ：00~255，单位是10毫秒               ",
-         "寻卡时间间隔设置成功   ", "寻卡时间间隔设置失败   ",
-         "card search interval in units of 10 ms (C1), decimal 0..255"},
+         "寻卡时间间隔：   ", "范围 ：00~255，单位是10毫秒               ", "uhf.scan-interval-ok",
+         "uhf.scan-interval-failed", "card search interval in units of 10 ms (C1), decimal 0..255"},
         {"repeat-filter", "Button35", "c2", ParameterKind::Decimal, "Edit35", "10",
-         "卡片过滤次数：   ", "范围  00~255 ,00一直输出   ", "卡片过滤次数设置成功   ",
-         "卡片过滤次数设置失败   ", "repeat filter count, 0 outputs continuously (C2), decimal"},
+         "卡片过滤次数：   ", "范围  00~255 ,00一直输出   ", "uhf.repeat-filter-ok",
+         "uhf.repeat-filter-failed", "repeat filter count, 0 outputs continuously (C2), decimal"},
         {"output-interfaces", "Button41", "c3", ParameterKind::Interfaces, "", "",
-         "输出接口设置：  ", "", "输出接口设置成功   ", "输出接口设置失败   ",
+         "输出接口设置：  ", "", "uhf.interfaces-ok", "uhf.interfaces-failed",
          "output interfaces serial, Wiegand, USB on or off (C3)"},
         {"baud-rate", "Button51", "C4", ParameterKind::Baud, "ComboBox20", "9600",
-         "设置波特率:      ", "（要设置的波特率）              ", "波特率设置成功   ",
-         "波特率设置失败   ", "the reader's serial speed: 9600 19200 38400 57600 115200 (C4)"},
+         "设置波特率:      ", "（要设置的波特率）              ", "sys.baud-ok", "sys.baud-failed",
+         "the reader's serial speed: 9600 19200 38400 57600 115200 (C4)"},
         {"terminator", "Button56", "c5", ParameterKind::Decimal, "Edit37", "02",
-         "串口输出结束符：   ", "00 无, 01表示 0D,  02表示 0D0A      ", "输出结束符设置成功   ",
-         "输出结束符设置失败   ", "serial output terminator: 0 none, 1 0D, 2 0D 0A (C5)"},
+         "串口输出结束符：   ", "00 无, 01表示 0D,  02表示 0D0A      ", "uhf.terminator-ok",
+         "uhf.terminator-failed", "serial output terminator: 0 none, 1 0D, 2 0D 0A (C5)"},
         {"wiegand-format", "Button58", "c6", ParameterKind::Decimal, "Edit39", "00",
-         "维根输出格式：   ", "00WG26 01WG34 02WG66 03WG98  ", "维根输出格式设置成功   ",
-         "维根输出格式设置失败   ", "Wiegand format: 0 WG26, 1 WG34, 2 WG66, 3 WG98 (C6)"},
+         "维根输出格式：   ", "00WG26 01WG34 02WG66 03WG98  ", "uhf.wiegand-format-ok",
+         "uhf.wiegand-format-failed", "Wiegand format: 0 WG26, 1 WG34, 2 WG66, 3 WG98 (C6)"},
         {"wiegand-low-width", "Button60", "c7", ParameterKind::Hexadecimal, "Edit42", "0A",
-         "维根低电平脉宽范围(0x01~0xFF) 单位10US              ", "", "维根低电平脉宽设置  成功   ",
-         "维根低电平脉宽设置  失败   ", "Wiegand low pulse width in 10 us, hexadecimal (C7)"},
+         "维根低电平脉宽范围(0x01~0xFF) 单位10US              ", "", "uhf.wiegand-low-ok",
+         "uhf.wiegand-low-failed", "Wiegand low pulse width in 10 us, hexadecimal (C7)"},
         {"wiegand-idle-width", "Button61", "c8", ParameterKind::Hexadecimal, "Edit51", "0A",
-         "维根空闲电平脉宽(0x01~0xFF) 单位100US        ", "", "维根空闲电平脉宽设置  成功   ",
-         "维根空闲电平脉宽设置  失败   ", "Wiegand idle width in 100 us, hexadecimal (C8)"},
+         "维根空闲电平脉宽(0x01~0xFF) 单位100US        ", "", "uhf.wiegand-idle-ok",
+         "uhf.wiegand-idle-failed", "Wiegand idle width in 100 us, hexadecimal (C8)"},
         {"wiegand-position", "Button59", "c9", ParameterKind::Decimal, "Edit40", "09",
-         "维根取值位置：   ", "12字节卡号，取值的第几位              ", "维根取值位置 设置成功   ",
-         "维根取值位置 设置失败   ",
+         "维根取值位置：   ", "12字节卡号，取值的第几位              ", "uhf.wiegand-position-ok",
+         "uhf.wiegand-position-failed",
          "position in the 12-byte card number of the Wiegand value (C9)"},
         {"rf-power", "Button62", "cc", ParameterKind::Decimal, "Edit52", "02",
-         "射频输出功率设置：   ", "00~09，表示12.5db~26db       ", "射频输出功率设置 成功   ",
-         "射频输出功率设置 失败   ", "RF output power 0..9 (12.5 dB to 26 dB) (CC)"},
+         "射频输出功率设置：   ", "00~09，表示12.5db~26db       ", "uhf.rf-power-ok",
+         "uhf.rf-power-failed", "RF output power 0..9 (12.5 dB to 26 dB) (CC)"},
     };
     return rows;
 }
@@ -111,16 +111,16 @@ const std::vector<AffixRow>& affixRows() {
          {"Edit24", "Edit25", "Edit26", "Edit27"},
          {"30", "31", "32", "33"},
          "前缀",
-         "前缀设置成功   ",
-         "前缀设置失败   "},
+         "uhf.prefix-ok",
+         "uhf.prefix-failed"},
         {"suffix",
          "Button50",
          "cb02",
          {"Edit44", "Edit45", "Edit46", "Edit47"},
          {"31", "32", "33", "34"},
          "后缀",
-         "后缀设置成功   ",
-         "后缀设置失败   "},
+         "uhf.suffix-ok",
+         "uhf.suffix-failed"},
     };
     return rows;
 }
@@ -137,7 +137,7 @@ link::Result<Job> prepareUsbToSerial() {
     auto frame = link::rawFrame("AA 00 01 B8 B9 BB");
     return Job([frame = std::move(*frame)](Context& ctx) {
         return standardExchange(ctx, frame, 300ms,
-                                {"USB虚拟串口设置成功   ", true, "USB虚拟串口设置失败   "});
+                                {"uhf.usb-serial-ok", true, "uhf.usb-serial-failed"});
     });
 }
 
@@ -147,7 +147,7 @@ link::Outcome judgeUsbHidAnswer(Context& ctx, const link::ModuleAnswer& answer) 
     const auto parts = link::moduleFrameParts(answer);
     const std::string status = answer.firstParam();
     if (parts && parts->command != link::module_command::kFailure && status == "00") {
-        o.log.push_back("USB_HID模式设置成功   " + stamp(ctx) + end);
+        o.log.push_back(text::say("uhf.usb-hid-ok") + stamp(ctx) + end);
         // The reader has left the serial port for HID: the port goes, as "COM关闭" closes it.
         ctx.serial->close();
         return o;
@@ -158,7 +158,7 @@ link::Outcome judgeUsbHidAnswer(Context& ctx, const link::ModuleAnswer& answer) 
         const std::string code = parts->command == link::module_command::kFailure
                                      ? status
                                      : link::textChars(answer.text, 13, 2);
-        o.log.push_back("USB_HID模式设置失败   " + stamp(ctx));
+        o.log.push_back(text::say("uhf.usb-hid-failed") + stamp(ctx));
         o.log.push_back(link::falsereason(code) + end);
         return o;
     }
@@ -176,7 +176,7 @@ link::Result<Job> prepareUsbToHid() {
 }
 
 void addUhfSettingsCommands(std::vector<Command>& commands) {
-    const std::string group = "915M机器信息 / 前后缀";
+    const std::string group = "group.uhf-settings";
     for (const auto& row : parameterRows()) {
         std::vector<Input> inputs;
         if (row.kind == ParameterKind::Interfaces) {

@@ -87,7 +87,7 @@ std::vector<WifiRow> wifiListRows(std::string_view recvdata) {
 }
 
 void addWifiCommands(std::vector<Command>& commands) {
-    const std::string group = "Wifi功能";
+    const std::string group = "group.wifi";
     commands.push_back(Command{
         "wifi-set",
         group,

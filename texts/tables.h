@@ -14,10 +14,11 @@ Table linkTexts();
 Table formatTexts();
 Table hfTexts();
 Table uhfTexts();
+Table pagesTexts();
 
 // Every table; a new one is added here and to this folder's CMakeLists.txt.
 inline std::vector<Table> tables() {
-    return {linkTexts(), formatTexts(), hfTexts(), uhfTexts()};
+    return {linkTexts(), formatTexts(), hfTexts(), uhfTexts(), pagesTexts()};
 }
 
 }  // namespace orvanta::text

@@ -20,6 +20,14 @@ constexpr Entry kUhf[] = {
     {"readmode.sector.caption", "主动读取存储扇区", "Active - storage sector"},
     {"readmode.sector.name", "主动读取存储扇区", "active storage sector"},
 
+    {"uhf.port-closed", "串口没有打开，命令未发送   ",
+     "The serial port is not open, nothing sent   "},
+    {"terminal.port-closed",
+     "串口没有打开，未发送（窗口：在“通讯信息”中打开串口；命令行：--serial PATH）",
+     "The serial port is not open, nothing sent (window: open it in the port settings; command "
+     "line: --serial PATH)"},
+    {"epc.written", "写卡成功,卡号", "Tag written, EPC "},
+
     {"wifi.set-ok", "WIFI设置成功   ", "WiFi set   "},
     {"wifi.set-failed", "WIFI设置失败   ", "Setting the WiFi failed   "},
     {"wifi.ip-ok", "读取IP地址成功   ", "IP address read   "},

@@ -45,6 +45,10 @@ CliRun runProgram(const std::string& path, const std::vector<std::string>& args,
         dup2(inFd, 0);
         dup2(outFd, 1);
         dup2(errFd, 2);
+        // The tool's language follows the locale: the tests start from the default one, Chinese,
+        // whatever the developer's session speaks, unless `env` says otherwise.
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+            unsetenv(name);
         for (const auto& e : env)
             putenv(const_cast<char*>(e.c_str()));
         std::vector<char*> argv;

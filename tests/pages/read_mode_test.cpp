@@ -109,10 +109,10 @@ TEST_F(ModeTest, ClosedPortOrSilenceIsSaidSoAndNeverJudged) {
     serial.blocks = {moduleHex(0xC1, "01")};  // would be taken for an answer if judged
     auto o = run("serial-read-mode");
     EXPECT_TRUE(serial.written.empty());
-    EXPECT_EQ(o.log, (link::Log{std::string(kPortClosedText) + kStamp + kEnd}));
+    EXPECT_EQ(o.log, (link::Log{portClosedText() + kStamp + kEnd}));
     EXPECT_EQ(o.verdict, Verdict::NoAnswer);
     ctx.serial = nullptr;  // the command line without --serial
-    EXPECT_EQ(run("usb-hid").log, (link::Log{std::string(kPortClosedText) + kStamp + kEnd}));
+    EXPECT_EQ(run("usb-hid").log, (link::Log{portClosedText() + kStamp + kEnd}));
     ctx.serial = &serial;
     serial.open = true;
     serial.blocks.clear();

@@ -1,0 +1,66 @@
+// Every verb in English says nothing in Chinese; the locale chooses the language, Chinese by
+// default.
+#include <gtest/gtest.h>
+
+#include "pages/command.h"
+#include "tests/cli/cli_run.h"
+
+namespace orvanta::cli::test {
+namespace {
+
+// A CJK ideograph or full-width punctuation in UTF-8 (U+3000..U+9FFF, U+FF00..U+FFEF).
+bool hasChinese(const std::string& s) {
+    for (std::size_t i = 0; i + 2 < s.size(); ++i) {
+        const auto b0 = static_cast<unsigned char>(s[i]);
+        const auto b1 = static_cast<unsigned char>(s[i + 1]);
+        if ((b0 >= 0xE3 && b0 <= 0xE9) || (b0 == 0xEF && b1 >= 0xBC && b1 <= 0xBF))
+            return true;
+    }
+    return false;
+}
+
+// What a verb needs beside its defaults to end by itself.
+std::vector<std::string> extraArgs(const std::string& verb) {
+    if (verb == "issue")
+        return {"--count", "1", "--attempts", "1"};
+    return {};
+}
+
+TEST(Language, EveryVerbSpeaksEnglishOnRequestOnEitherReaderOrNone) {
+    const std::string home = testing::TempDir() + "orvanta-language-home";
+    for (const char* reader : {"sim", "sim:hf", ""}) {
+        for (const auto& c : pages::catalogue()) {
+            std::vector<std::string> args{"--lang", "en"};
+            if (*reader != '\0')
+                args.insert(args.end(), {"--reader", reader});
+            args.push_back(c.verb);
+            for (const auto& a : extraArgs(c.verb))
+                args.push_back(a);
+            const CliRun run = runCli(
+                args, "", {"HOME=" + home, "XDG_DATA_HOME=" + home, "XDG_CONFIG_HOME=" + home});
+            EXPECT_FALSE(hasChinese(run.out + run.err))
+                << "--reader " << reader << " " << c.verb << ":\n"
+                << run.out << run.err;
+        }
+    }
+    const CliRun help = runCli({"--lang", "en", "help"});
+    EXPECT_FALSE(hasChinese(help.out)) << help.out;
+}
+
+TEST(Language, TheLocaleChoosesAndTheOptionOverrides) {
+    const auto first = [](const CliRun& run) { return run.out.substr(0, run.out.find("   ")); };
+    EXPECT_EQ(first(runCli({"--reader", "sim", "version"})), "读取版本号成功");
+    EXPECT_EQ(first(runCli({"--reader", "sim", "version"}, "", {"LANG=C.UTF-8"})),
+              "读取版本号成功");
+    EXPECT_EQ(first(runCli({"--reader", "sim", "version"}, "", {"LANG=en_US.UTF-8"})),
+              "Version read");
+    EXPECT_EQ(
+        first(runCli({"--reader", "sim", "version", "--lang", "zh"}, "", {"LANG=en_US.UTF-8"})),
+        "读取版本号成功");
+    const CliRun bad = runCli({"--lang", "fr", "--reader", "sim", "version"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--lang"), std::string::npos) << bad.err;
+}
+
+}  // namespace
+}  // namespace orvanta::cli::test
