@@ -85,6 +85,7 @@ std::string roff(const std::string& text) {
 
 // A page's title as the window shows it by default.
 std::string pageTitle(const std::string& group) {
+    namespace text = orvanta::text;
     return std::string(text::textIn(text::Language::Chinese, group));
 }
 
