@@ -147,7 +147,7 @@ std::string detectionText(std::string_view code, std::string_view id) {
 void addCardTypeCommands(std::vector<Command>& commands) {
     commands.push_back(Command{
         "card-type",
-        "S50/S70",
+        "group.mifare",
         "which card is on the reader: Type A (S50/S70, Ultralight), identity card, Type B, "
         "ISO 15693, asked in that order",
         {},

@@ -29,7 +29,7 @@ protected:
 TEST_F(HfPagesTest, CommandsFindTheirControls) {
     int commands = 0;
     for (const pages::Command& c : pages::catalogue()) {
-        if (c.group != "系统命令" && c.group != "S50/S70")
+        if (c.group != "group.system" && c.group != "group.mifare")
             continue;
         ++commands;
         EXPECT_NE(window->findChild<QPushButton*>(QString::fromStdString(c.button)), nullptr)

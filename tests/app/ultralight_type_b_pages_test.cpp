@@ -73,7 +73,7 @@ TEST_F(UltralightTypeBPagesTest, PagesAreShownWithTheirDefaults) {
 TEST_F(UltralightTypeBPagesTest, CommandsReadTheirInputsFromThePages) {
     int commands = 0;
     for (const pages::Command& c : pages::catalogue()) {
-        if (c.group != "Ultralight" && c.group != "ISO14443B")
+        if (c.group != "group.ultralight" && c.group != "group.typeb")
             continue;
         ++commands;
         EXPECT_NE(window->findChild<QPushButton*>(QString::fromStdString(c.button)), nullptr)

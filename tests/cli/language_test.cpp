@@ -4,6 +4,7 @@
 
 #include "pages/command.h"
 #include "tests/cli/cli_run.h"
+#include "texts/texts.h"
 
 namespace orvanta::cli::test {
 namespace {
@@ -43,6 +44,8 @@ TEST(Language, EveryVerbSpeaksEnglishOnRequestOnEitherReaderOrNone) {
                 << run.out << run.err;
         }
     }
+    for (const auto& c : pages::catalogue())
+        EXPECT_FALSE(text::textIn(text::Language::English, c.group).empty()) << c.verb;
     const CliRun help = runCli({"--lang", "en", "help"});
     EXPECT_FALSE(hasChinese(help.out)) << help.out;
 }
