@@ -30,7 +30,7 @@ link::Result<Job> prepareWifiSet(const std::string& name, const std::string& pas
                                  const std::string& address) {
     // With no name the module would be told to join no network at all.
     if (name.empty())
-        return link::Error{"Wifi名称（Edit73）：没有填写网络名称，未发送"};
+        return link::Error{text::say("wifi.name-empty")};
     auto nameBytes = link::toGb2312(name);
     if (!nameBytes)
         return link::Error{"Wifi名称（Edit73）：" + nameBytes.error()};

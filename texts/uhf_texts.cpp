@@ -34,6 +34,8 @@ constexpr Entry kUhf[] = {
     {"wifi.ip-failed", "读取IP地址失败   ", "Reading the IP address failed   "},
     {"wifi.list-ok", "读取Wifi成功   ", "WiFi networks read   "},
     {"wifi.list-failed", "读取Wifi失败   ", "Reading the WiFi networks failed   "},
+    {"wifi.name-empty", "Wifi名称（Edit73）：没有填写网络名称，未发送",
+     "WiFi name: no network name given, nothing sent"},
     {"wifi.ip-is", "IP地址为：", "IP address: "},
 };
 
