@@ -73,7 +73,8 @@ void MainWindow::showOutcomeQuietly(const link::Outcome& outcome) {
 void MainWindow::showOutcome(const link::Outcome& outcome) {
     showOutcomeQuietly(outcome);
     if (outcome.verdict == link::Verdict::BadInput && !outcome.error.empty())
-        showError(QString::fromStdString(outcome.error));
+        showError(QString::fromStdString(
+            pages::shownRefusal(outcome.error, pages::Audience::Window)));
 }
 
 void MainWindow::appendLog(const link::Log& entries) {

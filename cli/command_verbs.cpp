@@ -21,6 +21,8 @@
 #include "link/codec/log_text.h"
 #include "link/transport/open_reader.h"
 #include "pages/command.h"
+#include "pages/input_text.h"
+#include "pages/terminal.h"
 #include "sim/make_virtual_reader.h"
 #include "texts/texts.h"
 
@@ -44,11 +46,11 @@ int reportUnrun(const GlobalOptions& options, const std::string& verb, link::Ver
                 const std::string& message, std::ostream& out, std::ostream& err) {
     link::Outcome outcome;
     outcome.verdict = verdict;
-    outcome.error = message;
+    outcome.error = pages::shownRefusal(message, pages::Audience::CommandLine);
     if (options.json)
         writeJson(out, verb, outcome);
     else
-        err << "orvanta-cli: " << message << "\n";
+        err << "orvanta-cli: " << outcome.error << "\n";
     return link::exitStatus(verdict);
 }
 
@@ -112,9 +114,10 @@ bool waitShowingSerial(int ms, link::PosixSerial* serial) {
         return pauseOrStop(ms);
     using Clock = std::chrono::steady_clock;
     const auto end = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
-    // In slices, so that a held Ctrl-C still ends the wait soon.
+    // In slices, so that a held Ctrl-C still ends the wait soon; a port that closed (its device
+    // went away) ends it at once.
     while (Clock::now() < end) {
-        if (stopPending())
+        if (stopPending() || !serial->isOpen())
             return false;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
         serial->listen(std::min(left, std::chrono::milliseconds(100)));
@@ -123,8 +126,11 @@ bool waitShowingSerial(int ms, link::PosixSerial* serial) {
 }
 
 // Prints one outcome as runVerb describes; returns its exit status.
-int showOutcome(const link::Outcome& outcome, const std::string& verb, const GlobalOptions& options,
+int showOutcome(const link::Outcome& given, const std::string& verb, const GlobalOptions& options,
                 std::ostream& out, std::ostream& err) {
+    // A refusal names the options the user typed, not the window's captions.
+    link::Outcome outcome = given;
+    outcome.error = pages::shownRefusal(outcome.error, pages::Audience::CommandLine);
     if (options.json) {
         link::Outcome shown = outcome;
         if (options.received) {
@@ -163,7 +169,9 @@ int runPasses(const Command& command, const pages::Job& job, const link::ModeRow
         *link::toolkitInt(ownPeriod ? pages::inputText(inputs, command.periodInput)
                                     : options.period);
     const long long passes = options.repeat ? *options.repeat : 1;
+    const auto lost = [serial] { return serial ? serial->lostDevice() : std::nullopt; };
     int status = 0;
+    bool lossShown = false;
     for (long long pass = 1; passes == 0 || pass <= passes; ++pass) {
         const link::Outcome outcome = job(ctx);
         const int passStatus = show(outcome);
@@ -171,6 +179,10 @@ int runPasses(const Command& command, const pages::Job& job, const link::ModeRow
             status = passStatus;
         if (outcome.verdict == link::Verdict::BadInput || wantedNoReader(ctx.reader))
             break;
+        if (lost()) {
+            lossShown = outcome.verdict == link::Verdict::NoAnswer;
+            break;
+        }
         if (pass == passes) {
             if (ownPeriod && serial)
                 waitShowingSerial(static_cast<int>(std::clamp<long long>(period, 0, INT_MAX)),
@@ -181,6 +193,12 @@ int runPasses(const Command& command, const pages::Job& job, const link::ModeRow
             !waitShowingSerial(link::pauseAfterPass(*mode, outcome.verdict, period), serial)) {
             break;
         }
+    }
+    // The port's device went away: the run ends there, as no answer.
+    if (const auto device = lost()) {
+        if (!lossShown)
+            show(pages::portGone(ctx, *device));
+        status = link::exitStatus(link::Verdict::NoAnswer);
     }
     return status;
 }

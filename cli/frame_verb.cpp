@@ -4,6 +4,7 @@
 #include "link/codec/hex_text.h"
 #include "link/codec/module_frame.h"
 #include "link/codec/reader_frame.h"
+#include "pages/input_text.h"
 
 namespace orvanta::cli {
 
@@ -53,6 +54,11 @@ int frameVerb(const std::vector<std::string>& args, std::ostream& out, std::ostr
                 return 2;
             }
             address = args[i];
+            if (auto checked = pages::addressInput(address); !checked) {
+                err << "frame: "
+                    << pages::shownRefusal(checked.error(), pages::Audience::CommandLine) << "\n";
+                return 2;
+            }
         } else if (a == "--uhf") {
             uhf = true;
         } else if (a == "--module") {

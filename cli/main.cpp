@@ -13,6 +13,7 @@
 #include "link/codec/log_text.h"
 #include "link/transport/posix_serial.h"
 #include "texts/texts.h"
+#include "pages/input_text.h"
 
 namespace {
 
@@ -113,6 +114,10 @@ int main(int argc, char** argv) {
                                         args.end());
     if (verb == "help" || verb == "-h")
         return helpVerb(rest, std::cout, std::cerr);
+    // Every frame carries the address: one the selector does not offer is refused before any.
+    if (auto address = orvanta::pages::addressInput(options.address); !address)
+        return reportUnrun(options, verb, link::Verdict::BadInput, address.error(), std::cout,
+                           std::cerr);
     if (verb == "frame")
         return runFrame(rest, options, std::cout, std::cerr);
     if (verb == "gs1")

@@ -107,17 +107,15 @@ link::Result<std::string> formatCode(const FormatInputs& inputs) {
                 return std::string(c.code);
             }
         }
-        return link::Error{text::say("format.no-such-format", {inputs.format})};
+        return refusal(fieldName("format", "输出格式"), inputs.format,
+                       "不存在：请选择 00 到 10 的格式代码或 custom，未发送");
     }
     // The custom hexadecimal length: "00" is the whole card number, otherwise 80 + the length.
     if (inputs.length == "00")
         return std::string("01");
-    auto length = link::toolkitInt(inputs.length);
+    auto length = decimalIn(inputs.length, fieldName("length", "卡号输出长度"), 0, 127);
     if (!length)
         return link::Error{length.error()};
-    if (*length < 0 || *length > 127) {
-        return link::Error{text::say("format.length-range")};
-    }
     return link::byteHex(static_cast<std::uint8_t>(0x80 + *length));
 }
 

@@ -31,7 +31,7 @@ link::Result<bool> choice(const std::string& text, const char* on, const char* o
         return true;
     if (text == "0" || text == off || text.empty())
         return false;
-    return link::Error{field + "：“" + text + "”不是 " + on + " 或 " + off};
+    return refusal(fieldName(field, field), text, std::string("不是 ") + on + " 或 " + off);
 }
 
 const HexInput kKeyField{"key", "", "FF FF FF FF FF FF", 6, "密钥", "key, 6 bytes"};
@@ -101,7 +101,7 @@ link::Result<std::string> blockPayload(const MifareRow& r, const std::vector<Hex
 // The data of a write must fill the blocks it names: 16 bytes for each. A count of 00 is left
 // for the reader to refuse.
 link::Result<std::string> writeData(const Inputs& in) {
-    auto count = hexField(inputText(in, "count"), "块的数量（ComboBox8）", 1);
+    auto count = hexField(inputText(in, "count"), fieldName("count", "块的数量"), 1);
     if (!count)
         return link::Error{count.error()};
     const std::size_t blocks = link::pairsToBytes(*count).front();

@@ -15,7 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string kEnd(link::kCrLf);
-const std::string kExchangeField = "数据（Edit77）";
+const std::string kExchangeField = fieldName("data", "数据");
 
 link::Result<std::string> fixedPayload(const char* payload) {
     return std::string(payload);
@@ -69,12 +69,12 @@ const std::vector<TemplateRow>& rows() {
          "Attrib: select the card with this identifier (0B)",
          {{"id", "41 30 0A 10", "card identifier as hexadecimal digit pairs", "Edit76"}},
          [](const Inputs& in) -> link::Result<std::string> {
-             auto id = hexField(inputText(in, "id"), "卡ID号（Edit76）");
+             auto id = hexField(inputText(in, "id"), fieldName("id", "卡ID号"));
              if (!id)
                  return id;
              return "0B" + *id;
          },
-         "卡ID号（Edit76）",
+         "卡ID号",
          500ms,
          {"typeb.attrib-ok", true, "typeb.failed"},
          {}},
@@ -142,7 +142,10 @@ link::Outcome exchangeData(Context& ctx, const link::Frame& frame) {
 link::Result<Job> prepareTypeBExchange(const std::string& data, const std::string& address) {
     // Payload: 0D | n | n data bytes. The tool never builds a frame it cannot send whole, so data
     // that would not fit, or whose lone last digit would be dropped from n, is refused.
-    auto bytes = link::strictHexBytes(data, kMaxExchangeBytes);
+    auto digits = hexField(data, kExchangeField);
+    if (!digits)
+        return link::Error{digits.error()};
+    auto bytes = link::strictHexBytes(*digits, kMaxExchangeBytes);
     if (!bytes)
         return link::Error{kExchangeField + "：" + bytes.error()};
     auto frame =

@@ -88,7 +88,7 @@ const std::vector<TemplateRow>& rows() {
              auto mode = modeOf(in, kReadMode);
              if (!mode)
                  return mode;
-             auto page = ultralightPageByte(inputText(in, "page"), "扇区（ListBox1）");
+             auto page = ultralightPageByte(inputText(in, "page"), fieldName("page", "扇区"));
              if (!page)
                  return page;
              return "E0" + *mode + *page;
@@ -107,17 +107,17 @@ const std::vector<TemplateRow>& rows() {
              auto mode = modeOf(in, kWriteMode);
              if (!mode)
                  return mode;
-             auto page = ultralightPageByte(inputText(in, "page"), "扇区（ListBox2）");
+             auto page = ultralightPageByte(inputText(in, "page"), fieldName("page", "扇区"));
              if (!page)
                  return page;
              // E1, mode, 01 (one page), page, the data's digits as typed; the reader judges
              // their length.
-             auto data = hexField(inputText(in, "data"), "写卡数据（Edit56）");
+             auto data = hexField(inputText(in, "data"), fieldName("data", "写卡数据"));
              if (!data)
                  return data;
              return "E1" + *mode + "01" + *page + *data;
          },
-         "写卡数据（Edit56）",
+         "写卡数据",
          500ms,
          {"ul.write-ok", false, "ul.write-failed"},
          serialLine},
@@ -133,7 +133,7 @@ link::Result<std::string> requestModeByte(const std::string& text, const std::st
         return std::string("00");
     if (text == allRadio || text == "all" || text == "All" || text == "1" || text == "01")
         return std::string("01");
-    return link::Error{field + "：“" + text + "”不是请求模式（idle 或 all）"};
+    return refusal(field, text, "不是请求模式（idle 或 all），未发送");
 }
 
 const std::vector<std::string>& ultralightPageItems() {
@@ -149,7 +149,7 @@ const std::vector<std::string>& ultralightPageItems() {
 link::Result<std::string> ultralightPageByte(const std::string& item, const std::string& field) {
     const auto page = link::toolkitInt(item);
     if (!page || *page < 0 || *page > 15)
-        return link::Error{field + "：“" + item + "”不是列表中的扇区（00 到 15）"};
+        return refusal(field, item, "不是列表中的扇区（00 到 15），未发送");
     return link::byteHex(static_cast<std::uint8_t>(*page));
 }
 

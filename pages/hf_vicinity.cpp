@@ -17,12 +17,19 @@ constexpr const char* kCrLf = "\r\n";
 constexpr std::size_t kRecordChars = 20;  // one inventory record: flags, DSFID, UID (10 bytes)
 constexpr std::size_t kUidChars = 16;
 
-// The label text without its trailing blanks, and the control: "起始块（Edit14）".
-std::string fieldName(const VicinityField& field) {
+// The field named by its label text without the trailing blanks: "起始块".
+std::string fieldOf(const VicinityField& field) {
     std::string text(field.text);
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
-    return text + "（" + field.control + "）";
+    return fieldName(field.input, text);
+}
+
+// The bytes a field's place in the payload holds: the UID 8, the data as many as typed, every
+// other field one.
+std::size_t fieldBytes(const VicinityField& field) {
+    const std::string input = field.input;
+    return input == "uid" ? 8 : input == "data" ? 0 : 1;
 }
 
 VicinityField flagList(const char* control, const char* fallback, const char* label) {
@@ -87,7 +94,7 @@ link::Result<std::string> flagByte(const std::string& item, const std::string& f
         if (item == f.item)
             return std::string(f.flag);
     }
-    return link::Error{field + "：“" + item + "”不在列表中（TI、Philips、uid、Other）"};
+    return refusal(field, item, "不在列表中（TI、Philips、uid、Other），未发送");
 }
 
 namespace {
@@ -285,7 +292,7 @@ const std::vector<VicinityRow>& vicinityRows() {
 }
 
 link::Result<std::string> vicinityPayload(const VicinityRow& row, const Inputs& inputs) {
-    auto flag = flagByte(inputText(inputs, row.flag.input), fieldName(row.flag));
+    auto flag = flagByte(inputText(inputs, row.flag.input), fieldOf(row.flag));
     if (!flag)
         return link::Error{flag.error()};
     const bool withUid = row.uidRule == UidRule::Always || *flag == kAddressedFlag;
@@ -293,8 +300,8 @@ link::Result<std::string> vicinityPayload(const VicinityRow& row, const Inputs& 
     for (const VicinityField& field : row.fields) {
         if (row.uidInput != nullptr && field.input == std::string(row.uidInput) && !withUid)
             continue;
-        // The digits as typed (the echo shows them so); an empty field adds nothing.
-        auto digits = hexField(inputText(inputs, field.input), fieldName(field));
+        // The digits as typed (the echo shows them so).
+        auto digits = hexField(inputText(inputs, field.input), fieldOf(field), fieldBytes(field));
         if (!digits)
             return link::Error{digits.error()};
         payload += *digits;

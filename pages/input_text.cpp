@@ -1,23 +1,129 @@
-// Conversions of typed inputs.
+// Conversions of typed inputs, and the texts of their refusals.
 #include "pages/input_text.h"
+
+#include <limits>
 
 #include "link/codec/hex_text.h"
 #include "link/codec/int_text.h"
+#include "texts/texts.h"
 
 namespace orvanta::pages {
 namespace {
 
-link::Result<std::uint8_t> oneByte(const std::string& text, const std::string& field) {
-    auto value = link::toolkitInt(text);
-    if (!value)
-        return link::Error{value.error()};
-    if (*value < 0 || *value > 255) {
-        return link::Error{field + "的值 " + std::to_string(*value) + " 超出范围：允许 0 到 255"};
+// A field name inside a message: kMark, the input names, kCaption, the caption, kMark. Neither
+// character can be typed into a field; they are taken out of quoted text.
+constexpr char kMark = '\x1F';
+constexpr char kCaption = '\x1E';
+// The same for a text that differs by audience: kChoice, the command line's, kCaption, the
+// window's, kMark.
+constexpr char kChoice = '\x1D';
+
+// The refusal texts; each follows the field name and the quoted text.
+std::string notHexText(const std::string& bad) {
+    return text::say("input.not-hex", {bad});
+}
+
+std::string byteCountText(std::size_t held, std::size_t bytes) {
+    return text::say("input.byte-count", {std::to_string(held), std::to_string(bytes)});
+}
+
+std::string rangeText(const std::string& low, const std::string& high) {
+    return text::say("input.range", {low, high});
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool isHex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The first character that is neither a digit nor a blank, whole (all bytes of a UTF-8
+// character); empty when there is none.
+std::string firstForeign(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (isHex(text[i]) || isBlank(text[i]))
+            continue;
+        std::size_t end = i + 1;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            ++end;
+        return std::string(text.substr(i, end - i));
     }
-    return static_cast<std::uint8_t>(*value);
+    return {};
+}
+
+// The digits of `text` when it holds digits and blanks only and is not empty.
+link::Result<std::string> strictDigits(const std::string& text, const std::string& field) {
+    if (const std::string bad = firstForeign(text); !bad.empty())
+        return refusal(field, text, notHexText(bad));
+    std::string digits = link::hexDigits(text);
+    if (digits.empty())
+        return link::Error{field + text::say("input.empty")};
+    return digits;
+}
+
+std::string quoted(const std::string& typed) {
+    std::string text;
+    for (char c : typed) {
+        if (c != kMark && c != kCaption && c != kChoice)
+            text.push_back(c);
+    }
+    return text;
+}
+
+// Input names as options: "byte1 byte2" -> "--byte1, --byte2".
+std::string options(std::string_view inputs) {
+    std::string out;
+    std::size_t from = 0;
+    while (from <= inputs.size()) {
+        std::size_t blank = inputs.find(' ', from);
+        if (blank == std::string_view::npos)
+            blank = inputs.size();
+        out.append(from == 0 ? "--" : ", --");
+        out.append(inputs.substr(from, blank - from));
+        from = blank + 1;
+    }
+    return out;
 }
 
 }  // namespace
+
+std::string fieldName(std::string_view input, std::string_view caption) {
+    return std::string(1, kMark) + std::string(input) + kCaption + std::string(caption) + kMark;
+}
+
+std::string audienceText(std::string_view window, std::string_view commandLine) {
+    return std::string(1, kChoice) + std::string(commandLine) + kCaption + std::string(window) +
+           kMark;
+}
+
+std::string shownRefusal(std::string_view message, Audience audience) {
+    std::string out;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t open = message.find_first_of(std::string_view("\x1F\x1D", 2), at);
+        const std::size_t sep = message.find(kCaption, open);
+        const std::size_t close = message.find(kMark, sep);
+        if (open == std::string_view::npos || close == std::string_view::npos) {
+            out.append(message.substr(at));
+            return out;
+        }
+        out.append(message.substr(at, open - at));
+        const std::string_view forCommandLine = message.substr(open + 1, sep - open - 1);
+        if (audience == Audience::Window)
+            out.append(message.substr(sep + 1, close - sep - 1));
+        else if (message[open] == kChoice)
+            out.append(forCommandLine);
+        else
+            out.append(options(forCommandLine));
+        at = close + 1;
+    }
+}
+
+link::Error refusal(const std::string& field, const std::string& typed, std::string_view why) {
+    return link::Error{text::say("input.refusal", {field, quoted(typed), why})};
+}
 
 link::Result<bool> flagInput(const Inputs& inputs, const std::string& name) {
     const std::string text = inputText(inputs, name);
@@ -29,35 +135,100 @@ link::Result<bool> flagInput(const Inputs& inputs, const std::string& name) {
         if (text == off)
             return false;
     }
-    return link::Error{name + "：“" + text + "”不是开关值（1 或 0）"};
+    return refusal(fieldName(name, name), text, text::say("input.not-flag"));
 }
 
-link::Result<std::uint8_t> decimalByte(const std::string& text, const std::string& field) {
-    return oneByte(text, field);
+link::Result<long long> decimalIn(const std::string& text, const std::string& field, long long low,
+                                  long long high) {
+    auto value = link::toolkitInt(text);
+    if (!value)
+        return refusal(field, text, text::say("input.not-integer"));
+    if (*value < low || *value > high)
+        return refusal(field, text, rangeText(std::to_string(low), std::to_string(high)));
+    return *value;
+}
+
+link::Result<long long> periodInput(const std::string& text, const std::string& field) {
+    auto ms = decimalIn(text, field, std::numeric_limits<std::int32_t>::min(),
+                        std::numeric_limits<std::int32_t>::max());
+    if (ms && *ms < 0)
+        return refusal(field, text, text::say("input.negative-period"));
+    return ms;
+}
+
+link::Result<std::uint8_t> decimalByte(const std::string& text, const std::string& field, int low,
+                                       int high) {
+    auto value = decimalIn(text, field, low, high);
+    if (!value)
+        return link::Error{value.error()};
+    return static_cast<std::uint8_t>(*value);
+}
+
+link::Result<std::uint8_t> hexByte(const std::string& text, const std::string& field, int low,
+                                   int high) {
+    auto digits = strictDigits(text, field);
+    if (!digits)
+        return link::Error{digits.error()};
+    // Digits split by blanks are two numbers, not one.
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    const std::size_t last = text.find_last_not_of(" \t\r\n");
+    if (text.substr(first, last - first + 1) != *digits)
+        return refusal(field, text, notHexText(" "));
+    const std::size_t significant = digits->find_first_not_of('0');
+    const std::string value = significant == std::string::npos ? "0" : digits->substr(significant);
+    const long long number = value.size() > 2 ? 256 : std::stoll(value, nullptr, 16);
+    if (number < low || number > high)
+        return refusal(field, text,
+                       rangeText(link::byteHex(static_cast<std::uint8_t>(low)),
+                                 link::byteHex(static_cast<std::uint8_t>(high))));
+    return static_cast<std::uint8_t>(number);
 }
 
 link::Result<std::string> hexField(const std::string& text, const std::string& field,
                                    std::size_t bytes) {
-    std::string digits = link::hexDigits(text);
-    if (digits.size() % 2 != 0)
-        return link::Error{field + "：" + link::oddDigitsText()};
-    const std::size_t held = digits.size() / 2;
-    if (bytes > 0 && held != bytes) {
-        return link::Error{field + "：需要 " + std::to_string(bytes) + " 个字节，输入的是 " +
-                           std::to_string(held) + " 个字节，未发送"};
-    }
+    auto digits = strictDigits(text, field);
+    if (!digits)
+        return digits;
+    if (digits->size() % 2 != 0)
+        return refusal(field, text, text::say("input.odd"));
+    const std::size_t held = digits->size() / 2;
+    if (bytes > 0 && held != bytes)
+        return refusal(field, text, byteCountText(held, bytes));
     return digits;
 }
 
-link::Result<std::uint8_t> hexByte(const std::string& text, const std::string& field) {
-    return oneByte("$" + text, field);
+link::Result<std::string> hexNumber(const std::string& text, const std::string& field) {
+    if (text.empty())
+        return link::Error{field + text::say("input.empty")};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (isBlank(text[i]))
+            return refusal(field, text, notHexText(std::string(1, text[i])));
+        if (!isHex(text[i]))
+            return refusal(field, text, notHexText(firstForeign(text.substr(i))));
+    }
+    return text;
+}
+
+link::Result<std::string> optionalHexDigits(const std::string& text, const std::string& field) {
+    if (const std::string bad = firstForeign(text); !bad.empty())
+        return refusal(field, text, notHexText(bad));
+    return link::hexDigits(text);
+}
+
+link::Result<std::string> addressInput(const std::string& text) {
+    const std::string field = fieldName("address", "当前机器ID号");
+    if (text.size() != 2 || !isHex(text[0]) || !isHex(text[1]))
+        return refusal(field, text, "不是两位十六进制数字，未发送");
+    auto value = hexByte(text, field, 0x00, 0x20);
+    if (!value)
+        return link::Error{value.error()};
+    return text;
 }
 
 link::Result<std::string> hexInputs(const std::vector<HexInput>& fields, const Inputs& inputs) {
     std::string digits;
     for (const HexInput& f : fields) {
-        auto field = hexField(inputText(inputs, f.name),
-                              std::string(f.label) + "（" + f.control + "）", f.bytes);
+        auto field = hexField(inputText(inputs, f.name), fieldName(f.name, f.label), f.bytes);
         if (!field)
             return link::Error{field.error()};
         digits += *field;

@@ -107,16 +107,22 @@ const ReadModeRow* findReadMode(const std::string& mode) {
     return nullptr;
 }
 
-link::Result<link::Bytes> sectorBytes(const SectorInputs& in, const SectorEdits& e) {
+link::Result<link::Bytes> sectorBytes(const SectorInputs& in, const SectorEdits&) {
     link::Bytes out;
-    const std::pair<const std::string*, std::pair<const char*, std::size_t>> fields[] = {
-        {&in.bank, {e.bank, 1}},
-        {&in.password, {e.password, 4}},
-        {&in.start, {e.start, 1}},
-        {&in.length, {e.length, 1}},
+    struct Field {
+        const std::string* text;
+        const char* input;
+        const char* caption;
+        std::size_t bytes;
     };
-    for (const auto& [text, named] : fields) {
-        auto digits = hexField(*text, named.first, named.second);
+    const Field fields[] = {
+        {&in.bank, "bank", "扇区", 1},
+        {&in.password, "password", "密码", 4},
+        {&in.start, "start", "地址", 1},
+        {&in.length, "length", "长度", 1},
+    };
+    for (const Field& f : fields) {
+        auto digits = hexField(*f.text, fieldName(f.input, f.caption), f.bytes);
         if (!digits)
             return link::Error{digits.error()};
         const link::Bytes bytes = link::pairsToBytes(*digits);

@@ -1,16 +1,24 @@
 // The debug terminal: send-box text to bytes, one send over either path, the send box's file form.
 #include "pages/terminal.h"
 
+#include "link/codec/error_texts.h"
 #include "link/codec/exchange.h"
 #include "link/codec/hex_text.h"
 #include "link/codec/int_text.h"
 #include "link/codec/reader_frame.h"
+#include "pages/input_text.h"
+#include "pages/standard_exchange.h"
 #include "texts/texts.h"
 
 namespace orvanta::pages {
 namespace {
 
-constexpr char kSendBoxField[] = "发送信息（Memo1）：";
+const std::string kSendBoxField = fieldName("data", "发送信息") + "：";
+std::string portClosedText() {
+    return text::say("terminal.port-closed") +
+           audienceText(text::say("terminal.port-closed-window"),
+                        text::say("terminal.port-closed-cli"));
+}
 
 }  // namespace
 
@@ -19,16 +27,16 @@ link::Result<SendPath> sendPathInput(const std::string& text) {
         return SendPath::Serial;
     if (text == "usb" || text == "RadioButton38")
         return SendPath::Usb;
-    return link::Error{"发送方式（GroupBox40）：“" + text + "”不是 serial 或 usb"};
+    return refusal(fieldName("path", "发送方式"), text, "不是 serial 或 usb，未发送");
 }
 
 link::Result<link::Bytes> sendBoxBytes(std::string_view text, SendPath path) {
     link::Bytes bytes = link::pairsToBytes(text);
     if (bytes.empty())
-        return link::Error{std::string(kSendBoxField) + "发送框没有数据，未发送"};
+        return link::Error{kSendBoxField + "发送框没有数据，未发送"};
     const std::size_t limit = path == SendPath::Usb ? kMaxUsbSendBytes : kMaxSerialSendBytes;
     if (bytes.size() > limit) {
-        return link::Error{std::string(kSendBoxField) + "发送数据" + std::to_string(bytes.size()) +
+        return link::Error{kSendBoxField + "发送数据" + std::to_string(bytes.size()) +
                            "字节，超过" + (path == SendPath::Usb ? "USB" : "串口") +
                            "一次最多发送的" + std::to_string(limit) + "字节，未发送"};
     }
@@ -37,16 +45,19 @@ link::Result<link::Bytes> sendBoxBytes(std::string_view text, SendPath path) {
 
 link::Result<Job> prepareSend(const std::string& text, SendPath path, const std::string& period) {
     // The period is checked before anything goes out, so a bad one never follows a send.
-    if (auto ms = link::toolkitInt(period); !ms)
-        return link::Error{"周期（Edit6）：" + ms.error()};
+    if (auto ms = periodInput(period, fieldName("period", "周期")); !ms)
+        return link::Error{ms.error()};
     auto bytes = sendBoxBytes(text, path);
     if (!bytes)
         return link::Error{bytes.error()};
     if (path == SendPath::Serial) {
         return Job([bytes = std::move(*bytes)](Context& ctx) {
             // What comes back shows up as the port's received blocks, not here.
-            if (!ctx.serial || !ctx.serial->write(bytes))
-                return link::Outcome::badInput(text::say("terminal.port-closed"));
+            if (!ctx.serial || !ctx.serial->write(bytes)) {
+                if (const auto device = ctx.serial ? ctx.serial->lostDevice() : std::nullopt)
+                    return portGone(ctx, *device);
+                return link::Outcome::badInput(portClosedText());
+            }
             link::Outcome outcome;
             outcome.values.emplace_back("sent", link::bytesToHexText(bytes));
             return outcome;
@@ -65,6 +76,14 @@ link::Result<Job> prepareSend(const std::string& text, SendPath path, const std:
         outcome.values.emplace_back("answer", answer->text());
         return outcome;
     });
+}
+
+link::Outcome portGone(Context& ctx, const std::string& device) {
+    link::Outcome outcome;
+    outcome.verdict = link::Verdict::NoAnswer;
+    outcome.error = text::say("terminal.port-gone", {device});
+    outcome.log.push_back(outcome.error + "   " + stamp(ctx) + std::string(link::kCrLf));
+    return outcome;
 }
 
 std::string sendBoxFileText(std::string_view text) {

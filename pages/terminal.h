@@ -9,7 +9,9 @@
 
 #include "link/codec/bytes.h"
 #include "link/codec/result.h"
+#include "link/codec/outcome.h"
 #include "pages/command.h"
+#include "pages/context.h"
 
 namespace orvanta::pages {
 
@@ -43,6 +45,10 @@ link::Result<link::Bytes> sendBoxBytes(std::string_view text, SendPath path);
 // are shown as they come); a closed or absent port is refused. USB: one exchange, echoed while the
 // echo is on; the answer is logged only by the echo.
 link::Result<Job> prepareSend(const std::string& text, SendPath path, const std::string& period);
+
+// The serial port's device went away (`device`, its path): one line saying so, no answer (the
+// command line's exit 3). A send, or the wait after it, that finds the port lost ends with it.
+link::Outcome portGone(Context& ctx, const std::string& device);
 
 // The send box as a file holds it: each line ended by CR LF.
 std::string sendBoxFileText(std::string_view text);

@@ -18,9 +18,6 @@ namespace mc = link::module_command;
 
 const std::string kEnd(kCrLf);
 
-const char* const kEpcField = "EPC（Edit54）";
-const char* const kPasswordField = "访问密码(16进制)（Edit63）";
-const char* const kStepField = "每次累加（Edit62）";
 
 // The write attempt; `checked` holds the inputs as converted at the click.
 class WriteAttempt {
@@ -189,6 +186,33 @@ private:
     link::Bytes epc_;
 };
 
+// The EPC that follows `epcText` by `step`; refused when it would not fit the EPC's length (a
+// carry out of the top byte, or a step longer than the EPC), naming the largest number that does.
+link::Result<std::string> nextEpc(const std::string& epcText, const std::string& step,
+                                  bool reverse) {
+    const std::string stepField = fieldName("step", "每次累加");
+    if (step.find_first_not_of('0') == std::string::npos)
+        return refusal(stepField, step, "为0：每张卡将得到同一个EPC，未发送");
+    const std::size_t bytes = epcText.size() / 2;
+    const std::string largest(epcText.size(), 'F');
+    const std::string fits = "（" + std::to_string(bytes) + " 个字节最大是 " + largest + "），未发送";
+    // Leading zeros beyond the EPC's length add nothing; other digits there cannot fit.
+    std::string s = step;
+    if (s.size() > epcText.size()) {
+        if (s.find_first_not_of('0') < s.size() - epcText.size())
+            return refusal(stepField, step, "比EPC长：下一个EPC放不下" + fits);
+        s.erase(0, s.size() - epcText.size());
+    }
+    auto next = link::addstep(epcText, s, reverse);
+    if (!next)
+        return refusal(stepField, step, "不能累加：" + next.error() + "，未发送");
+    if (next->size() > epcText.size()) {
+        return refusal(fieldName("epc", "EPC"), epcText,
+                       "加上累加值“" + step + "”超出了EPC的长度" + fits);
+    }
+    return next;
+}
+
 }  // namespace
 
 link::Result<link::Bytes> epcBytes(const std::string& digits) {
@@ -207,25 +231,31 @@ link::Result<link::Bytes> epcBytes(const std::string& digits) {
 }
 
 link::Result<CheckedWrite> checkWriteInputs(const WriteInputs& inputs) {
+    const std::string epcField = fieldName("epc", "EPC");
     CheckedWrite c;
-    c.epcText = link::hexDigits(inputs.epc);
-    auto epc = epcBytes(c.epcText);
-    if (!epc)
-        return link::Error{std::string(kEpcField) + "：" + epc.error()};
-    c.epc = std::move(*epc);
-    auto password = hexField(inputs.password, kPasswordField, 4);
+    auto epcText = hexField(inputs.epc, epcField);
+    if (!epcText)
+        return link::Error{epcText.error()};
+    c.epcText = std::move(*epcText);
+    c.epc = link::pairsToBytes(c.epcText);
+    const std::string held = "是 " + std::to_string(c.epc.size()) + " 个字节：";
+    if (c.epc.size() % 2 != 0)
+        return refusal(epcField, inputs.epc, held + "EPC须为整字（偶数个字节），未发送");
+    if (c.epc.size() > kMaxWriteEpcBytes) {
+        return refusal(epcField, inputs.epc,
+                       held + "EPC最多 " + std::to_string(kMaxWriteEpcBytes) + " 个字节，未发送");
+    }
+    auto password = hexField(inputs.password, fieldName("password", "访问密码(16进制)"), 4);
     if (!password)
         return link::Error{password.error()};
     c.password = link::pairsToBytes(*password);
     // The step: hexadecimal digits only (no blanks: they would count in the length), not zero.
-    const std::string& step = inputs.step;
-    if (step.empty() || link::hexDigits(step) != step)
-        return link::Error{std::string(kStepField) + "：“" + step + "”不是十六进制数，未发送"};
-    if (step.find_first_not_of('0') == std::string::npos)
-        return link::Error{std::string(kStepField) + "：累加值为0，每张卡将得到同一个EPC，未发送"};
-    auto next = link::addstep(c.epcText, step, inputs.reverse);
+    auto step = hexNumber(inputs.step, fieldName("step", "每次累加"));
+    if (!step)
+        return link::Error{step.error()};
+    auto next = nextEpc(c.epcText, *step, inputs.reverse);
     if (!next)
-        return link::Error{std::string(kStepField) + "：" + next.error() + "，未发送"};
+        return link::Error{next.error()};
     c.next = std::move(*next);
     return c;
 }

@@ -42,23 +42,23 @@ const std::vector<ParameterRow>& parameterRows() {
          "the reader's serial speed: 9600 19200 38400 57600 115200 (C4)"},
         {"terminator", "Button56", "c5", ParameterKind::Decimal, "Edit37", "02",
          "串口输出结束符：   ", "00 无, 01表示 0D,  02表示 0D0A      ", "uhf.terminator-ok",
-         "uhf.terminator-failed", "serial output terminator: 0 none, 1 0D, 2 0D 0A (C5)"},
+         "uhf.terminator-failed", "serial output terminator: 0 none, 1 0D, 2 0D 0A (C5)", 0, 2},
         {"wiegand-format", "Button58", "c6", ParameterKind::Decimal, "Edit39", "00",
          "维根输出格式：   ", "00WG26 01WG34 02WG66 03WG98  ", "uhf.wiegand-format-ok",
-         "uhf.wiegand-format-failed", "Wiegand format: 0 WG26, 1 WG34, 2 WG66, 3 WG98 (C6)"},
+         "uhf.wiegand-format-failed", "Wiegand format: 0 WG26, 1 WG34, 2 WG66, 3 WG98 (C6)", 0, 3},
         {"wiegand-low-width", "Button60", "c7", ParameterKind::Hexadecimal, "Edit42", "0A",
          "维根低电平脉宽范围(0x01~0xFF) 单位10US              ", "", "uhf.wiegand-low-ok",
-         "uhf.wiegand-low-failed", "Wiegand low pulse width in 10 us, hexadecimal (C7)"},
+         "uhf.wiegand-low-failed", "Wiegand low pulse width in 10 us, hexadecimal 01..FF (C7)", 1, 255},
         {"wiegand-idle-width", "Button61", "c8", ParameterKind::Hexadecimal, "Edit51", "0A",
          "维根空闲电平脉宽(0x01~0xFF) 单位100US        ", "", "uhf.wiegand-idle-ok",
-         "uhf.wiegand-idle-failed", "Wiegand idle width in 100 us, hexadecimal (C8)"},
+         "uhf.wiegand-idle-failed", "Wiegand idle width in 100 us, hexadecimal 01..FF (C8)", 1, 255},
         {"wiegand-position", "Button59", "c9", ParameterKind::Decimal, "Edit40", "09",
          "维根取值位置：   ", "12字节卡号，取值的第几位              ", "uhf.wiegand-position-ok",
          "uhf.wiegand-position-failed",
          "position in the 12-byte card number of the Wiegand value (C9)"},
         {"rf-power", "Button62", "cc", ParameterKind::Decimal, "Edit52", "02",
          "射频输出功率设置：   ", "00~09，表示12.5db~26db       ", "uhf.rf-power-ok",
-         "uhf.rf-power-failed", "RF output power 0..9 (12.5 dB to 26 dB) (CC)"},
+         "uhf.rf-power-failed", "RF output power 0..9 (12.5 dB to 26 dB) (CC)", 0, 9},
     };
     return rows;
 }
@@ -74,13 +74,14 @@ const std::vector<InterfaceFlag>& interfaceFlags() {
 
 link::Result<std::string> parameterPayload(const ParameterRow& row, const Inputs& inputs) {
     std::string payload = row.command;
-    const std::string field = trimmed(row.label) + "（" + row.control + "）";
+    const std::string field = fieldName("value", trimmed(row.label));
     switch (row.kind) {
         case ParameterKind::Decimal:
         case ParameterKind::Hexadecimal: {
             const std::string text = inputText(inputs, "value");
-            auto value = row.kind == ParameterKind::Decimal ? decimalByte(text, field)
-                                                            : hexByte(text, field);
+            auto value = row.kind == ParameterKind::Decimal
+                             ? decimalByte(text, field, row.low, row.high)
+                             : hexByte(text, field, row.low, row.high);
             if (!value)
                 return link::Error{value.error()};
             return payload + link::byteHex(*value);
@@ -125,11 +126,18 @@ const std::vector<AffixRow>& affixRows() {
     return rows;
 }
 
-std::string affixPayload(const AffixRow& row, const Inputs& inputs) {
-    std::string bytes;
-    for (const char* name : {"byte1", "byte2", "byte3", "byte4"})
-        bytes += inputText(inputs, name);
-    return std::string(row.command) + bytes;
+link::Result<std::string> affixPayload(const AffixRow& row, const Inputs& inputs) {
+    static const char* const kOrdinals[] = {"第一个字节", "第二个字节", "第三个字节", "第四个字节"};
+    std::string digits;
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "byte" + std::to_string(i + 1);
+        auto typed = optionalHexDigits(inputText(inputs, name),
+                                       fieldName(name, std::string(row.label) + kOrdinals[i]));
+        if (!typed)
+            return typed;
+        digits += *typed;
+    }
+    return std::string(row.command) + digits;
 }
 
 link::Result<Job> prepareUsbToSerial() {
@@ -210,11 +218,13 @@ void addUhfSettingsCommands(std::vector<Command>& commands) {
             row.verb, group,
             std::string("set the four ") + row.verb + " bytes (" +
                 (row.command == std::string("cb01") ? "CB 01" : "CB 02") + ")",
-            inputs, row.button, [&row](const Inputs& in, const std::string& address) {
-                return standardJob(
-                    address,
-                    std::string(row.label) + "（" + row.edits[0] + "~" + row.edits[3] + "）",
-                    affixPayload(row, in), 300ms, {row.success, true, row.failure});
+            inputs, row.button,
+            [&row](const Inputs& in, const std::string& address) -> link::Result<Job> {
+                auto payload = affixPayload(row, in);
+                if (!payload)
+                    return link::Error{payload.error()};
+                return standardJob(address, fieldName("byte1 byte2 byte3 byte4", row.label),
+                                   *payload, 300ms, {row.success, true, row.failure});
             }});
     }
     commands.push_back(

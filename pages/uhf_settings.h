@@ -32,6 +32,9 @@ struct ParameterRow {
     const char* success;
     const char* failure;
     const char* help;
+    // The values the page offers (its range label); others are refused.
+    int low = 0;
+    int high = 255;
 };
 const std::vector<ParameterRow>& parameterRows();
 
@@ -59,8 +62,9 @@ struct AffixRow {
 };
 const std::vector<AffixRow>& affixRows();
 
-// "cb01"/"cb02" followed by the four texts when at least one is not empty.
-std::string affixPayload(const AffixRow& row, const Inputs& inputs);
+// "cb01"/"cb02" followed by the digits of the four edits, joined (an empty edit adds none); an
+// edit holding anything but digits and blanks is refused, naming it.
+link::Result<std::string> affixPayload(const AffixRow& row, const Inputs& inputs);
 
 // `Button71Click`: AA 00 01 B8 B9 BB over USB HID. `Button76Click`: module frame C2 00 on the
 // serial port; success closes the port.

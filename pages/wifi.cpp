@@ -7,6 +7,7 @@
 #include "link/codec/error_texts.h"
 #include "link/codec/gb2312.h"
 #include "link/codec/hex_text.h"
+#include "pages/input_text.h"
 #include "pages/standard_exchange.h"
 #include "texts/texts.h"
 
@@ -29,23 +30,26 @@ const StandardTexts kListTexts{"wifi.list-ok", false, "wifi.list-failed"};
 link::Result<Job> prepareWifiSet(const std::string& name, const std::string& password,
                                  const std::string& address) {
     // With no name the module would be told to join no network at all.
+    const std::string nameField = fieldName("name", "Wifi名称");
     if (name.empty())
-        return link::Error{text::say("wifi.name-empty")};
+        return link::Error{nameField + text::say("wifi.no-name")};
     auto nameBytes = link::toGb2312(name);
     if (!nameBytes)
-        return link::Error{"Wifi名称（Edit73）：" + nameBytes.error()};
+        return link::Error{nameField + "：" + nameBytes.error()};
     if (std::find(nameBytes->begin(), nameBytes->end(), kComma) != nameBytes->end()) {
-        return link::Error{
-            "Wifi名称（Edit73）：名称中有逗号（,），读卡器会把它当作名称与密码的分隔符而连接"
-            "另一个网络，未发送"};
+        return link::Error{nameField +
+                           "：名称中有逗号（,），读卡器会把它当作名称与密码的分隔符而连接"
+                           "另一个网络，未发送"};
     }
     // The conversion's own message names the offending character: not for a password.
     auto passwordBytes = link::toGb2312(password);
     if (!passwordBytes)
-        return link::Error{"Wifi密码（Edit74）：密码中有GB2312字符集以外的字符，未发送"};
+        return link::Error{fieldName("password", "Wifi密码") +
+                           "：密码中有GB2312字符集以外的字符，未发送"};
     if (nameBytes->size() + passwordBytes->size() > kMaxNameAndPassword) {
-        return link::Error{"Wifi名称和Wifi密码（Edit73、Edit74）：两者合计超过一帧能带的" +
-                           std::to_string(kMaxNameAndPassword) + "字节，未发送"};
+        return link::Error{fieldName("name password", "Wifi名称和Wifi密码") +
+                           "：两者合计超过一帧能带的" + std::to_string(kMaxNameAndPassword) +
+                           "字节，未发送"};
     }
     auto frame =
         link::readerFrameWithSecret(address, "8A" + link::bytesToHexText(*nameBytes) + "2C",

@@ -18,15 +18,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool writeAll(int fd, const link::Bytes& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+// Writes what the terminal takes now; the rest stays in `out`. False when the terminal is gone.
+bool flush(int fd, link::Bytes& out) {
+    while (!out.empty()) {
+        const ssize_t n = ::write(fd, out.data(), out.size());
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
+        if (n < 0)
+            return errno == EAGAIN || errno == EWOULDBLOCK;
+        out.erase(out.begin(), out.begin() + n);
     }
     return true;
 }
@@ -44,6 +44,8 @@ link::Result<std::unique_ptr<ModulePty>> ModulePty::open(std::shared_ptr<Virtual
     if (::openpty(&master, &slave, name, &raw, nullptr) != 0)
         return link::Error{std::string("openpty: ") + std::strerror(errno)};
     ::fcntl(master, F_SETFD, FD_CLOEXEC);
+    // Never blocks: a client that stops reading must not hold up the thread (or its stop).
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
     ::fcntl(slave, F_SETFD, FD_CLOEXEC);
     int wake[2];
     if (::pipe2(wake, O_CLOEXEC) != 0) {
@@ -78,6 +80,14 @@ ModulePty::~ModulePty() {
 void ModulePty::run() {
     ModuleFrameAssembler frames;
     Clock::time_point lastByte = Clock::now();
+    link::Bytes out;  // answers the client has not taken yet
+    auto answer = [&](const link::Bytes& frame) {
+        const link::Bytes reply = reader_->handleModuleFrame(frame);
+        out.insert(out.end(), reply.begin(), reply.end());
+        // A client that asks and never reads: what it left unread is dropped, not hoarded.
+        if (out.size() > kBacklog)
+            out.clear();
+    };
     for (;;) {
         int timeout = -1;
         if (frames.pending()) {
@@ -85,11 +95,14 @@ void ModulePty::run() {
                 std::chrono::ceil<std::chrono::milliseconds>(lastByte + kSilence - Clock::now());
             timeout = static_cast<int>(std::max<long long>(left.count(), 0));
         }
-        pollfd fds[2] = {{wakeRead_, POLLIN, 0}, {master_, POLLIN, 0}};
+        const short events = static_cast<short>(out.empty() ? POLLIN : POLLIN | POLLOUT);
+        pollfd fds[2] = {{wakeRead_, POLLIN, 0}, {master_, events, 0}};
         if (::poll(fds, 2, timeout) < 0 && errno != EINTR)
             return;
         if (fds[0].revents)
             return;
+        if (fds[1].revents & POLLOUT)
+            flush(master_, out);
         if (fds[1].revents & POLLIN) {
             std::uint8_t buf[512];
             const ssize_t n = ::read(master_, buf, sizeof buf);
@@ -97,11 +110,13 @@ void ModulePty::run() {
                 frames.feed(link::Bytes(buf, buf + n));
                 lastByte = Clock::now();
                 while (auto frame = frames.next())
-                    writeAll(master_, reader_->handleModuleFrame(*frame));
+                    answer(*frame);
+                flush(master_, out);
             }
         } else if (frames.pending() && Clock::now() - lastByte >= kSilence) {
             if (auto piece = frames.flush())
-                writeAll(master_, reader_->handleModuleFrame(*piece));
+                answer(*piece);
+            flush(master_, out);
         }
     }
 }

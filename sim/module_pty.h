@@ -1,8 +1,10 @@
 // The UHF module on a pseudo-terminal: the tool (or any terminal program) opens its path like a
-// serial device and speaks module frames to it. One thread, poll() on the terminal.
+// serial device and speaks module frames to it. One thread, poll() on the terminal, which never
+// blocks: answers a client leaves unread wait in a bounded queue.
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <thread>
@@ -25,6 +27,8 @@ public:
 
     // An incomplete frame is answered as malformed after this much silence.
     static constexpr std::chrono::milliseconds kSilence{100};
+    // Answers waiting for a client that does not read are dropped past this many bytes.
+    static constexpr std::size_t kBacklog = 64 * 1024;
 
 private:
     ModulePty(std::shared_ptr<VirtualReader> reader, int master, int slave, int wakeRead,

@@ -22,10 +22,12 @@ constexpr Entry kUhf[] = {
 
     {"uhf.port-closed", "串口没有打开，命令未发送   ",
      "The serial port is not open, nothing sent   "},
-    {"terminal.port-closed",
-     "串口没有打开，未发送（窗口：在“通讯信息”中打开串口；命令行：--serial PATH）",
-     "The serial port is not open, nothing sent (window: open it in the port settings; command "
-     "line: --serial PATH)"},
+    {"terminal.port-closed", "串口没有打开，未发送", "The serial port is not open, nothing sent"},
+    {"terminal.port-closed-window", "（请在“通讯信息”中打开串口）",
+     " (open it in the port settings)"},
+    {"terminal.port-closed-cli", "（--serial PATH）", " (--serial PATH)"},
+    {"terminal.port-gone", "串口设备已断开（%1），未发送",
+     "The serial device went away (%1), nothing sent"},
     {"epc.written", "写卡成功,卡号", "Tag written, EPC "},
 
     {"wifi.set-ok", "WIFI设置成功   ", "WiFi set   "},
@@ -34,8 +36,7 @@ constexpr Entry kUhf[] = {
     {"wifi.ip-failed", "读取IP地址失败   ", "Reading the IP address failed   "},
     {"wifi.list-ok", "读取Wifi成功   ", "WiFi networks read   "},
     {"wifi.list-failed", "读取Wifi失败   ", "Reading the WiFi networks failed   "},
-    {"wifi.name-empty", "Wifi名称（Edit73）：没有填写网络名称，未发送",
-     "WiFi name: no network name given, nothing sent"},
+    {"wifi.no-name", "：没有填写网络名称，未发送", ": no network name given, nothing sent"},
     {"wifi.ip-is", "IP地址为：", "IP address: "},
 };
 

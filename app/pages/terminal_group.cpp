@@ -2,6 +2,7 @@
 #include "app/pages/terminal_group.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -11,6 +12,7 @@
 
 #include "app/pages/controls.h"
 #include "app/save_file.h"
+#include "link/qt/serial_port.h"
 #include "pages/terminal.h"
 
 namespace orvanta::app {
@@ -70,9 +72,17 @@ TerminalGroup::TerminalGroup(QGroupBox* group, PageHost& host)
     settings->addWidget(period);
     settings->addWidget(makeLabel(group, "Edit6Unit", "毫秒      "));
     settings->addSpacing(8);
-    settings->addWidget(makeCheckBox(group, "CheckBox3", "自动发送"));
+    QCheckBox* automatic = makeCheckBox(group, "CheckBox3", "自动发送");
+    settings->addWidget(automatic);
     settings->addStretch(1);
     grid->addLayout(settings, 2, 0);
+
+    // Sending on to a port whose device went away would only repeat that it is gone.
+    QRadioButton* serialPath = paths->findChild<QRadioButton*>("RadioButton37");
+    connect(&host_.serialPort(), &link::SerialPort::portLost, automatic, [automatic, serialPath] {
+        if (serialPath->isChecked())
+            automatic->setChecked(false);
+    });
 
     connect(button6, &QPushButton::clicked, this, &TerminalGroup::Button6Click);
     connect(button5, &QPushButton::clicked, this, &TerminalGroup::Button5Click);

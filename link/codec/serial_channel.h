@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 
 #include "link/codec/bytes.h"
 
@@ -23,6 +24,11 @@ public:
 
     // Closes the port, as the "COM关闭" button does.
     virtual void close() = 0;
+
+    // The device path when the port closed by itself because its device went away (an adapter
+    // pulled out, a pseudo-terminal whose far end closed); nothing while open or closed on
+    // purpose.
+    virtual std::optional<std::string> lostDevice() const { return std::nullopt; }
 };
 
 }  // namespace orvanta::link

@@ -107,6 +107,7 @@ Result<QString> SerialPort::open() {
     {
         std::lock_guard lock(mutex_);
         open_ = true;
+        lost_ = false;
     }
     emit openChanged(true);
     return path;
@@ -150,7 +151,16 @@ void SerialPort::lose(const QString& reason) {
     if (!port_.isOpen())
         return;
     closeHere();
+    {
+        std::lock_guard lock(mutex_);
+        lost_ = true;
+    }
     emit portLost("serial port " + path_ + " closed: " + reason);
+}
+
+std::optional<std::string> SerialPort::lostDevice() const {
+    std::lock_guard lock(mutex_);
+    return lost_ ? std::optional<std::string>(path_.toStdString()) : std::nullopt;
 }
 
 void SerialPort::onError(QSerialPort::SerialPortError error) {

@@ -71,6 +71,7 @@ public:
     bool write(const Bytes& bytes) override;
     std::optional<Bytes> request(const Bytes& bytes, std::chrono::milliseconds wait) override;
     void close() override;
+    std::optional<std::string> lostDevice() const override;
 
 signals:
     // A block ended (1 to 2048 bytes). `entry` is its log entry: "232RX Data.." + CR + digits.
@@ -105,6 +106,7 @@ private:
     std::condition_variable blockArrived_;
     std::list<std::shared_ptr<Waiter>> waiters_;
     bool open_ = false;  // mirrors port_.isOpen() for the link thread
+    bool lost_ = false;  // closed by itself since the last open
 };
 
 }  // namespace orvanta::link

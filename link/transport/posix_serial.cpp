@@ -135,6 +135,16 @@ void PosixSerial::close() {
     fd_ = -1;
 }
 
+void PosixSerial::lose() {
+    if (fd_ >= 0)
+        lost_ = true;
+    close();
+}
+
+std::optional<std::string> PosixSerial::lostDevice() const {
+    return lost_ ? std::optional<std::string>(path_) : std::nullopt;
+}
+
 bool PosixSerial::write(const Bytes& bytes) {
     if (fd_ < 0)
         return false;
@@ -152,7 +162,7 @@ bool PosixSerial::write(const Bytes& bytes) {
             if (ready & POLLOUT)
                 continue;
         }
-        close();
+        lose();
         return false;
     }
     return true;
@@ -171,7 +181,7 @@ Bytes PosixSerial::drain() {
             continue;
         if (n < 0 && errno == EAGAIN)
             break;
-        close();  // end of file or an error: the device is gone
+        lose();  // end of file or an error: the device is gone
     }
     return got;
 }
@@ -184,7 +194,7 @@ std::optional<Bytes> PosixSerial::readBlock(Clock::time_point firstByteBy) {
         if (ready == 0)
             break;  // silence: the block (if any) has ended
         if (!(ready & POLLIN)) {
-            close();  // hung up with nothing left to read
+            lose();  // hung up with nothing left to read
             break;
         }
         std::array<std::uint8_t, kBlockBytes> buffer{};
@@ -193,7 +203,7 @@ std::optional<Bytes> PosixSerial::readBlock(Clock::time_point firstByteBy) {
             block.insert(block.end(), buffer.begin(), buffer.begin() + n);
             deadline = Clock::now() + kBlockGap;
         } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-            close();
+            lose();
         }
     }
     if (block.empty())

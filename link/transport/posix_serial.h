@@ -46,6 +46,7 @@ public:
     // 2048 bytes). Nothing within the wait, a failed write or a closed port: no answer.
     std::optional<Bytes> request(const Bytes& bytes, std::chrono::milliseconds wait) override;
     void close() override;
+    std::optional<std::string> lostDevice() const override;
 
     // Reads blocks until `duration` has passed and hands each to the sink; a block still arriving
     // at the end is completed first.
@@ -58,8 +59,11 @@ private:
     // Whatever is readable now, without waiting.
     Bytes drain();
     void deliver(const Bytes& block);
+    // The device went away: closed, and remembered as lost.
+    void lose();
 
     int fd_;
+    bool lost_ = false;
     std::string path_;
     BlockSink sink_;
 };

@@ -117,9 +117,11 @@ TEST_F(FirstPagesTest, RefusedInputsShowWhyAndSendNothing) {
     find<QPushButton>("Button60")->click();
     QTest::qWait(300);
     ASSERT_EQ(errors.size(), 3);
-    EXPECT_TRUE(errors[0].contains("Edit64") && errors[0].contains("0 到 127"));
-    EXPECT_EQ(errors[1], "'abc' is not a valid integer value");
-    EXPECT_TRUE(errors[2].contains("Edit42") && errors[2].contains("0 到 255"));
+    // The captions the user sees, never the controls' names.
+    EXPECT_EQ(errors[0], "卡号输出长度：“200”超出范围：允许 0 到 127，未发送");
+    EXPECT_EQ(errors[1], "寻卡时间间隔：“abc”不是整数，未发送");
+    EXPECT_EQ(errors[2],
+              "维根低电平脉宽范围(0x01~0xFF) 单位10US：“100”超出范围：允许 01 到 FF，未发送");
     EXPECT_TRUE(logText().isEmpty());
 }
 

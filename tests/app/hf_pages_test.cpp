@@ -82,8 +82,8 @@ TEST_F(HfPagesTest, PeriodAndRefusals) {
     find<QPushButton>("Button8")->click();
     QTest::qWait(200);
     ASSERT_EQ(errors.size(), 2);
-    EXPECT_TRUE(errors[0].contains("Edit4"));
-    EXPECT_TRUE(errors[1].contains("ComboBox4") && errors[1].contains("6 个字节"));
+    EXPECT_EQ(errors[0], "重设置机器ID号：“1”的十六进制数字个数为奇数，未发送");
+    EXPECT_EQ(errors[1], "密钥：“FF FF FF FF FF”是 5 个字节，需要 6 个字节，未发送");
     EXPECT_TRUE(logText().isEmpty());
 }
 

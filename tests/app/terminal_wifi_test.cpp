@@ -68,6 +68,18 @@ TEST_F(TerminalTest, DefaultFrameToTheModulePtyLogsItsAnswerBlock) {
     EXPECT_GE(find<QComboBox>("ComboBox21")->findText(path), 0);
 }
 
+TEST_F(TerminalTest, AutomaticSendingStopsWhenThePortsDeviceGoesAway) {
+    typePort(QString::fromStdString(pty_->path()));
+    ASSERT_TRUE(window->serialPort().isOpen());
+    find<QLineEdit>("Edit6")->setText("100");
+    auto* automatic = find<QCheckBox>("CheckBox3");
+    automatic->setChecked(true);
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains("232RX Data.."), 3000);
+    pty_.reset();  // the far end of the terminal closes
+    QTRY_VERIFY_WITH_TIMEOUT(!automatic->isChecked(), 3000);
+    EXPECT_FALSE(window->serialPort().isOpen());
+}
+
 TEST_F(TerminalTest, UsbSendEchoesOnlyWithTheEchoMode) {
     find<QRadioButton>("RadioButton38")->setChecked(true);
     memo()->setPlainText("AA 00 01\n83 82 BB");

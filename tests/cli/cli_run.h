@@ -1,6 +1,7 @@
 // Runs orvanta-cli with arguments and collects its exit status and output.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,37 @@ CliRun runCli(const std::vector<std::string>& args, const std::string& input = {
 // The same for the program at `path` (orvanta-sim).
 CliRun runProgram(const std::string& path, const std::vector<std::string>& args,
                   const std::string& input = {}, const std::vector<std::string>& env = {});
+
+// orvanta-cli started in a child process, for a test that acts on its peers while it runs.
+class CliChild {
+public:
+    CliChild(const std::vector<std::string>& args, const std::string& input = {},
+             const std::vector<std::string>& env = {});
+    // The program at `path` instead.
+    CliChild(const std::string& path, const std::vector<std::string>& args,
+             const std::string& input, const std::vector<std::string>& env);
+    ~CliChild();
+    CliChild(const CliChild&) = delete;
+    CliChild& operator=(const CliChild&) = delete;
+
+    struct Finished {
+        CliRun run;
+        bool ended = false;        // ended within the limit (else it was killed)
+        double cpuSeconds = 0;     // user and system time it used
+        std::chrono::milliseconds took{0};
+    };
+    // Sends it `signal` (SIGINT: Ctrl-C).
+    void signal(int signal);
+    // What it printed on standard output so far.
+    std::string outSoFar() const;
+    // Waits for the end, up to `limit` from now, killing it then.
+    Finished finish(std::chrono::milliseconds limit = std::chrono::hours(1));
+
+private:
+    int pid_ = -1;
+    std::chrono::steady_clock::time_point started_;
+    std::string inPath_, outPath_, errPath_;
+};
 
 // Time stamps vary: `text` with each one replaced by "TIME".
 std::string withoutTimes(const std::string& text);

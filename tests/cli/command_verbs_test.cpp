@@ -53,11 +53,11 @@ TEST(CommandVerbs, RefusalsAndMissingReader) {
     } cases[] = {
         {{"--reader", "sim", "scan-interval", "--value", "abc"},
          2,
-         "'abc' is not a valid integer value"},
+         "scan-interval: --value：“abc”不是整数，未发送"},
         {{"--reader", "sim", "set-format", "--format", "custom", "--length", "128"}, 2, "0 到 127"},
         {{"--reader", "sim", "prefix", "--byte1", "3", "--byte2", "", "--byte3", "", "--byte4", ""},
          2,
-         "odd number of hexadecimal digits"},
+         "prefix: --byte1, --byte2, --byte3, --byte4：十六进制数字个数为奇数，未发送"},
         {{"--reader", "sim", "set-format", "--colour", "red"}, 2, "unknown input --colour"},
         {{"--reader", "sim", "no-such-verb"}, 2, "unknown verb"},
         {{"--reader", "tcp:nonsense", "version"}, 3, "tcp:nonsense"},
@@ -168,7 +168,7 @@ TEST(CommandVerbs, Iso15693OnTheVirtualReader) {
     EXPECT_EQ(withoutTimes(collided.out), "读卡失败   TIME\n接收卡数据出错....\n\n");
     const CliRun odd = runCli({"--reader", "sim:hf", "iso15693-read", "--first", "5"});
     EXPECT_EQ(odd.status, 2);
-    EXPECT_NE(odd.err.find("起始块（Edit14）"), std::string::npos) << odd.err;
+    EXPECT_EQ(odd.err, "iso15693-read: --first：“5”的十六进制数字个数为奇数，未发送\n");
     EXPECT_EQ(runCli({"--reader", "sim:hf", "iso15693-lock", "--flag", "TI "}).status, 2);
 }
 

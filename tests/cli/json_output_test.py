@@ -101,7 +101,7 @@ class EveryVerb(unittest.TestCase):
         cases = [
             # args, exit status, verb in the object, part of the error
             (["--reader", "sim", "scan-interval", "--value", "abc"], 2, "scan-interval",
-             "'abc' is not a valid integer value"),
+             "--value：“abc”不是整数，未发送"),
             (["--reader", "sim", "set-format", "--colour", "red"], 2, "set-format",
              "unknown input --colour"),
             (["--reader", "sim", "set-format", "--length"], 2, "set-format", "needs a value"),
@@ -112,7 +112,7 @@ class EveryVerb(unittest.TestCase):
             ([], 2, "", "no verb given"),
             (["--reader", "tcp:nonsense", "version"], 3, "version", "tcp:nonsense"),
             (["--reader", "tcp:127.0.0.1:1", "read-format"], 3, "read-format", "127.0.0.1:1"),
-            (["frame", "c"], 2, "frame", "odd number of hexadecimal digits"),
+            (["frame", "c"], 2, "frame", "十六进制数字个数为奇数"),
             (["--baud", "7", "version"], 2, "", "--baud 7"),
             (["--serial", "/nonexistent", "--reader", "sim", "version"], 3, "version",
              "/nonexistent"),

@@ -53,13 +53,13 @@ TEST(FormatCode, CustomLengthAndRefusals) {
     EXPECT_EQ(*code(kCustomFormatRadio, "127"), "FF");
     EXPECT_EQ(*code("RadioButton34", "abc"), "10");  // the length counts only for the custom one
     EXPECT_EQ(*code("0A", ""), "0A");
-    EXPECT_EQ(code(kCustomFormatRadio, "abc").error(), "'abc' is not a valid integer value");
-    EXPECT_EQ(code(kCustomFormatRadio, "").error(), "'' is not a valid integer value");
+    EXPECT_EQ(shown(code(kCustomFormatRadio, "abc").error()), "卡号输出长度：“abc”不是整数，未发送");
+    EXPECT_EQ(shown(code(kCustomFormatRadio, "").error()), "卡号输出长度：“”不是整数，未发送");
     for (const char* outside : {"128", "-1", "999"}) {
         const auto refused = code(kCustomFormatRadio, outside);
         ASSERT_FALSE(refused.ok()) << outside;
-        EXPECT_NE(refused.error().find("Edit64"), std::string::npos);
-        EXPECT_NE(refused.error().find("0 到 127"), std::string::npos);
+        EXPECT_EQ(shown(refused.error()),
+                  "卡号输出长度：“" + std::string(outside) + "”超出范围：允许 0 到 127，未发送");
     }
     EXPECT_FALSE(code("11", "").ok());
 }

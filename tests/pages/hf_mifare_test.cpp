@@ -150,24 +150,25 @@ TEST_F(PageTest, MifareFieldsMustHoldTheirBytes) {
     struct Case {
         const char* verb;
         Inputs inputs;
-        const char* message;
+        std::string message;
     } cases[] = {
         // A five-byte key would take the first data byte as its sixth.
-        {"mifare-write", {{"key", "FF FF FF FF FF"}}, "密钥（ComboBox9）：需要 6 个字节"},
-        {"mifare-write", {{"data", "FF"}}, "需要录入数据（Edit3）：需要 16 个字节，输入的是 1"},
-        {"mifare-write", {{"count", "02"}}, "需要录入数据（Edit3）：需要 32 个字节"},
-        {"mifare-read", {{"start", "1"}}, "起始块（ComboBox3）：十六进制数字个数为奇数"},
-        {"mifare-read", {{"count", "0004"}}, "块的数量（ComboBox6）：需要 1 个字节"},
-        {"value-init", {{"value", "88 00 00"}}, "初始值（Edit59）：需要 4 个字节"},
-        {"value-add", {{"sector", ""}}, "扇区（Edit1）：需要 1 个字节"},
-        {"value-subtract", {{"key", "A0A1A2A3A4A5A6"}}, "密钥（Edit7）：需要 6 个字节"},
+        {"mifare-write", {{"key", "FF FF FF FF FF"}}, "密钥：“FF FF FF FF FF”是 5 个字节，需要 6"},
+        {"mifare-write", {{"data", "FF"}}, "需要录入数据：“FF”是 1 个字节，需要 16 个字节"},
+        {"mifare-write", {{"count", "02"}}, "”是 16 个字节，需要 32 个字节"},
+        {"mifare-read", {{"start", "1"}}, "起始块：“1”的十六进制数字个数为奇数"},
+        {"mifare-read", {{"count", "0004"}}, "块的数量：“0004”是 2 个字节，需要 1 个字节"},
+        {"mifare-read", {{"count", "ZZ"}}, "块的数量：“ZZ”不是十六进制数（含有“Z”）"},
+        {"value-init", {{"value", "88 00 00"}}, "初始值：“88 00 00”是 3 个字节，需要 4"},
+        {"value-add", {{"sector", ""}}, "扇区：没有输入，未发送"},
+        {"value-subtract", {{"key", "A0A1A2A3A4A5A6"}}, "密钥：“A0A1A2A3A4A5A6”是 7 个字节"},
         {"mifare-card-number", {{"halt", "maybe"}}, "halt"},
         {"mifare-read", {{"request", "some"}}, "request"},
     };
     for (const auto& c : cases) {
         const auto outcome = runVerb(ctx, c.verb, c.inputs);
         EXPECT_EQ(outcome.verdict, Verdict::BadInput) << c.verb;
-        EXPECT_NE(outcome.error.find(c.message), std::string::npos) << outcome.error;
+        EXPECT_NE(shown(outcome.error).find(c.message), std::string::npos) << shown(outcome.error);
     }
     EXPECT_TRUE(reader.sent.empty());
 }

@@ -162,19 +162,20 @@ TEST_F(PageTest, TypeBExchangeRefusesDataNoFrameHolds) {
     } cases[] = {
         {std::string(2 * 249, '0'), "248"},
         {std::string(3 * 300, 'F'), "248"},
-        {"05 00 0", "odd"},
+        {"05 00 0", "“05 00 0”的十六进制数字个数为奇数"},
+        {"05 ZZ", "“05 ZZ”不是十六进制数（含有“Z”）"},
     };
     for (const auto& c : cases) {
         const auto job = exchange.prepare({{"data", c.data}}, "00");
         ASSERT_FALSE(job.ok()) << c.why;
-        EXPECT_NE(job.error().find("Edit77"), std::string::npos) << job.error();
-        EXPECT_NE(job.error().find(c.why), std::string::npos) << job.error();
+        EXPECT_EQ(shown(job.error()).rfind("数据：", 0), 0u) << shown(job.error());
+        EXPECT_NE(shown(job.error()).find(c.why), std::string::npos) << shown(job.error());
     }
     EXPECT_EQ(runVerb(ctx, "typeb-exchange", {{"data", std::string(2 * 249, '0')}}).verdict,
               Verdict::BadInput);
     const auto attrib = runVerb(ctx, "typeb-attrib", {{"id", "41 30 0A 1"}});
     EXPECT_EQ(attrib.verdict, Verdict::BadInput);
-    EXPECT_NE(attrib.error.find("Edit76"), std::string::npos) << attrib.error;
+    EXPECT_EQ(shown(attrib.error), "卡ID号：“41 30 0A 1”的十六进制数字个数为奇数，未发送");
     EXPECT_TRUE(reader.sent.empty());
     // 248 bytes make the longest frame there is: 255 bytes, length byte FA.
     runVerb(ctx, "typeb-exchange", {{"data", std::string(2 * 248, '0')}});

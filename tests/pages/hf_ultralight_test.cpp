@@ -107,17 +107,17 @@ TEST_F(PageTest, UltralightRefusalsNameTheFieldAndSendNothing) {
         const char* field;  // part of the message
     } cases[] = {
         {"ul-serial", {{"mode", "sometimes"}}, "GroupBox23"},
-        {"ul-read", {{"page", "16"}}, "ListBox1"},
-        {"ul-read", {{"page", "abc"}}, "ListBox1"},
-        {"ul-read", {{"page", "-1"}}, "ListBox1"},
-        {"ul-write", {{"page", ""}}, "ListBox2"},
-        {"ul-write", {{"data", "11 22 33 4"}}, "Edit56"},
-        {"ul-write", {{"data", std::string(2 * 247, 'A')}}, "Edit56"},
+        {"ul-read", {{"page", "16"}}, "扇区：“"},
+        {"ul-read", {{"page", "abc"}}, "扇区：“"},
+        {"ul-read", {{"page", "-1"}}, "扇区：“"},
+        {"ul-write", {{"page", ""}}, "扇区：“"},
+        {"ul-write", {{"data", "11 22 33 4"}}, "写卡数据："},
+        {"ul-write", {{"data", std::string(2 * 247, 'A')}}, "写卡数据："},
     };
     for (const auto& c : cases) {
         const auto outcome = runVerb(ctx, c.verb, c.inputs);
         EXPECT_EQ(outcome.verdict, Verdict::BadInput) << c.field;
-        EXPECT_NE(outcome.error.find(c.field), std::string::npos) << outcome.error;
+        EXPECT_NE(shown(outcome.error).find(c.field), std::string::npos) << shown(outcome.error);
         EXPECT_TRUE(outcome.log.empty());
     }
     EXPECT_TRUE(reader.sent.empty());

@@ -126,20 +126,24 @@ TEST_F(Iso15693Commands, RefusalsNameTheFieldAndSendNothing) {
         // A lone digit would shift every byte after it: "5" and "1" would make block 51.
         {"iso15693-read",
          {{"first", "5"}, {"count", "1"}},
-         "起始块（Edit14）：十六进制数字个数为奇数"},
-        {"iso15693-write", {{"data", "11 22 33 4"}}, "要写的数据（Edit16）"},
-        {"iso15693-select", {{"uid", "E0 04 01 00 12 34 56 7"}}, "卡的uid信息（Edit19）"},
-        {"iso15693-security", {{"flag", "uid"}, {"uid", "E"}}, "卡uid（Edit43）"},
-        {"iso15693-write-afi", {{"afi", "6"}}, "AFI（Edit15）"},
-        {"iso15693-read", {{"flag", "philips"}}, "标志位（ComboBox10）：“philips”不在列表中"},
-        {"iso15693-lock-dsfid", {{"flag", ""}}, "标志位（ComboBox17）"},
+         "起始块：“5”的十六进制数字个数为奇数，未发送"},
+        {"iso15693-read", {{"first", "ZZ"}}, "起始块：“ZZ”不是十六进制数（含有“Z”），未发送"},
+        {"iso15693-read", {{"count", ""}}, "块数量：没有输入，未发送"},
+        {"iso15693-write", {{"data", "11 22 33 4"}}, "要写的数据：“11 22 33 4”"},
+        {"iso15693-select", {{"uid", "E0 04 01 00 12 34 56 7"}}, "卡的uid信息：“E0 04 01"},
+        {"iso15693-select", {{"uid", "E0 04 01 00 12 34 56"}}, "是 7 个字节，需要 8 个字节"},
+        {"iso15693-security", {{"flag", "uid"}, {"uid", "E"}}, "卡uid：“E”"},
+        {"iso15693-write-afi", {{"afi", "6"}}, "AFI：“6”"},
+        {"iso15693-write-dsfid", {{"dsfid", "0801"}}, "DSFID：“0801”是 2 个字节，需要 1 个字节"},
+        {"iso15693-read", {{"flag", "philips"}}, "标志位：“philips”不在列表中"},
+        {"iso15693-lock-dsfid", {{"flag", ""}}, "标志位：“”"},
         {"iso15693-write", {{"data", std::string(2 * 250, '1')}}, "卡片写：数据超过一帧的最大长度"},
     };
     for (const auto& c : cases) {
         reader.sent.clear();
         const auto outcome = run(c.verb, c.given);
         EXPECT_EQ(outcome.verdict, Verdict::BadInput) << c.verb;
-        EXPECT_NE(outcome.error.find(c.message), std::string::npos) << outcome.error;
+        EXPECT_NE(shown(outcome.error).find(c.message), std::string::npos) << shown(outcome.error);
         EXPECT_TRUE(reader.sent.empty()) << c.verb;
     }
     // A UID the flag leaves out is not looked at.

@@ -12,8 +12,14 @@
 #include "link/codec/reader_frame.h"
 #include "pages/command.h"
 #include "pages/context.h"
+#include "pages/input_text.h"
 
 namespace orvanta::pages::test {
+
+// A refusal as the window shows it: fields named by their captions.
+inline std::string shown(const std::string& refusal) {
+    return shownRefusal(refusal, Audience::Window);
+}
 
 struct RecordingReader : link::Reader {
     std::vector<std::string> sent;  // each frame as spaced hex

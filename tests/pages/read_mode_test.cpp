@@ -121,17 +121,17 @@ TEST_F(ModeTest, ClosedPortOrSilenceIsSaidSoAndNeverJudged) {
 }
 
 TEST_F(ModeTest, RefusedSectorFieldsSendNothing) {
-    for (const auto& [input, control] : {std::pair{"bank", "Edit65"},
-                                         {"password", "Edit66"},
-                                         {"start", "Edit67"},
-                                         {"length", "Edit68"}}) {
+    for (const auto& [input, caption] : {std::pair{"bank", "扇区"},
+                                         {"password", "密码"},
+                                         {"start", "地址"},
+                                         {"length", "长度"}}) {
         const auto o = run("read-mode", {{"mode", "sector"}, {input, "3"}});
         EXPECT_EQ(o.verdict, Verdict::BadInput);
-        EXPECT_NE(o.error.find(control), std::string::npos) << o.error;
+        EXPECT_EQ(shown(o.error), std::string(caption) + "：“3”的十六进制数字个数为奇数，未发送");
         EXPECT_TRUE(reader.sent.empty());
     }
     const auto o = run("serial-read-mode", {{"mode", "sector"}, {"password", "00 00 00"}});
-    EXPECT_NE(o.error.find("Edit70"), std::string::npos) << o.error;
+    EXPECT_EQ(shown(o.error), "密码：“00 00 00”是 3 个字节，需要 4 个字节，未发送");
     EXPECT_TRUE(serial.written.empty());
     EXPECT_EQ(run("read-mode", {{"mode", "fast"}}).verdict, Verdict::BadInput);
 }

@@ -91,18 +91,20 @@ TEST_F(PageTest, SystemFieldsMustHoldTheirBytes) {
         Inputs inputs;
         const char* message;  // part of the refusal
     } cases[] = {
-        {"set-address", {{"new-address", "1"}}, "重设置机器ID号（Edit4）：十六进制数字个数为奇数"},
-        {"set-address", {{"new-address", "1234"}}, "需要 1 个字节，输入的是 2 个字节"},
-        {"set-address", {{"new-address", ""}}, "需要 1 个字节，输入的是 0 个字节"},
-        {"set-serial", {{"serial", "FF FF FF FF FF FF FF"}}, "Edit9）：需要 8 个字节"},
+        {"set-address", {{"new-address", "1"}}, "重设置机器ID号：“1”的十六进制数字个数为奇数，未发送"},
+        {"set-address", {{"new-address", "1234"}}, "“1234”是 2 个字节，需要 1 个字节，未发送"},
+        {"set-address", {{"new-address", ""}}, "重设置机器ID号：没有输入，未发送"},
+        // Not hexadecimal is said so, not counted as no bytes.
+        {"set-address", {{"new-address", "ZZ"}}, "重设置机器ID号：“ZZ”不是十六进制数（含有“Z”）"},
+        {"set-serial", {{"serial", "FF FF FF FF FF FF FF"}}, "重设置机器序列号：“FF FF FF"},
         // Even together, but each field alone is odd: the count would take the period's digit.
-        {"led", {{"period", "1"}, {"count", "603"}}, "led的控制 周期（Edit30）"},
-        {"buzzer", {{"period", "16"}, {"count", "0304"}}, "Edit34）：需要 1 个字节"},
+        {"led", {{"period", "1"}, {"count", "603"}}, "led的控制 周期：“1”"},
+        {"buzzer", {{"period", "16"}, {"count", "0304"}}, "buzzer的控制 次数：“0304”是 2 个字节"},
     };
     for (const auto& c : cases) {
         const auto outcome = runVerb(ctx, c.verb, c.inputs);
         EXPECT_EQ(outcome.verdict, Verdict::BadInput) << c.verb;
-        EXPECT_NE(outcome.error.find(c.message), std::string::npos) << outcome.error;
+        EXPECT_NE(shown(outcome.error).find(c.message), std::string::npos) << shown(outcome.error);
     }
     EXPECT_TRUE(reader.sent.empty());
 }

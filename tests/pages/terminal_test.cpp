@@ -28,6 +28,8 @@ struct RecordingSerial : link::SerialChannel {
         return std::nullopt;
     }
     void close() override { open = false; }
+    std::optional<std::string> lostDevice() const override { return lost; }
+    std::optional<std::string> lost;  // the device went away
 };
 
 struct TerminalTest : PageTest {
@@ -71,16 +73,16 @@ TEST(SendBox, TextsToBytes) {
     };
     for (const auto& c : cases) {
         const auto bytes = sendBoxBytes(c.text, c.path);
-        const std::string shown = c.text.substr(0, 24);
+        const std::string head = c.text.substr(0, 24);
         if (c.bytes.empty()) {
-            ASSERT_FALSE(bytes.ok()) << shown;
-            EXPECT_NE(bytes.error().find("Memo1"), std::string::npos) << bytes.error();
+            ASSERT_FALSE(bytes.ok()) << head;
+            EXPECT_EQ(shown(bytes.error()).rfind("发送信息：", 0), 0u) << shown(bytes.error());
             EXPECT_NE(bytes.error().find(c.refusal), std::string::npos) << bytes.error();
         } else if (c.bytes.find(' ') == std::string::npos) {
-            ASSERT_TRUE(bytes.ok()) << shown << bytes.error();
+            ASSERT_TRUE(bytes.ok()) << head << bytes.error();
             EXPECT_EQ(bytes->size(), std::stoul(c.bytes)) << shown;
         } else {
-            ASSERT_TRUE(bytes.ok()) << shown << bytes.error();
+            ASSERT_TRUE(bytes.ok()) << head << bytes.error();
             EXPECT_EQ(link::bytesToSpacedHex(*bytes), c.bytes) << shown;
         }
     }
@@ -121,18 +123,20 @@ TEST_F(TerminalTest, RefusalsSendNothing) {
         bool portOpen;
         std::string message;
     } cases[] = {
-        {{{"path", "usb"}, {"data", ""}}, true, "Memo1"},
-        {{{"path", "serial"}, {"data", "  "}}, true, "Memo1"},
+        {{{"path", "usb"}, {"data", ""}}, true, "发送信息：发送框没有数据，未发送"},
+        {{{"path", "serial"}, {"data", "  "}}, true, "发送信息："},
         {{{"path", "usb"}, {"data", repeatedBytes(256)}}, true, "255"},
-        {{{"period", "1s"}}, true, "'1s' is not a valid integer value"},
-        {{{"path", "radio"}}, true, "GroupBox40"},
-        {{}, false, "串口没有打开"},
+        {{{"period", "1s"}}, true, "周期：“1s”不是整数，未发送"},
+        {{{"period", "-5"}}, true, "周期：“-5”是负数"},
+        {{{"path", "radio"}}, true, "发送方式：“radio”不是 serial 或 usb"},
+        // The window says where to open the port, never a command-line option.
+        {{}, false, "串口没有打开，未发送（请在“通讯信息”中打开串口）"},
     };
     for (const auto& c : cases) {
         serial.open = c.portOpen;
         const auto outcome = send(c.given);
         EXPECT_EQ(outcome.verdict, Verdict::BadInput) << c.message;
-        EXPECT_NE(outcome.error.find(c.message), std::string::npos) << outcome.error;
+        EXPECT_NE(shown(outcome.error).find(c.message), std::string::npos) << shown(outcome.error);
         EXPECT_TRUE(outcome.log.empty());
     }
     EXPECT_TRUE(serial.written.empty());
@@ -140,6 +144,15 @@ TEST_F(TerminalTest, RefusalsSendNothing) {
 
     ctx.serial = nullptr;  // no serial port at all (the command line without --serial)
     EXPECT_EQ(send({}).verdict, Verdict::BadInput);
+}
+
+TEST_F(TerminalTest, APortWhoseDeviceWentAwayIsNoAnswerNotBadInput) {
+    serial.open = false;
+    serial.lost = "/dev/ttyUSB0";
+    const auto outcome = send({});
+    EXPECT_EQ(outcome.verdict, Verdict::NoAnswer);
+    EXPECT_EQ(outcome.log, (link::Log{"串口设备已断开（/dev/ttyUSB0），未发送   " + kStamp + "\r\n"}));
+    EXPECT_TRUE(serial.written.empty());
 }
 
 TEST_F(TerminalTest, ReaderFrameOverUsbToTheVirtualReader) {

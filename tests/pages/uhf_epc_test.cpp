@@ -122,25 +122,43 @@ TEST_F(PageTest, ReadTagSelectsByTheEpcsOwnLengthBehindThePassThroughByte) {
 TEST(WriteInputs, RefusedAtTheClickNamingTheField) {
     struct Case {
         WriteInputs in;
-        const char* field;
+        std::string refusal;  // as the window shows it
     } cases[] = {
-        {{.epc = ""}, "Edit54"},
-        {{.epc = "00000000000000000000001"}, "Edit54"},  // odd digit count
-        {{.epc = "000001"}, "Edit54"},  // three bytes: the word count would not cover them
-        {{.epc = std::string(126, '0')}, "Edit54"},  // 63 bytes
-        {{.password = "00 00 00"}, "Edit63"},
-        {{.password = "00 00 00 0G"}, "Edit63"},
-        {{.step = "0"}, "Edit62"},
-        {{.step = "0000"}, "Edit62"},
-        {{.step = "1 0"}, "Edit62"},
-        {{.step = "x"}, "Edit62"},
-        {{.step = ""}, "Edit62"},
+        {{.epc = ""}, "EPC：没有输入，未发送"},
+        {{.epc = "0102 GHIJ 0304"}, "EPC：“0102 GHIJ 0304”不是十六进制数（含有“G”），未发送"},
+        {{.epc = "00000000000000000000001"},
+         "EPC：“00000000000000000000001”的十六进制数字个数为奇数，未发送"},
+        // Three bytes: the word count would not cover them.
+        {{.epc = "000001"}, "EPC：“000001”是 3 个字节：EPC须为整字（偶数个字节），未发送"},
+        {{.epc = std::string(124, '0') + "0000"},
+         "EPC：“" + std::string(128, '0') + "”是 64 个字节：EPC最多 62 个字节，未发送"},
+        {{.password = "00 00 00"}, "访问密码(16进制)：“00 00 00”是 3 个字节，需要 4 个字节，未发送"},
+        {{.password = "00 00 00 0G"}, "访问密码(16进制)：“00 00 00 0G”不是十六进制数（含有“G”），未发送"},
+        {{.step = "0"}, "每次累加：“0”为0：每张卡将得到同一个EPC，未发送"},
+        {{.step = "0000"}, "每次累加：“0000”为0：每张卡将得到同一个EPC，未发送"},
+        {{.step = "1 0"}, "每次累加：“1 0”不是十六进制数（含有“ ”），未发送"},
+        {{.step = "x"}, "每次累加：“x”不是十六进制数（含有“x”），未发送"},
+        {{.step = ""}, "每次累加：没有输入，未发送"},
+        // The next number would not fit the EPC: refused before this one is written.
+        {{.epc = "FFFF"}, "EPC：“FFFF”加上累加值“1”超出了EPC的长度（2 个字节最大是 FFFF），未发送"},
+        {{.epc = "FFFF", .reverse = true},
+         "EPC：“FFFF”加上累加值“1”超出了EPC的长度（2 个字节最大是 FFFF），未发送"},
+        {{.epc = "FFFE", .step = "2"},
+         "EPC：“FFFE”加上累加值“2”超出了EPC的长度（2 个字节最大是 FFFF），未发送"},
+        {{.epc = "0001", .step = "FFFFF"},
+         "每次累加：“FFFFF”比EPC长：下一个EPC放不下（2 个字节最大是 FFFF），未发送"},
+        {{.epc = "0001", .step = "10000"},
+         "每次累加：“10000”比EPC长：下一个EPC放不下（2 个字节最大是 FFFF），未发送"},
     };
     for (const auto& c : cases) {
         const auto checked = checkWriteInputs(c.in);
         ASSERT_FALSE(checked.ok()) << c.in.epc << "/" << c.in.password << "/" << c.in.step;
-        EXPECT_NE(checked.error().find(c.field), std::string::npos) << checked.error();
+        EXPECT_EQ(shown(checked.error()), c.refusal);
     }
+    // The last numbers that fit, and a step whose extra digits are leading zeros.
+    EXPECT_EQ(checkWriteInputs({.epc = "FFFE"})->next, "FFFF");
+    EXPECT_EQ(checkWriteInputs({.epc = "FF00", .reverse = true})->next, "0001");
+    EXPECT_EQ(checkWriteInputs({.epc = "0001", .step = "000100"})->next, "0101");
     // Blanks in the EPC are dropped, as the field is rewritten to its digits.
     const auto ok = checkWriteInputs({.epc = "0000 0000 0000 0000 0000 00FF"});
     ASSERT_TRUE(ok.ok()) << ok.error();

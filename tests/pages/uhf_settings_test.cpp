@@ -69,19 +69,25 @@ TEST_F(PageTest, ParameterRefusalsSendNothing) {
         const char* value;
         const char* message;  // part of the message box text
     } cases[] = {
-        {"scan-interval", "", "'' is not a valid integer value"},
-        {"scan-interval", "abc", "'abc' is not a valid integer value"},
-        {"scan-interval", "10 ", "'10 ' is not a valid integer value"},
-        {"wiegand-low-width", "zz", "'$zz' is not a valid integer value"},
-        {"scan-interval", "256", "寻卡时间间隔（Edit29）的值 256 超出范围：允许 0 到 255"},
-        {"rf-power", "-1", "射频输出功率设置（Edit52）"},
-        {"wiegand-idle-width", "100", "（Edit51）的值 256 超出范围"},
+        {"scan-interval", "", "寻卡时间间隔：“”不是整数，未发送"},
+        {"scan-interval", "abc", "寻卡时间间隔：“abc”不是整数，未发送"},
+        {"scan-interval", "10 ", "寻卡时间间隔：“10 ”不是整数，未发送"},
+        {"wiegand-low-width", "zz", "“zz”不是十六进制数（含有“z”），未发送"},
+        {"wiegand-low-width", "", "单位10US：没有输入，未发送"},
+        {"scan-interval", "256", "寻卡时间间隔：“256”超出范围：允许 0 到 255，未发送"},
+        {"rf-power", "-1", "射频输出功率设置：“-1”超出范围：允许 0 到 9，未发送"},
+        // The page offers 00 to 09: 10 would go out as 0A.
+        {"rf-power", "10", "射频输出功率设置：“10”超出范围：允许 0 到 9，未发送"},
+        {"terminator", "3", "串口输出结束符：“3”超出范围：允许 0 到 2，未发送"},
+        {"wiegand-format", "4", "维根输出格式：“4”超出范围：允许 0 到 3，未发送"},
+        {"wiegand-idle-width", "100", "单位100US：“100”超出范围：允许 01 到 FF，未发送"},
+        {"wiegand-idle-width", "0", "单位100US：“0”超出范围：允许 01 到 FF，未发送"},
     };
     for (const auto& c : cases) {
         const Sent s = runVerb(*this, c.verb, {{"value", c.value}});
         EXPECT_EQ(s.verdict, Verdict::BadInput) << c.verb << " " << c.value;
         EXPECT_EQ(s.frame, "") << c.verb << " " << c.value;
-        EXPECT_NE(s.error.find(c.message), std::string::npos) << s.error;
+        EXPECT_NE(shown(s.error).find(c.message), std::string::npos) << shown(s.error);
     }
 }
 
@@ -116,7 +122,11 @@ TEST_F(PageTest, PrefixAndSuffixPayloads) {
         runVerb(*this, "prefix", {{"byte1", "3"}, {"byte2", ""}, {"byte3", ""}, {"byte4", ""}});
     EXPECT_EQ(odd.verdict, Verdict::BadInput);
     EXPECT_EQ(odd.frame, "");
-    EXPECT_NE(odd.error.find("前缀（Edit24~Edit27）"), std::string::npos);
+    EXPECT_EQ(shown(odd.error), "前缀：十六进制数字个数为奇数，未发送");
+    // Each edit takes digits and blanks only; the refusal names the edit.
+    const Sent foreign = runVerb(*this, "prefix", {{"byte1", "GG"}});
+    EXPECT_EQ(foreign.frame, "");
+    EXPECT_EQ(shown(foreign.error), "前缀第一个字节：“GG”不是十六进制数（含有“G”），未发送");
 }
 
 TEST_F(PageTest, RowTextsWithTheirBlanks) {

@@ -62,18 +62,18 @@ TEST_F(PageTest, WifiSetRefusalsNameTheFieldAndSendNothing) {
         std::string field;
         std::string reason;
     } cases[] = {
-        {"", "x", "Edit73", "没有填写网络名称"},
-        {"Lab,Guest", "x", "Edit73", "逗号"},
-        {",", "", "Edit73", "逗号"},
-        {"Lab😀", "x", "Edit73", "😀"},
-        {"Lab", "pass😀word", "Edit74", "GB2312字符集以外"},
-        {std::string(125, 'n'), std::string(124, 'p'), "Edit73、Edit74", "248字节"},
-        {"n", std::string(248, 'p'), "Edit73、Edit74", "248字节"},
+        {"Lab,Guest", "x", "Wifi名称：", "逗号"},
+        {",", "", "Wifi名称：", "逗号"},
+        {"", "x", "Wifi名称：", "没有填写网络名称"},
+        {"Lab😀", "x", "Wifi名称：", "😀"},
+        {"Lab", "pass😀word", "Wifi密码：", "GB2312字符集以外"},
+        {std::string(125, 'n'), std::string(124, 'p'), "Wifi名称和Wifi密码：", "248字节"},
+        {"n", std::string(248, 'p'), "Wifi名称和Wifi密码：", "248字节"},
     };
     for (const auto& c : cases) {
         const auto outcome = run(ctx, "wifi-set", {{"name", c.name}, {"password", c.password}});
         EXPECT_EQ(outcome.verdict, Verdict::BadInput) << c.name;
-        EXPECT_NE(outcome.error.find(c.field), std::string::npos) << outcome.error;
+        EXPECT_EQ(shown(outcome.error).rfind(c.field, 0), 0u) << shown(outcome.error);
         EXPECT_NE(outcome.error.find(c.reason), std::string::npos) << outcome.error;
         if (c.password.size() > 1) {
             EXPECT_EQ(outcome.error.find(c.password), std::string::npos) << outcome.error;

@@ -301,11 +301,27 @@ TEST_F(SimProgram, EndsPromptlyOnAStopSignalWithAClientStalled) {
             SetUp();
         }
         const std::string tcpLine = line();
+        const std::string ptyLine = line();
         const int stalled =
             connectStalled(static_cast<std::uint16_t>(std::stoi(tcpLine.substr(14))));
         ASSERT_GE(stalled, 0);
         for (int i = 0; i < 50; ++i)
             askWithoutReading(stalled);
+        // The terminal too: far more requests than its buffers hold, none of the answers read.
+        const int pty = openRaw(ptyLine.substr(4));
+        ASSERT_GE(pty, 0);
+        ::fcntl(pty, F_SETFL, O_NONBLOCK);
+        link::Bytes burst;
+        for (int i = 0; i < 100; ++i) {
+            const link::Bytes c3 = hex("BB 00 C3 00 00 C3 7E");
+            burst.insert(burst.end(), c3.begin(), c3.end());
+        }
+        for (int i = 0; i < 200; ++i) {
+            if (::write(pty, burst.data(), burst.size()) < 0) {
+                pollfd p{pty, POLLOUT, 0};
+                ::poll(&p, 1, 10);
+            }
+        }
         ::kill(pid, stop);
         // It normally ends within milliseconds; the bound only tells an end from a hang.
         int status = -1;
@@ -318,6 +334,7 @@ TEST_F(SimProgram, EndsPromptlyOnAStopSignalWithAClientStalled) {
         }
         pid = -1;
         ::close(stalled);
+        ::close(pty);
     }
 }
 
