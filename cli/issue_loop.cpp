@@ -3,13 +3,83 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
+#include <string>
 
 #include "cli/stop_signal.h"
-#include "link/codec/int_text.h"
+#include "link/codec/error_texts.h"
 #include "pages/gs1_issuing.h"
+#include "pages/input_text.h"
 #include "pages/uhf_epc.h"
 
 namespace orvanta::cli {
+namespace {
+
+// What ended a run.
+enum class RunEnd { Count, Attempts, Interrupted, Refused, ReaderGone, ReaderSilent, LedgerLost };
+
+const char* endName(RunEnd end) {
+    switch (end) {
+        case RunEnd::Count:
+            return "count reached";
+        case RunEnd::Attempts:
+            return "attempts made";
+        case RunEnd::Interrupted:
+            return "interrupted";
+        case RunEnd::Refused:
+            return "refused";
+        case RunEnd::ReaderGone:
+            return "reader gone";
+        case RunEnd::ReaderSilent:
+            return "reader silent";
+    }
+    return "";
+}
+
+std::string endText(RunEnd end) {
+    if (end == RunEnd::ReaderGone)
+        return "the reader is gone (a frame could not be sent): issuing stopped";
+    return "the reader did not answer " + std::to_string(pages::kSilentAttempts) +
+           " attempts in a row: issuing stopped";
+}
+
+// The run's verdict: success once --count is reached, no answer when the reader went away or
+// fell silent or the ledger is lost, else (Ctrl-C, --attempts, a refusal) that of the last
+// attempt.
+link::Verdict verdictOf(RunEnd end, link::Verdict last) {
+    switch (end) {
+        case RunEnd::Count:
+            return link::Verdict::Success;
+        case RunEnd::ReaderGone:
+        case RunEnd::ReaderSilent:
+            return link::Verdict::NoAnswer;
+        default:
+            return last;
+    }
+}
+
+// A frame that did not go out (the link's own line says so): the reader or its connection is
+// gone, and every further attempt would only say it again.
+bool readerGone(const link::Outcome& outcome) {
+    return std::find(outcome.log.begin(), outcome.log.end(), link::kWriteFailedText) !=
+           outcome.log.end();
+}
+
+// Whether the run ends after this attempt, and why.
+std::optional<RunEnd> endOfRun(const link::Outcome& outcome, int silent, long long written,
+                               long long made, long long count, long long attempts) {
+    if (readerGone(outcome))
+        return RunEnd::ReaderGone;
+    if (silent >= pages::kSilentAttempts)
+        return RunEnd::ReaderSilent;
+    if (count > 0 && written >= count)
+        return RunEnd::Count;
+    if (attempts > 0 && made >= attempts)
+        return RunEnd::Attempts;
+    return std::nullopt;
+}
+
+}  // namespace
 
 int issueLoop(const pages::Command& command, pages::Inputs inputs, pages::Context& ctx,
               const std::function<void(const link::Outcome&)>& show, bool json, std::ostream& out,
@@ -18,10 +88,10 @@ int issueLoop(const pages::Command& command, pages::Inputs inputs, pages::Contex
     long long limits[3] = {0, 0, 0};  // count, attempts, pause
     const char* names[3] = {"count", "attempts", "pause"};
     for (int i = 0; i < 3; ++i) {
-        const auto value = link::toolkitInt(pages::inputText(inputs, names[i]));
-        if (!value || *value < 0) {
-            run = link::Outcome::badInput(std::string(names[i]) + ": " +
-                                          (value ? "must not be negative" : value.error()));
+        const auto value = pages::decimalIn(pages::inputText(inputs, names[i]),
+                                            pages::fieldName(names[i], names[i]), 0, INT_MAX);
+        if (!value) {
+            run = link::Outcome::badInput(value.error());
             show(run);
             return link::exitStatus(run.verdict);
         }
@@ -41,7 +111,8 @@ int issueLoop(const pages::Command& command, pages::Inputs inputs, pages::Contex
     state.inputs.epc = inputs["epc"];
     state.inputs.epcbuf = inputs["epcbuf"];
     std::string next = inputs["epc"];  // the EPC the next tag gets, as the last attempt left it
-    bool ledgerLost = false;
+    RunEnd end = RunEnd::Interrupted;
+    int silent = 0;  // attempts in a row the reader did not answer
     for (long long made = 0; !stopPending();) {
         const link::Outcome outcome = pages::runCommand(command, ctx, inputs);
         ++made;
@@ -55,6 +126,7 @@ int issueLoop(const pages::Command& command, pages::Inputs inputs, pages::Contex
         run.verdict = outcome.verdict;
         if (outcome.verdict == link::Verdict::BadInput) {
             run.error = outcome.error;
+            end = RunEnd::Refused;
             break;
         }
         state.apply(outcome);
@@ -62,29 +134,37 @@ int issueLoop(const pages::Command& command, pages::Inputs inputs, pages::Contex
         inputs["epcbuf"] = state.inputs.epcbuf;
         if (const std::string shown = pages::outcomeValue(outcome, "next_epc"); !shown.empty())
             next = shown;
+        silent = outcome.verdict == link::Verdict::NoAnswer ? silent + 1 : 0;
         // Without its ledger a station issues nothing more.
-        ledgerLost = pages::outcomeValue(outcome, "result") == "ledger-lost";
-        if (ledgerLost)
+        if (pages::outcomeValue(outcome, "result") == "ledger-lost") {
+            end = RunEnd::LedgerLost;
             break;
-        if ((count > 0 && state.written >= count) || (attempts > 0 && made >= attempts))
+        }
+        if (const auto ended = endOfRun(outcome, silent, state.written, made, count, attempts)) {
+            end = *ended;
             break;
+        }
         if (!pauseOrStop(static_cast<int>(std::min<long long>(pause + 100, INT_MAX))))
             break;
     }
 
-    if (state.written > 0 && run.verdict != link::Verdict::BadInput && !ledgerLost)
-        run.verdict = link::Verdict::Success;
+    run.verdict = verdictOf(end, run.verdict);
+    if (end == RunEnd::ReaderGone || end == RunEnd::ReaderSilent)
+        run.error = endText(end);
     run.fields = {{"Edit54", next}, {"epcbuf", inputs["epcbuf"]}};
     run.values.emplace_back("written", std::to_string(state.written));
     run.values.emplace_back("unknown", std::to_string(state.unknown));
+    run.values.emplace_back("ended", endName(end));
     run.values.emplace_back("next_epc", next);
     if (json) {
         show(run);
     } else {
+        if (!run.error.empty() && run.verdict == link::Verdict::NoAnswer)
+            err << "issue: " << run.error << "\n";
         err << "issue: " << state.written << " written, " << state.unknown << " unknown";
         if (const auto serial = pages::gtinAndSerial(next); serial && !inputs["gtin"].empty())
             err << ", next serial " << serial->serial << " of GTIN " << serial->gtin;
-        err << "\n";
+        err << "; ended: " << endName(end) << "\n";
         out << "next EPC: " << next << "\n";
     }
     return link::exitStatus(run.verdict);

@@ -20,9 +20,13 @@ namespace orvanta::cli {
 // `show` gets one outcome for the whole run at its end: every attempt's lines and values, the
 // fields as they end, and next_epc last.
 //
-// The verdict (and exit status): success once a tag was written, else the last attempt's; bad
-// input when an attempt was refused (nothing sent by it); no answer when the ledger was lost,
-// which ends the run at once.
+// A frame that does not go out (the reader or its connection is gone) ends the run at once; so do
+// pages::kSilentAttempts attempts in a row without an answer, and a lost ledger. The summary says
+// how many tags were written and what ended the run ("ended" among the JSON values).
+//
+// The verdict (and exit status) says what ended the run: success when --count was reached, no
+// answer when the reader went away or fell silent or the ledger was lost, bad input when an
+// attempt was refused (nothing sent by it), else (Ctrl-C, --attempts) that of the last attempt.
 int issueLoop(const pages::Command& command, pages::Inputs inputs, pages::Context& ctx,
               const std::function<void(const link::Outcome&)>& show, bool json, std::ostream& out,
               std::ostream& err);

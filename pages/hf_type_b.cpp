@@ -142,7 +142,10 @@ link::Outcome exchangeData(Context& ctx, const link::Frame& frame) {
 link::Result<Job> prepareTypeBExchange(const std::string& data, const std::string& address) {
     // Payload: 0D | n | n data bytes. The tool never builds a frame it cannot send whole, so data
     // that would not fit, or whose lone last digit would be dropped from n, is refused.
-    auto digits = hexField(data, kExchangeField);
+    // No data at all is an exchange of none (n = 0).
+    auto digits = optionalHexDigits(data, kExchangeField);
+    if (digits && !digits->empty())
+        digits = hexField(data, kExchangeField);
     if (!digits)
         return link::Error{digits.error()};
     auto bytes = link::strictHexBytes(*digits, kMaxExchangeBytes);

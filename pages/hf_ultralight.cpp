@@ -33,7 +33,7 @@ Input modeInput(const ModePair& pair) {
 
 link::Result<std::string> modeOf(const Inputs& in, const ModePair& pair) {
     return requestModeByte(inputText(in, "mode"), pair.idle, pair.all,
-                           std::string("请求模式（") + pair.group + "）");
+                           fieldName("mode", "请求模式"));
 }
 
 // Answer data after status 00 (1-based characters of the answer text):

@@ -31,19 +31,20 @@ std::string rangeText(const std::string& low, const std::string& high) {
     return text::say("input.range", {low, high});
 }
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+// Blanks, line breaks, and the separators people write between bytes ("00-84", "E0:04").
+bool isSeparator(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '-' || c == ':';
 }
 
 bool isHex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// The first character that is neither a digit nor a blank, whole (all bytes of a UTF-8
+// The first character that is neither a digit nor a separator, whole (all bytes of a UTF-8
 // character); empty when there is none.
 std::string firstForeign(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (isHex(text[i]) || isBlank(text[i]))
+        if (isHex(text[i]) || isSeparator(text[i]))
             continue;
         std::size_t end = i + 1;
         while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
@@ -53,7 +54,7 @@ std::string firstForeign(std::string_view text) {
     return {};
 }
 
-// The digits of `text` when it holds digits and blanks only and is not empty.
+// The digits of `text` when it holds digits and separators only and is not empty.
 link::Result<std::string> strictDigits(const std::string& text, const std::string& field) {
     if (const std::string bad = firstForeign(text); !bad.empty())
         return refusal(field, text, notHexText(bad));
@@ -169,19 +170,21 @@ link::Result<std::uint8_t> hexByte(const std::string& text, const std::string& f
     auto digits = strictDigits(text, field);
     if (!digits)
         return link::Error{digits.error()};
-    // Digits split by blanks are two numbers, not one.
+    // Blanks around the number are fine; digits split by a blank or separator are two numbers.
     const std::size_t first = text.find_first_not_of(" \t\r\n");
     const std::size_t last = text.find_last_not_of(" \t\r\n");
-    if (text.substr(first, last - first + 1) != *digits)
-        return refusal(field, text, notHexText(" "));
-    const std::size_t significant = digits->find_first_not_of('0');
-    const std::string value = significant == std::string::npos ? "0" : digits->substr(significant);
-    const long long number = value.size() > 2 ? 256 : std::stoll(value, nullptr, 16);
-    if (number < low || number > high)
+    const std::string number = text.substr(first, last - first + 1);
+    if (const std::size_t split = number.find_first_not_of("0123456789abcdefABCDEF");
+        split != std::string::npos)
+        return refusal(field, text, notHexText(number.substr(split, 1)));
+    const std::size_t significant = number.find_first_not_of('0');
+    const std::string value = significant == std::string::npos ? "0" : number.substr(significant);
+    const long long byte = value.size() > 2 ? 256 : std::stoll(value, nullptr, 16);
+    if (byte < low || byte > high)
         return refusal(field, text,
                        rangeText(link::byteHex(static_cast<std::uint8_t>(low)),
                                  link::byteHex(static_cast<std::uint8_t>(high))));
-    return static_cast<std::uint8_t>(number);
+    return static_cast<std::uint8_t>(byte);
 }
 
 link::Result<std::string> hexField(const std::string& text, const std::string& field,
@@ -201,7 +204,7 @@ link::Result<std::string> hexNumber(const std::string& text, const std::string& 
     if (text.empty())
         return link::Error{field + text::say("input.empty")};
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (isBlank(text[i]))
+        if (isSeparator(text[i]))
             return refusal(field, text, notHexText(std::string(1, text[i])));
         if (!isHex(text[i]))
             return refusal(field, text, notHexText(firstForeign(text.substr(i))));

@@ -1,9 +1,9 @@
 // Conversions of typed inputs and their refusals: switches, numbers, hexadecimal value fields.
 //
 // A field that carries a value takes what was typed or nothing: characters other than hexadecimal
-// digits and blanks, an empty text where bytes must go, a wrong byte count or a value outside what
-// the page offers are refused, naming the field and quoting the text. (The terminal's send box
-// alone keeps the hex-text rule of dropping every other character.)
+// digits, blanks and the byte separators "-" and ":", an empty text where bytes must go, a wrong
+// byte count or a value outside what the page offers are refused, naming the field and quoting the
+// text. (The terminal's send box alone keeps the hex-text rule of dropping every other character.)
 //
 // A refusal names its field by `fieldName`, which holds both the input's name and its caption;
 // `shownRefusal` turns that into what the user sees: the caption in the window, the option on the
@@ -78,8 +78,8 @@ std::vector<Input> catalogueInputs(const std::vector<HexInput>& fields);
 // in the length): the text itself, not empty.
 link::Result<std::string> hexNumber(const std::string& text, const std::string& field);
 
-// Like hexField, where an empty field adds no byte (the prefix and suffix edits): "" for empty text.
-// The digit count is not checked: the row's edits are joined before their pairs are read.
+// Like hexField, where an empty field adds no byte (the prefix and suffix edits): "" for empty
+// text. The digit count is not checked: the row's edits are joined before their pairs are read.
 link::Result<std::string> optionalHexDigits(const std::string& text, const std::string& field);
 
 // The reader address as the selector offers it: two hexadecimal digits, 00 to 20.

@@ -60,7 +60,9 @@ link::Outcome judgeSerialMode(Context& ctx, const ReadModeRow& row,
 ReadModeRow const* modeOrError(const std::string& mode, std::string& error) {
     const ReadModeRow* row = findReadMode(mode);
     if (!row)
-        error = "读卡模式“" + mode + "”不存在：single, passive, multi, tid 或 sector";
+        error = refusal(fieldName("mode", "读卡模式"), mode,
+                        "不存在：single, passive, multi, tid 或 sector，未发送")
+                    .message;
     return row;
 }
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "link/codec/bytes.h"
-#include "link/codec/result.h"
 #include "link/codec/outcome.h"
+#include "link/codec/result.h"
 #include "pages/command.h"
 #include "pages/context.h"
 

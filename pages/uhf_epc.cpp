@@ -178,10 +178,12 @@ void addUhfEpcCommands(std::vector<Command>& commands) {
         {"pause", "2", "milliseconds between attempts (100 are added)", "Edit61"});
     issueInputs.push_back({"count", "0", "stop after this many tags written; 0: until Ctrl-C", ""});
     issueInputs.push_back({"attempts", "0", "stop after this many attempts; 0: no limit", ""});
-    commands.push_back(Command{"issue", group,
-                               "issue tags with consecutive EPCs until --count are written or "
-                               "Ctrl-C; prints the next EPC last",
-                               issueInputs, "", prepareWriteCommand});
+    commands.push_back(Command{
+        "issue", group,
+        "issue tags with consecutive EPCs until --count are written or Ctrl-C; prints the next "
+        "EPC last. A reader that is gone, or has not answered " +
+            std::to_string(kSilentAttempts) + " attempts in a row, ends the run with exit 3",
+        issueInputs, "", prepareWriteCommand});
 }
 
 }  // namespace orvanta::pages

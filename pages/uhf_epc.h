@@ -25,6 +25,8 @@ inline constexpr const char* kEpcIsText = "the epc is: ";
 // "写卡成功,卡号" + the EPC written.
 std::string writtenText();
 inline constexpr const char* kEpcbufStart = "epcbuf";
+// Automatic issuing stops when the reader has not answered this many attempts in a row.
+inline constexpr int kSilentAttempts = 5;
 
 // The largest EPC the PC word's five length bits can name, in bytes.
 inline constexpr std::size_t kMaxWriteEpcBytes = 62;

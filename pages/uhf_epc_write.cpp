@@ -18,7 +18,6 @@ namespace mc = link::module_command;
 
 const std::string kEnd(kCrLf);
 
-
 // The write attempt; `checked` holds the inputs as converted at the click.
 class WriteAttempt {
 public:
@@ -195,7 +194,8 @@ link::Result<std::string> nextEpc(const std::string& epcText, const std::string&
         return refusal(stepField, step, "为0：每张卡将得到同一个EPC，未发送");
     const std::size_t bytes = epcText.size() / 2;
     const std::string largest(epcText.size(), 'F');
-    const std::string fits = "（" + std::to_string(bytes) + " 个字节最大是 " + largest + "），未发送";
+    const std::string fits =
+        "（" + std::to_string(bytes) + " 个字节最大是 " + largest + "），未发送";
     // Leading zeros beyond the EPC's length add nothing; other digits there cannot fit.
     std::string s = step;
     if (s.size() > epcText.size()) {

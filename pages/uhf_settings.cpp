@@ -214,18 +214,18 @@ void addUhfSettingsCommands(std::vector<Command>& commands) {
                               "byte " + std::to_string(i + 1) + " as hexadecimal digits",
                               row.edits[i]});
         }
-        commands.push_back(Command{
-            row.verb, group,
-            std::string("set the four ") + row.verb + " bytes (" +
-                (row.command == std::string("cb01") ? "CB 01" : "CB 02") + ")",
-            inputs, row.button,
-            [&row](const Inputs& in, const std::string& address) -> link::Result<Job> {
-                auto payload = affixPayload(row, in);
-                if (!payload)
-                    return link::Error{payload.error()};
-                return standardJob(address, fieldName("byte1 byte2 byte3 byte4", row.label),
-                                   *payload, 300ms, {row.success, true, row.failure});
-            }});
+        commands.push_back(
+            Command{row.verb, group,
+                    std::string("set the four ") + row.verb + " bytes (" +
+                        (row.command == std::string("cb01") ? "CB 01" : "CB 02") + ")",
+                    inputs, row.button,
+                    [&row](const Inputs& in, const std::string& address) -> link::Result<Job> {
+                        auto payload = affixPayload(row, in);
+                        if (!payload)
+                            return link::Error{payload.error()};
+                        return standardJob(address, fieldName("byte1 byte2 byte3 byte4", row.label),
+                                           *payload, 300ms, {row.success, true, row.failure});
+                    }});
     }
     commands.push_back(
         Command{"usb-serial",

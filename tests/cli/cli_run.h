@@ -35,8 +35,8 @@ public:
 
     struct Finished {
         CliRun run;
-        bool ended = false;        // ended within the limit (else it was killed)
-        double cpuSeconds = 0;     // user and system time it used
+        bool ended = false;     // ended within the limit (else it was killed)
+        double cpuSeconds = 0;  // user and system time it used
         std::chrono::milliseconds took{0};
     };
     // Sends it `signal` (SIGINT: Ctrl-C).

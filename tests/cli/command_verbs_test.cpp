@@ -387,7 +387,7 @@ TEST(CommandVerbs, SecretsAreNeverArguments) {
          "ORVANTA_UNSET_VARIABLE is not set"},
         {{"--reader", "sim", "wifi-set", "--name", "Lab,Guest", "--password-env", "PW"},
          {"PW=hunter2"},
-         "Edit73"},
+         "wifi-set: --name：名称中有逗号"},
     };
     for (const auto& c : cases) {
         const CliRun run = runCli(c.args, "", c.env);

@@ -35,8 +35,7 @@ TEST(FrameVerb, BadInputGoesToStderrWithStatus2) {
         EXPECT_EQ(run.out, "") << args.back();
         EXPECT_FALSE(run.err.empty());
     }
-    EXPECT_NE(runCli({"frame", "8"}).err.find("十六进制数字个数为奇数"),
-              std::string::npos);
+    EXPECT_NE(runCli({"frame", "8"}).err.find("十六进制数字个数为奇数"), std::string::npos);
 }
 
 TEST(Cli, HelpAndVersion) {

@@ -49,10 +49,13 @@ TEST(HfCardVerbs, FramesLinesAndRefusals) {
          1,
          "操作失败   TIME\n卡不存在....\n\n",
          ""},
-        {{"ul-write", "--data", "11 22 33 4"}, 2, "", "Edit56"},
-        {{"ul-read", "--page", "16"}, 2, "", "ListBox1"},
-        {{"ul-serial", "--mode", "both"}, 2, "", "GroupBox23"},
-        {{"typeb-exchange", "--data", std::string(3 * 249, '0')}, 2, "", "Edit77"},
+        {{"ul-write", "--data", "11 22 33 4"}, 2, "", "ul-write: --data：“11 22 33 4”"},
+        {{"ul-read", "--page", "16"}, 2, "", "ul-read: --page：“16”不是列表中的扇区"},
+        {{"ul-serial", "--mode", "both"}, 2, "", "ul-serial: --mode：“both”不是请求模式"},
+        {{"typeb-exchange", "--data", std::string(3 * 249, '0')},
+         2,
+         "",
+         "typeb-exchange: --data："},
     };
     for (auto& c : cases) {
         c.args.insert(c.args.begin(), {"--reader", "sim:hf"});

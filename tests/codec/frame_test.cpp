@@ -76,8 +76,7 @@ TEST(ReaderFrame, SecretsStayOutOfTheEcho) {
 
 TEST(ReaderFrame, RefusesWhatWouldBeMalformed) {
     // An odd digit count would shift every byte after the lone digit.
-    EXPECT_NE(readerFrame("00", "8").error().find("十六进制数字个数为奇数"),
-              std::string::npos);
+    EXPECT_NE(readerFrame("00", "8").error().find("十六进制数字个数为奇数"), std::string::npos);
     EXPECT_FALSE(passThroughFrame("00", "bb0").ok());
     EXPECT_FALSE(rawFrame("AA 00 01 8").ok());
     // 250 payload bytes fit a frame of 255; one more does not.

@@ -53,7 +53,8 @@ TEST(FormatCode, CustomLengthAndRefusals) {
     EXPECT_EQ(*code(kCustomFormatRadio, "127"), "FF");
     EXPECT_EQ(*code("RadioButton34", "abc"), "10");  // the length counts only for the custom one
     EXPECT_EQ(*code("0A", ""), "0A");
-    EXPECT_EQ(shown(code(kCustomFormatRadio, "abc").error()), "卡号输出长度：“abc”不是整数，未发送");
+    EXPECT_EQ(shown(code(kCustomFormatRadio, "abc").error()),
+              "卡号输出长度：“abc”不是整数，未发送");
     EXPECT_EQ(shown(code(kCustomFormatRadio, "").error()), "卡号输出长度：“”不是整数，未发送");
     for (const char* outside : {"128", "-1", "999"}) {
         const auto refused = code(kCustomFormatRadio, outside);

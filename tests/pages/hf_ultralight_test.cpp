@@ -106,7 +106,7 @@ TEST_F(PageTest, UltralightRefusalsNameTheFieldAndSendNothing) {
         Inputs inputs;
         const char* field;  // part of the message
     } cases[] = {
-        {"ul-serial", {{"mode", "sometimes"}}, "GroupBox23"},
+        {"ul-serial", {{"mode", "sometimes"}}, "请求模式：“sometimes”"},
         {"ul-read", {{"page", "16"}}, "扇区：“"},
         {"ul-read", {{"page", "abc"}}, "扇区：“"},
         {"ul-read", {{"page", "-1"}}, "扇区：“"},

@@ -28,7 +28,8 @@ struct Iso15693Commands : PageTest {
         return runCommand(cmd, ctx, withDefaults(cmd, given));
     }
     // Runs `verb` against the answer with payload `payload`; returns the log.
-    link::Outcome answered(const char* verb, const std::string& payload, const Inputs& given = {}) {
+    link::Outcome answered(const char* verb, const std::string& payload,
+                           const Inputs& given = {{"uid", kUid}}) {
         reader.answer(answerFrame(payload));
         return run(verb, given);
     }
@@ -45,15 +46,14 @@ TEST_F(Iso15693Commands, FramesOfEveryCommand) {
         {"iso15693-read", {}, "AA 00 04 11 02 01 05 13 BB"},
         {"iso15693-write", {}, "AA 00 08 12 42 05 01 11 22 33 44 18 BB"},
         {"iso15693-lock", {}, "AA 00 03 13 02 05 17 BB"},
-        {"iso15693-select", {}, "AA 00 02 15 22 35 BB"},
+        {"iso15693-select", {{"uid", kUid}}, "AA 00 0A 15 22 E0 04 01 00 12 34 56 78 D0 BB"},
         {"iso15693-write-afi", {}, "AA 00 03 17 02 06 10 BB"},
         {"iso15693-lock-afi", {}, "AA 00 02 18 02 18 BB"},
         {"iso15693-write-dsfid", {}, "AA 00 03 19 02 08 10 BB"},
         {"iso15693-lock-dsfid", {}, "AA 00 02 1A 02 1A BB"},
         {"iso15693-system-info", {}, "AA 00 02 1B 02 1B BB"},
         {"iso15693-security", {}, "AA 00 04 1C 02 00 05 1F BB"},
-        // "uid": the UID where the row takes it, and nothing else when it is empty.
-        {"iso15693-read", {{"flag", "uid"}}, "AA 00 04 11 22 01 05 33 BB"},
+        // "uid": the UID where the row takes it.
         {"iso15693-read",
          {{"flag", "uid"}, {"uid", kUid}},
          "AA 00 0C 11 22 01 05 E0 04 01 00 12 34 56 78 D6 BB"},
@@ -108,8 +108,8 @@ TEST_F(Iso15693Commands, FlagChoice) {
     // Every flag-driven command takes its flag from the one table, from its own list.
     for (const VicinityRow& row : vicinityRows()) {
         for (const auto& [item, flag] : table) {
-            const auto payload =
-                vicinityPayload(row, withDefaults(*findVerb(row.verb), {{"flag", item}}));
+            const auto payload = vicinityPayload(
+                row, withDefaults(*findVerb(row.verb), {{"flag", item}, {"uid", kUid}}));
             ASSERT_TRUE(payload.ok()) << row.verb;
             EXPECT_EQ(payload->substr(0, 4), std::string(row.command) + flag) << row.verb;
         }
@@ -129,6 +129,9 @@ TEST_F(Iso15693Commands, RefusalsNameTheFieldAndSendNothing) {
          "起始块：“5”的十六进制数字个数为奇数，未发送"},
         {"iso15693-read", {{"first", "ZZ"}}, "起始块：“ZZ”不是十六进制数（含有“Z”），未发送"},
         {"iso15693-read", {{"count", ""}}, "块数量：没有输入，未发送"},
+        // The flag uid addresses a card: without its UID the frame would name none.
+        {"iso15693-read", {{"flag", "uid"}}, "卡的uid信息：没有输入，未发送"},
+        {"iso15693-select", {}, "卡的uid信息：没有输入，未发送"},
         {"iso15693-write", {{"data", "11 22 33 4"}}, "要写的数据：“11 22 33 4”"},
         {"iso15693-select", {{"uid", "E0 04 01 00 12 34 56 7"}}, "卡的uid信息：“E0 04 01"},
         {"iso15693-select", {{"uid", "E0 04 01 00 12 34 56"}}, "是 7 个字节，需要 8 个字节"},
@@ -316,8 +319,8 @@ TEST_F(VicinityCards, ListSelectReadWriteAndLock) {
     // The lock row sends no UID: under "uid" the reader answers that the command is malformed.
     const auto noUid = run("iso15693-lock", {{"flag", "uid"}});
     EXPECT_EQ(noUid.log.at(1), link::falsereason("85") + "\r\n");
-    // So does "uid" with an empty UID field.
-    EXPECT_EQ(run("iso15693-read", {{"flag", "uid"}}).log.at(1), link::falsereason("85") + "\r\n");
+    // "uid" with an empty UID field is refused before it reaches the reader.
+    EXPECT_EQ(run("iso15693-read", {{"flag", "uid"}}).verdict, Verdict::BadInput);
 }
 
 TEST_F(VicinityCards, AfiDsfidAndSystemInformation) {

@@ -121,10 +121,8 @@ TEST_F(ModeTest, ClosedPortOrSilenceIsSaidSoAndNeverJudged) {
 }
 
 TEST_F(ModeTest, RefusedSectorFieldsSendNothing) {
-    for (const auto& [input, caption] : {std::pair{"bank", "扇区"},
-                                         {"password", "密码"},
-                                         {"start", "地址"},
-                                         {"length", "长度"}}) {
+    for (const auto& [input, caption] :
+         {std::pair{"bank", "扇区"}, {"password", "密码"}, {"start", "地址"}, {"length", "长度"}}) {
         const auto o = run("read-mode", {{"mode", "sector"}, {input, "3"}});
         EXPECT_EQ(o.verdict, Verdict::BadInput);
         EXPECT_EQ(shown(o.error), std::string(caption) + "：“3”的十六进制数字个数为奇数，未发送");

@@ -91,7 +91,9 @@ TEST_F(PageTest, SystemFieldsMustHoldTheirBytes) {
         Inputs inputs;
         const char* message;  // part of the refusal
     } cases[] = {
-        {"set-address", {{"new-address", "1"}}, "重设置机器ID号：“1”的十六进制数字个数为奇数，未发送"},
+        {"set-address",
+         {{"new-address", "1"}},
+         "重设置机器ID号：“1”的十六进制数字个数为奇数，未发送"},
         {"set-address", {{"new-address", "1234"}}, "“1234”是 2 个字节，需要 1 个字节，未发送"},
         {"set-address", {{"new-address", ""}}, "重设置机器ID号：没有输入，未发送"},
         // Not hexadecimal is said so, not counted as no bytes.

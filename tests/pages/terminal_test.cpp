@@ -151,7 +151,8 @@ TEST_F(TerminalTest, APortWhoseDeviceWentAwayIsNoAnswerNotBadInput) {
     serial.lost = "/dev/ttyUSB0";
     const auto outcome = send({});
     EXPECT_EQ(outcome.verdict, Verdict::NoAnswer);
-    EXPECT_EQ(outcome.log, (link::Log{"串口设备已断开（/dev/ttyUSB0），未发送   " + kStamp + "\r\n"}));
+    EXPECT_EQ(outcome.log,
+              (link::Log{"串口设备已断开（/dev/ttyUSB0），未发送   " + kStamp + "\r\n"}));
     EXPECT_TRUE(serial.written.empty());
 }
 
