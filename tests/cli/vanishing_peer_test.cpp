@@ -2,6 +2,7 @@
 // that is killed or falls silent during issuing. The run ends at once, says why, and never spins.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
@@ -44,6 +45,9 @@ TEST(VanishingPeers, RepeatedSendingEndsAtOnceWhenTheSerialDeviceGoesAway) {
     termios raw{};
     ::cfmakeraw(&raw);
     ASSERT_EQ(::openpty(&master, &slave, name, &raw, nullptr), 0);
+    // The tool must not inherit the far end, or closing it here would not close it.
+    ::fcntl(master, F_SETFD, FD_CLOEXEC);
+    ::fcntl(slave, F_SETFD, FD_CLOEXEC);
     CliChild cli({"--serial", name, "send", "--path", "serial", "--data", "BB 00 C3 00 00 C3 7E",
                   "--repeat", "0", "--period", "5000"});
     // The first send arrives: the port is open and the run waits out its period.
