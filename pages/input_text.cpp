@@ -10,8 +10,8 @@
 namespace orvanta::pages {
 namespace {
 
-// A field name inside a message: kMark, the input names, kCaption, the caption, kMark. Neither
-// character can be typed into a field; they are taken out of quoted text.
+// A field name inside a message: kMark, the input names, kCaption, the caption, kMark. These
+// control characters are not typed into fields; they are taken out of quoted text.
 constexpr char kMark = '\x1F';
 constexpr char kCaption = '\x1E';
 // The same for a text that differs by audience: kChoice, the command line's, kCaption, the

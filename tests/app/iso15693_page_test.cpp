@@ -156,7 +156,7 @@ TEST_F(Iso15693PageTest, ALoneDigitIsRefusedBeforeAnythingIsSent) {
     find<QLineEdit>("Edit14")->setText("5");
     find<QPushButton>("Button38")->click();
     QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 3000);
-    EXPECT_TRUE(errors.front().contains("Edit14")) << errors.front().toStdString();
+    EXPECT_EQ(errors.front(), "起始块：“5”的十六进制数字个数为奇数，未发送");
     QTest::qWait(50);
     EXPECT_TRUE(logText().isEmpty());
 }

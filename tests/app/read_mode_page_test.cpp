@@ -137,8 +137,10 @@ TEST_F(ReadModePageTest, ReadWriteAndKeepThePositionAcrossARestart) {
 }
 
 TEST_F(ReadModePageTest, FieldsThatCannotAdvanceAreRefusedAtTheClick) {
-    for (const auto& [edit, text] :
-         {std::pair{"Edit62", "0"}, {"Edit54", "000001"}, {"Edit63", "00 00"}}) {
+    // Each refusal names the field by the caption the operator sees.
+    for (const auto& [edit, text, caption] : {std::tuple{"Edit62", "0", "每次累加："},
+                                              {"Edit54", "000001", "EPC："},
+                                              {"Edit63", "00 00", "访问密码(16进制)："}}) {
         QTest::qWait(10);  // the position kept from the last round goes too
         QFile::remove(IssuingController::settingsPath());
         open(WindowOptions{});
@@ -147,7 +149,7 @@ TEST_F(ReadModePageTest, FieldsThatCannotAdvanceAreRefusedAtTheClick) {
         find<QLineEdit>(edit)->setText(text);
         find<QPushButton>("Button66")->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 2000)) << edit;
-        EXPECT_TRUE(errors.front().contains(edit)) << errors.front().toStdString();
+        EXPECT_TRUE(errors.front().startsWith(caption)) << errors.front().toStdString();
         EXPECT_FALSE(sim->core().tag(1)->epc().empty());
         EXPECT_EQ(sim->core().tag(1)->epc(), (link::Bytes{0xE2, 0x00, 0x51, 0x28, 0x93, 0x0D, 0x01,
                                                           0x14, 0x17, 0x40, 0x11, 0x22}));

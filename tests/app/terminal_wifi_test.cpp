@@ -202,7 +202,7 @@ TEST_F(WifiTest, RefusedNameSendsNothing) {
         find<QLineEdit>("Edit73")->setText(name);
         find<QPushButton>("Button78")->click();
         QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 3000);
-        EXPECT_TRUE(errors.front().contains("Wifi名称")) << errors.front().toStdString();
+        EXPECT_TRUE(errors.front().startsWith("Wifi名称：")) << errors.front().toStdString();
         EXPECT_EQ(logText(), "");
     }
 }

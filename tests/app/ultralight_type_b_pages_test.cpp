@@ -158,7 +158,7 @@ TEST_F(UltralightTypeBPagesTest, ExchangeDataNoFrameHoldsIsRefusedBeforeSending)
     find<QLineEdit>("Edit77")->setText(QString("00 ").repeated(249));
     find<QPushButton>("Button36")->click();
     QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 3000);
-    EXPECT_TRUE(errors.front().contains("Edit77")) << errors.front().toStdString();
+    EXPECT_TRUE(errors.front().startsWith("数据：")) << errors.front().toStdString();
     QTest::qWait(50);
     EXPECT_TRUE(logText().isEmpty());
 }
