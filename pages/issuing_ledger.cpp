@@ -3,6 +3,7 @@
 
 #include "ledger/postgres_link.h"
 #include "link/codec/error_texts.h"
+#include "pages/input_text.h"
 
 namespace orvanta::pages {
 
@@ -103,7 +104,7 @@ bool AttemptNumbers::begin(link::Outcome& o) {
     next_ = settled->range.next;
     if (!settled->refusal.empty()) {
         o.verdict = link::Verdict::BadInput;
-        o.error = "EPC（Edit54）：" + settled->refusal;
+        o.error = fieldName("epc", "EPC") + "：" + settled->refusal;
         o.fields.emplace_back("Edit54", next_);
         return false;
     }

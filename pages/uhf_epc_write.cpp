@@ -24,8 +24,13 @@ public:
     WriteAttempt(Context& ctx, const std::string& address, const WriteInputs& inputs,
                  const CheckedWrite& checked, const IssuingSinks& sinks,
                  const std::optional<LedgerChoice>& ledger)
-        : ctx_(ctx), address_(address), in_(inputs), ck_(checked), sinks_(sinks),
-          number_(checked.epcText), epc_(checked.epc) {
+        : ctx_(ctx),
+          address_(address),
+          in_(inputs),
+          ck_(checked),
+          sinks_(sinks),
+          number_(checked.epcText),
+          epc_(checked.epc) {
         if (ledger)
             numbers_.emplace(*ledger, inputs.epc, inputs.step, inputs.reverse);
     }

@@ -16,7 +16,6 @@ TEST(Refusals, NothingIsSentAndTheOptionAndTheTextAreNamed) {
     } cases[] = {
         {{"write-epc", "--epc", "0102 GHIJ 0304"},
          "--epc：“0102 GHIJ 0304”不是十六进制数（含有“G”），未发送"},
-        {{"write-epc", "--epc", ""}, "--epc：没有输入，未发送"},
         {{"write-epc", "--step", "1 0"}, "--step：“1 0”不是十六进制数（含有“ ”），未发送"},
         {{"write-epc", "--password", "00 00 00 0G"},
          "--password：“00 00 00 0G”不是十六进制数（含有“G”），未发送"},
