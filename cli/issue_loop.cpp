@@ -61,7 +61,7 @@ link::Verdict verdictOf(RunEnd end, link::Verdict last) {
 // A frame that did not go out (the link's own line says so): the reader or its connection is
 // gone, and every further attempt would only say it again.
 bool readerGone(const link::Outcome& outcome) {
-    return std::find(outcome.log.begin(), outcome.log.end(), link::kWriteFailedText) !=
+    return std::find(outcome.log.begin(), outcome.log.end(), link::writeFailedText()) !=
            outcome.log.end();
 }
 
