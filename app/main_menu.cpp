@@ -42,6 +42,8 @@ void MainWindow::buildMenus() {
         if (const auto chosen = LedgerDialog::ask(issuing->ledgerChoice(), this))
             issuing->setLedgerChoice(*chosen);
     });
+    connect(addItem(system, "TagMonitorItem", "标签监视"), &QAction::triggered, this,
+            &MainWindow::showTagMonitor);
     system->addSeparator();
     connect(addItem(system, "N4", "退出"), &QAction::triggered, this, &QWidget::close);
 

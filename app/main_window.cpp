@@ -11,6 +11,7 @@
 #include "app/command_binding.h"
 #include "app/log_pane.h"
 #include "app/memory_map_window.h"
+#include "app/monitor/tag_monitor_window.h"
 #include "app/page_control.h"
 #include "app/pages/format_page.h"
 #include "app/pages/iso14443b_page.h"
@@ -27,6 +28,8 @@
 #include "app/version_window.h"
 #include "link/transport/open_reader.h"
 #include "sim/sim_reader.h"
+#include "app/window_frame.h"
+#include "link/codec/hex_text.h"
 
 namespace orvanta::app {
 
@@ -105,6 +108,8 @@ MainWindow::MainWindow(WindowOptions options, std::unique_ptr<link::Reader> read
 
 MainWindow::~MainWindow() {
     shutDown();
+    delete monitor_;  // it polls through the runner: it goes first
+    monitor_ = nullptr;
     // The modes use the runner; they go before it.
     qDeleteAll(modes_);
     modes_.clear();
@@ -154,6 +159,32 @@ void MainWindow::buildPages() {
 void MainWindow::showMemoryMap() {
     MemoryMapWindow window(this);
     window.exec();
+}
+
+void MainWindow::showTagMonitor() {
+    if (monitor_ == nullptr) {
+        // The reader's terminator, prefix and suffix as the pages hold them, read at each start.
+        const auto bytesOf = [this](std::initializer_list<const char*> edits) {
+            std::string text;
+            for (const char* name : edits)
+                if (const auto* edit = findChild<QLineEdit*>(name))
+                    text += edit->text().toStdString();
+            return link::pairsToBytes(text);
+        };
+        MonitorLinks links{*runner_, *serial_, [this] { return address(); },
+                           [this, bytesOf] {
+                               const auto* c5 = findChild<QLineEdit*>("Edit37");
+                               return ActiveFraming{
+                                   pages::terminatorBytes(c5 ? c5->text().toStdString() : ""),
+                                   bytesOf({"Edit24", "Edit25", "Edit26", "Edit27"}),
+                                   bytesOf({"Edit44", "Edit45", "Edit46", "Edit47"})};
+                           },
+                           [this](const QString& message) { showError(message); }};
+        monitor_ = new TagMonitorWindow(std::move(links), this);
+    }
+    monitor_->show();
+    monitor_->raise();
+    monitor_->activateWindow();
 }
 
 void MainWindow::N5Click() {
@@ -207,6 +238,8 @@ void MainWindow::shutDown() {
         return;
     clearCheckBox("CheckBox20");
     closing_ = true;
+    if (monitor_ != nullptr)
+        monitor_->stop();
     for (link::ContinuousMode* mode : modes_)
         mode->stop();
     runner_->shutdown();

@@ -26,6 +26,7 @@ class ReaderSource;
 class SerialPage;
 class StatusPanels;
 class SystemPage;
+class TagMonitorWindow;
 class WifiPage;
 
 struct WindowOptions {
@@ -79,6 +80,9 @@ public:
     void watchReaders(std::function<void(ReaderKind)> watcher) override {
         readerWatchers_.push_back(std::move(watcher));
     }
+    void showTagMonitor() override;
+    // The tag monitor window; null until first shown.
+    TagMonitorWindow* tagMonitor() const { return monitor_; }
 
     // Error boxes go to `sink` instead of a message box (tests); an empty sink restores boxes.
     void setErrorSink(std::function<void(const QString&)> sink) { errorSink_ = std::move(sink); }
@@ -143,6 +147,7 @@ private:
     SerialPage* serialPage_ = nullptr;
     WifiPage* wifi_ = nullptr;
     QAction* allPagesAction_ = nullptr;
+    TagMonitorWindow* monitor_ = nullptr;
     QList<link::ContinuousMode*> modes_;
     QSet<QCheckBox*> modeBoxes_;
     std::function<void(const QString&)> errorSink_;

@@ -100,6 +100,8 @@ public:
 
     // `Button72Click`: shows the tag memory map `TForm3` modally.
     virtual void showMemoryMap() = 0;
+    // Shows the tag monitor "标签监视" (one window, made at the first call).
+    virtual void showTagMonitor() = 0;
 };
 
 }  // namespace orvanta::app

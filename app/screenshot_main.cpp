@@ -11,6 +11,7 @@
 #include "app/command_binding.h"
 #include "app/main_window.h"
 #include "app/memory_map_window.h"
+#include "app/monitor/tag_monitor_window.h"
 #include "app/page_control.h"
 #include "app/system_readers.h"
 
@@ -19,8 +20,10 @@ namespace {
 constexpr const char* kUsage =
     "usage: orvanta-screenshot FILE [--page N] [--style N] [--all-pages] [--maximized]\n"
     "                          [--memory-map FILE] [--reader R] [--run VERB]...\n"
+    "                          [--monitor FILE]\n"
     "Grabs the window, on reader R (default: the virtual reader \"sim\"), into the PNG FILE,\n"
-    "after running the commands VERB. Without a display it draws offscreen.\n";
+    "after running the commands VERB (and the tag monitor polling for 3 s into FILE after\n"
+    "--monitor). Without a display it draws offscreen.\n";
 
 }  // namespace
 
@@ -39,6 +42,7 @@ int main(int argc, char** argv) {
     const QString file = argv[1];
     bool maximized = false;
     QString mapFile;
+    QString monitorFile;
     WindowOptions options;
     int page = -1;
     std::vector<std::string> verbs;
@@ -59,6 +63,8 @@ int main(int argc, char** argv) {
             reader = argv[++i];
         else if (arg == "--run" && i + 1 < argc)
             verbs.push_back(argv[++i]);
+        else if (arg == "--monitor" && i + 1 < argc)
+            monitorFile = argv[++i];
     }
     // Without a display the window is drawn offscreen, which is all a grab needs.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
@@ -87,8 +93,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     int status = 0;
-    // Let the first clock tick and the layout settle, then grab.
-    QTimer::singleShot(1200, &window, [&] {
+    if (!monitorFile.isEmpty()) {
+        window.showTagMonitor();
+        window.tagMonitor()->start();
+    }
+    // Let the first clock tick and the layout settle (the monitor poll a while), then grab.
+    QTimer::singleShot(monitorFile.isEmpty() ? 1200 : 3000, &window, [&] {
+        if (!monitorFile.isEmpty() && !window.tagMonitor()->grab().save(monitorFile)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(monitorFile));
+            status = 1;
+        }
         if (!window.grab().save(file)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
             status = 1;

@@ -8,12 +8,13 @@
 #include "cli/command_verbs.h"
 #include "cli/frame_verb.h"
 #include "cli/ledger_verb.h"
+#include "cli/monitor_verb.h"
 #include "cli/readers_verb.h"
 #include "cli/stop_signal.h"
 #include "link/codec/log_text.h"
 #include "link/transport/posix_serial.h"
-#include "texts/texts.h"
 #include "pages/input_text.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -110,10 +111,20 @@ int main(int argc, char** argv) {
         return mistake(options, "no verb given");
     }
     const std::string verb = args[i];
-    const std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                                        args.end());
-    if (verb == "help" || verb == "-h")
-        return helpVerb(rest, std::cout, std::cerr);
+    std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+    if (verb == "monitor")
+        takeMonitorSerial(rest, options.serial);
+    if (verb == "help" || verb == "-h") {
+        if (rest.size() == 1 && rest.front() == "monitor") {
+            std::cout << kMonitorHelp;
+            return 0;
+        }
+        const int status = helpVerb(rest, std::cout, std::cerr);
+        if (rest.empty())
+            std::cout << "\nTag monitor:\n  monitor [--seconds N] [--period MS] [--csv FILE] "
+                         "[--serial PATH]   (orvanta-cli help monitor)\n";
+        return status;
+    }
     // Every frame carries the address: one the selector does not offer is refused before any.
     if (auto address = orvanta::pages::addressInput(options.address); !address)
         return reportUnrun(options, verb, link::Verdict::BadInput, address.error(), std::cout,
@@ -129,7 +140,7 @@ int main(int argc, char** argv) {
 
     // A repetition (and the issuing loop) ends between passes on Ctrl-C; held before the reader
     // starts any thread.
-    if (options.repeat || verb == "issue" ||
+    if (options.repeat || verb == "issue" || verb == "monitor" ||
         std::find(rest.begin(), rest.end(), "--repeat") != rest.end())
         holdStopSignals();
     auto reader = openReaderFor(options.reader);
@@ -151,5 +162,7 @@ int main(int argc, char** argv) {
         options.received = &received;
         showReceivedBlocks(*serial, options);
     }
+    if (verb == "monitor")
+        return monitorVerb(rest, options, **reader, serial.get(), std::cout, std::cerr);
     return runVerb(verb, rest, options, **reader, serial.get(), std::cout, std::cerr);
 }

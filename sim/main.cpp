@@ -1,7 +1,7 @@
 // orvanta-sim: the virtual reader as its own process, on a TCP port and a pseudo-terminal.
 //
 //   orvanta-sim [--family uhf|hf] [--tcp PORT] [--host ADDR] [--pty] [--latency MS] [--empty]
-//               [--stream OPTIONS [--audit FILE]]
+//               [--stream OPTIONS [--audit FILE]] [--field OPTIONS]
 //   orvanta-sim --help | --version
 //
 // Prints one line per listener ("tcp 127.0.0.1:40123", "pty /dev/pts/7"), keeps them in a file
@@ -29,7 +29,7 @@ using namespace orvanta;
 
 constexpr std::string_view kUsage =
     "usage: orvanta-sim [--family uhf|hf] [--tcp PORT] [--host ADDR] [--pty] [--latency MS] "
-    "[--empty] [--stream OPTIONS]\n"
+    "[--empty] [--stream OPTIONS] [--field OPTIONS]\n"
     "  --family   reader family (default uhf)\n"
     "  --tcp      serve reader frames on PORT (0: any free port)\n"
     "  --host     address to listen on (default 127.0.0.1)\n"
@@ -44,6 +44,10 @@ constexpr std::string_view kUsage =
     "             leaving between select and write)\n"
     "  --audit    with --stream: on SIGUSR1 and at the end, write every tag laid with the EPC\n"
     "             it carries and every write it took to FILE\n"
+    "  --field    many tags in the field at once; OPTIONS (or \"\" for the defaults):\n"
+    "             tags=N,noise=DB,stay=MS,latency=MS,seed=N (tags in the field, noise on each\n"
+    "             reading, mean time a tag stays before another takes its place, 0: they stay;\n"
+    "             time each exchange takes, default 5)\n"
     "At least one of --tcp and --pty is needed. While it serves, `orvanta-cli readers` lists it.\n";
 
 struct Options {
@@ -51,10 +55,11 @@ struct Options {
     std::optional<std::uint16_t> tcpPort;
     std::string host = "127.0.0.1";
     bool pty = false;
-    int latencyMs = 0;
+    std::optional<int> latencyMs;  // absent: the field's own, else none
     bool demo = true;
     std::optional<sim::StreamOptions> stream;
     std::string audit;
+    std::optional<sim::FieldOptions> field;
 };
 
 std::optional<long> number(std::string_view text, long max) {
@@ -99,6 +104,12 @@ link::Result<Options> parse(int argc, char** argv) {
             o.family = sim::Family::Uhf;
         } else if (arg == "--audit" && hasValue) {
             o.audit = argv[++i];
+        } else if (arg == "--field" && hasValue) {
+            auto field = sim::parseFieldOptions(argv[++i]);
+            if (!field)
+                return wrong(field.error());
+            o.field = *field;
+            o.family = sim::Family::Uhf;
         } else if (arg == "--host" && hasValue) {
             o.host = argv[++i];
         } else if (arg == "--latency" && hasValue) {
@@ -161,11 +172,16 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 
     auto reader = sim::makeVirtualReader(options->family, options->demo);
-    reader->setLatency(std::chrono::milliseconds(options->latencyMs));
+    const auto fieldLatency =
+        options->field ? options->field->latency : std::chrono::milliseconds(0);
+    reader->setLatency(options->latencyMs ? std::chrono::milliseconds(*options->latencyMs)
+                                          : fieldLatency);
     if (options->stream) {
         reader->core().clearTags();
         reader->startTagStream(*options->stream);
     }
+    if (options->field)
+        reader->startTagField(*options->field);
 
     std::unique_ptr<sim::TcpServer> tcp;
     if (options->tcpPort) {

@@ -1,6 +1,8 @@
 // The virtual reader as the application and the command-line tool start it.
 #include "sim/make_virtual_reader.h"
 
+#include <optional>
+
 namespace orvanta::sim {
 
 void placeDemoScene(VirtualReader& reader) {
@@ -25,18 +27,38 @@ std::unique_ptr<SimReader> makeVirtualReader(Family family, bool demo) {
     return reader;
 }
 
+namespace {
+
+// The options after "sim:NAME:" when `address` names that scene; nothing when it names another.
+// A name run on into other letters ("sim:streamer") is an unknown reader.
+std::optional<std::string> sceneOptions(const std::string& address, const std::string& scene) {
+    if (address.rfind(scene, 0) != 0)
+        return std::nullopt;
+    if (address.size() == scene.size())
+        return std::string();
+    if (address[scene.size()] != ':')
+        return std::nullopt;
+    return address.substr(scene.size() + 1);
+}
+
+}  // namespace
+
 link::Result<std::unique_ptr<SimReader>> virtualReaderFor(const std::string& address) {
-    const std::string stream = "sim:stream";
-    if (address.rfind(stream, 0) == 0) {
-        if (address.size() > stream.size() && address[stream.size()] != ':')
-            return link::Error{"unknown virtual reader '" + address + "'"};
-        const std::string options =
-            address.size() > stream.size() ? address.substr(stream.size() + 1) : std::string();
-        auto parsed = parseStreamOptions(options);
+    if (const auto options = sceneOptions(address, "sim:stream")) {
+        auto parsed = parseStreamOptions(*options);
         if (!parsed)
             return link::Error{parsed.error()};
         auto reader = makeVirtualReader(Family::Uhf, false);
         reader->startTagStream(std::move(*parsed));
+        return reader;
+    }
+    if (const auto options = sceneOptions(address, "sim:field")) {
+        auto parsed = parseFieldOptions(*options);
+        if (!parsed)
+            return link::Error{parsed.error()};
+        auto reader = makeVirtualReader(Family::Uhf, false);
+        reader->setLatency(parsed->latency);
+        reader->startTagField(std::move(*parsed));
         return reader;
     }
     const std::string name = address.size() > 4 ? address.substr(4) : "uhf";
@@ -44,7 +66,7 @@ link::Result<std::unique_ptr<SimReader>> virtualReaderFor(const std::string& add
         address == "sim" || address.rfind("sim:", 0) == 0 ? familyFromName(name) : std::nullopt;
     if (!family) {
         return link::Error{"unknown virtual reader '" + address +
-                           "' (sim, sim:uhf, sim:hf or sim:stream[:OPTIONS])"};
+                           "' (sim, sim:uhf, sim:hf, sim:stream[:OPTIONS] or sim:field[:OPTIONS])"};
     }
     return makeVirtualReader(*family);
 }

@@ -16,9 +16,10 @@ namespace orvanta::sim {
 // The pseudo-terminal of its UHF module: ModulePty::open(reader->shared()).
 std::unique_ptr<SimReader> makeVirtualReader(Family family = Family::Uhf, bool demo = true);
 
-// The virtual reader an address names: "sim" or "sim:uhf", "sim:hf", and "sim:stream" or
+// The virtual reader an address names: "sim" or "sim:uhf", "sim:hf", "sim:stream" or
 // "sim:stream:OPTIONS" (the UHF family with a stream of blank tags instead of the demo tag;
-// OPTIONS as parseStreamOptions reads them). The error says what is wrong with the text.
+// OPTIONS as parseStreamOptions reads them), "sim:field" or "sim:field:OPTIONS" (many tags at
+// once, parseFieldOptions). The error says what is wrong with the text.
 link::Result<std::unique_ptr<SimReader>> virtualReaderFor(const std::string& address);
 
 // The demo tag: EPC E2 00 51 28 93 0D 01 14 17 40 11 22, access password 00000000.

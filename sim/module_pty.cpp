@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -80,21 +81,22 @@ ModulePty::~ModulePty() {
 void ModulePty::run() {
     ModuleFrameAssembler frames;
     Clock::time_point lastByte = Clock::now();
-    link::Bytes out;  // answers the client has not taken yet
+    Clock::time_point nextScan = Clock::now();
+    link::Bytes out;  // answers and output the client has not taken yet
     auto answer = [&](const link::Bytes& frame) {
         const link::Bytes reply = reader_->handleModuleFrame(frame);
         out.insert(out.end(), reply.begin(), reply.end());
         // A client that asks and never reads: what it left unread is dropped, not hoarded.
         if (out.size() > kBacklog)
             out.clear();
+        lastCommand_ = Clock::now();
     };
     for (;;) {
-        int timeout = -1;
-        if (frames.pending()) {
-            const auto left =
-                std::chrono::ceil<std::chrono::milliseconds>(lastByte + kSilence - Clock::now());
-            timeout = static_cast<int>(std::max<long long>(left.count(), 0));
-        }
+        Clock::time_point due = nextScan;
+        if (frames.pending())
+            due = std::min(due, lastByte + kSilence);
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now());
+        const int timeout = static_cast<int>(std::max<long long>(left.count(), 0));
         const short events = static_cast<short>(out.empty() ? POLLIN : POLLIN | POLLOUT);
         pollfd fds[2] = {{wakeRead_, POLLIN, 0}, {master_, events, 0}};
         if (::poll(fds, 2, timeout) < 0 && errno != EINTR)
@@ -109,6 +111,7 @@ void ModulePty::run() {
             if (n > 0) {
                 frames.feed(link::Bytes(buf, buf + n));
                 lastByte = Clock::now();
+                lastCommand_ = lastByte;
                 while (auto frame = frames.next())
                     answer(*frame);
                 flush(master_, out);
@@ -118,7 +121,35 @@ void ModulePty::run() {
                 answer(*piece);
             flush(master_, out);
         }
+        const auto now = Clock::now();
+        if (now >= nextScan) {
+            nextScan = frames.pending() ? now + kSilence : outputScan(now, out);
+            flush(master_, out);
+        }
     }
+}
+
+Clock::time_point ModulePty::outputScan(Clock::time_point now, link::Bytes& out) {
+    const ReaderSettings settings = reader_->settings();
+    // A passive reader only answers; looking again now and then notices a mode set over USB.
+    if (!isActiveMode(settings.readMode))
+        return now + kCommandQuiet;
+    if (now - lastCommand_ < kCommandQuiet)
+        return lastCommand_ + kCommandQuiet;
+    int unread = 0;
+    if (::ioctl(slave_, FIONREAD, &unread) != 0 || unread == 0) {
+        lastRead_ = now;
+    } else if (now - lastRead_ > kUnreadKept) {
+        ::tcflush(slave_, TCIFLUSH);
+        lastRead_ = now;
+    }
+    const auto lines = reader_->with([this](ReaderState& s) { return scanner_.scan(s); });
+    for (const link::Bytes& line : lines) {
+        out.insert(out.end(), line.begin(), line.end());
+        if (out.size() > kBacklog)
+            out.clear();
+    }
+    return now + scanInterval(settings);
 }
 
 }  // namespace orvanta::sim

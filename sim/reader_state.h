@@ -8,6 +8,7 @@
 
 #include "sim/family.h"
 #include "sim/settings.h"
+#include "sim/tag_field.h"
 #include "sim/tag_stream.h"
 #include "sim/uhf_module.h"
 
@@ -32,6 +33,7 @@ struct ReaderState {
     ReaderSettings settings;
     UhfModule module;
     std::shared_ptr<TagStream> stream;  // blank tags one after another, when started
+    std::shared_ptr<TagField> field;    // many tags at once, when started
     std::vector<WifiNetwork> networks{{"Orvanta-Lab", "-50", "orvanta2026"},
                                       {"Workshop", "-67", ""}};
     std::string ipAddress = "192.168.1.5";  // what the module reports once joined
@@ -42,6 +44,8 @@ struct ReaderState {
 
 // The UHF module's answer to one module frame, through the tag stream when one runs.
 inline link::Bytes moduleFrameAnswer(ReaderState& s, const link::Bytes& frame) {
+    if (s.field)
+        return s.field->handle(s.module, frame, s.settings);
     return s.stream ? s.stream->handle(s.module, frame, s.settings)
                     : s.module.handle(frame, s.settings);
 }

@@ -68,7 +68,8 @@ struct ReaderSettings {
     Signal buzzerSignal;
     bool soundOn = true;  // CD 00 on, CD 01 off
     OutputFormat format;
-    ReadMode readMode = ReadMode::ActiveSingle;
+    // Passive from the factory: the module's serial port stays quiet until an active mode is set.
+    ReadMode readMode = ReadMode::Passive;
     StorageSector sector;
     UsbMode usbMode = UsbMode::Hid;
     UhfParameters uhf;

@@ -112,6 +112,10 @@ void SimReader::startTagStream(StreamOptions options) {
     core_->startTagStream(std::move(options), [clock = clock_] { return clock->now(); });
 }
 
+void SimReader::startTagField(FieldOptions options) {
+    core_->startTagField(std::move(options), [clock = clock_] { return clock->now(); });
+}
+
 void SimReader::setLatency(std::chrono::milliseconds latency) {
     std::lock_guard lock(mutex_);
     latency_ = latency;

@@ -54,6 +54,8 @@ public:
     // Lays a stream of blank tags on the reader's field on this reader's clock; its lost and late
     // rates apply to every exchange from now on.
     void startTagStream(StreamOptions options);
+    // Lays many tags on the reader's field at once, coming and going on this reader's clock.
+    void startTagField(FieldOptions options);
 
     // The late answer held since the last exchange, if any; and how many were discarded so far.
     std::optional<link::Bytes> heldLateAnswer() const;

@@ -1,46 +1,17 @@
 // The stream of blank tags: schedule, module faults, departures.
 #include "sim/tag_stream.h"
 
-#include <cstdlib>
-
 #include "link/codec/hex_text.h"
 #include "link/codec/module_frame.h"
+#include "sim/option_text.h"
 #include "sim/reply.h"
 
 namespace orvanta::sim {
-namespace {
-
-bool parseRate(const std::string& text, double& out) {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !(value >= 0.0 && value <= 1.0))
-        return false;
-    out = value;
-    return true;
-}
-
-bool parseWhole(const std::string& text, long max, long& out) {
-    if (text.empty() || text.size() > 9 ||
-        text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    out = std::strtol(text.c_str(), nullptr, 10);
-    return out <= max;
-}
-
-}  // namespace
 
 link::Result<StreamOptions> parseStreamOptions(const std::string& text) {
     StreamOptions o;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find(',', at);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string part = text.substr(at, end - at);
-        at = end + 1;
-        const auto eq = part.find('=');
-        const std::string key = part.substr(0, eq);
-        const std::string value = eq == std::string::npos ? "" : part.substr(eq + 1);
+    for (const auto& [key, value] : optionParts(text)) {
+        const std::string part = value.empty() ? key : key + "=" + value;
         long whole = 0;
         bool ok = false;
         if (key == "dwell" || key == "gap") {

@@ -140,16 +140,20 @@ link::Bytes UhfModule::handle(const link::Bytes& frame, ReaderSettings& settings
 
 link::Bytes UhfModule::inventory() const {
     const auto id = inventoryTag();
-    if (!id)
+    return id ? inventoryAnswer(*id, tag(*id)->rssi()) : moduleFailure(code::kNoCard);
+}
+
+link::Bytes UhfModule::inventoryAnswer(TagId id, int rssi) const {
+    const Gen2Tag* t = tag(id);
+    if (t == nullptr)
         return moduleFailure(code::kNoCard);
-    const Gen2Tag& t = *tag(*id);
-    // Parameters: RSSI (1), PC (2), EPC, CRC-16 (2); PL = EPC bytes + 5.
-    link::Bytes params{static_cast<std::uint8_t>(static_cast<std::int8_t>(t.rssi())),
-                       static_cast<std::uint8_t>(t.pc() >> 8), static_cast<std::uint8_t>(t.pc())};
-    const link::Bytes epc = t.epc();
+    // Parameters: RSSI (1, signed dBm), PC (2), EPC, CRC-16 (2); PL = EPC bytes + 5.
+    link::Bytes params{static_cast<std::uint8_t>(static_cast<std::int8_t>(rssi)),
+                       static_cast<std::uint8_t>(t->pc() >> 8), static_cast<std::uint8_t>(t->pc())};
+    const link::Bytes epc = t->epc();
     params.insert(params.end(), epc.begin(), epc.end());
-    params.push_back(static_cast<std::uint8_t>(t.storedCrc() >> 8));
-    params.push_back(static_cast<std::uint8_t>(t.storedCrc()));
+    params.push_back(static_cast<std::uint8_t>(t->storedCrc() >> 8));
+    params.push_back(static_cast<std::uint8_t>(t->storedCrc()));
     return moduleAnswer(kInventory, params, 0x02);
 }
 

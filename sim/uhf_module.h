@@ -50,6 +50,9 @@ public:
     // The tag a single inventory reports: the strongest; of equally strong ones, the first placed.
     std::optional<TagId> inventoryTag() const;
 
+    // The inventory answer of tag `id` reporting `rssi` dBm; the no-tag failure for no such tag.
+    link::Bytes inventoryAnswer(TagId id, int rssi) const;
+
     // One module frame in, the module's answer out. Read-mode frames change `settings`.
     link::Bytes handle(const link::Bytes& frame, ReaderSettings& settings);
 

@@ -52,6 +52,15 @@ void VirtualReader::startTagStream(StreamOptions options, TagStream::Clock clock
     });
 }
 
+void VirtualReader::startTagField(FieldOptions options, TagField::Clock clock) {
+    with([&](ReaderState& s) {
+        s.module.clear();
+        s.stream.reset();
+        s.field = std::make_shared<TagField>(std::move(options), std::move(clock));
+        s.field->advance(s.module);
+    });
+}
+
 ReaderSettings VirtualReader::settings() const {
     return with([](const ReaderState& s) { return s.settings; });
 }

@@ -55,6 +55,8 @@ public:
     // Empties the field and lays blank tags on it one after another from now on, timed by
     // `clock`.
     void startTagStream(StreamOptions options, TagStream::Clock clock);
+    // Empties the field and lays many tags on it at once, coming and going by `clock`.
+    void startTagField(FieldOptions options, TagField::Clock clock);
 
     // The custom output byte that the format read-back reports (no command sets it).
     void setCustomOutputByte(std::uint8_t value);

@@ -69,6 +69,9 @@ void ReadModePage::addIssuingGroup() {
     // A long path takes a second line rather than being cut.
     ledger->setWordWrap(true);
     grid->addWidget(ledger, 5, 0, 1, 4);
+    QPushButton* monitor = makeButton(group, "MonitorButton", "标签监视");
+    connect(monitor, &QPushButton::clicked, this, [this] { this->host().showTagMonitor(); });
+    grid->addWidget(monitor, 6, 0);
 
     // Kept out of sight: the EPC read by "读卡", the EPC read by the write attempt, the EPC
     // written last.

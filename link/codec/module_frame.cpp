@@ -89,6 +89,7 @@ InventoryReply inventoryReply(bool received, const std::optional<ModuleAnswer>& 
     }
     // RSSI, PC word, EPC, CRC-16 word.
     reply.kind = Kind::Tag;
+    reply.rssi = static_cast<std::int8_t>(p[0]);
     reply.pc = bytesToHexText(p.data() + 1, 2);
     reply.epc = bytesToHexText(p.data() + 3, p.size() - 5);
     reply.crcWord = bytesToHexText(p.data() + p.size() - 2, 2);

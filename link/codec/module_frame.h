@@ -99,9 +99,10 @@ std::optional<ModuleFrameParts> moduleFrameParts(const ModuleAnswer& answer);
 struct InventoryReply {
     enum class Kind { Nothing, Damaged, NoTag, Tag, Other };
     Kind kind = Kind::Nothing;
-    std::string epc;      // upper-case digits, 2 x (PL - 5) of them
-    std::string pc;       // four digits
-    std::string crcWord;  // four digits: the tag's stored CRC-16
+    std::string epc;         // upper-case digits, 2 x (PL - 5) of them
+    std::string pc;          // four digits
+    std::string crcWord;     // four digits: the tag's stored CRC-16
+    int rssi = 0;            // the byte in front of the PC word: signal strength, signed dBm
     std::size_t length = 0;  // characters of the module answer
 };
 InventoryReply inventoryReply(bool received, const std::optional<ModuleAnswer>& answer);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -141,14 +142,18 @@ SimProcess::SimProcess(const std::vector<std::string>& args) {
         _exit(127);
     }
     close(fds[1]);
-    // Its first line names the listener: "tcp 127.0.0.1:PORT".
+    // One line per listener: "tcp 127.0.0.1:PORT", then with --pty "pty /dev/pts/N".
     FILE* in = fdopen(fds[0], "r");
-    char line[128] = {};
-    const bool got = fgets(line, sizeof line, in) != nullptr;
+    const bool withPty = std::find(args.begin(), args.end(), "--pty") != args.end();
+    for (int lines = withPty ? 2 : 1; lines > 0; --lines) {
+        char line[128] = {};
+        const std::string text(fgets(line, sizeof line, in) != nullptr ? line : "");
+        if (text.rfind("tcp ", 0) == 0)
+            reader_ = "tcp:" + text.substr(4, text.find('\n') - 4);
+        else if (text.rfind("pty ", 0) == 0)
+            pty_ = text.substr(4, text.find('\n') - 4);
+    }
     fclose(in);
-    const std::string text(got ? line : "");
-    if (text.rfind("tcp ", 0) == 0)
-        reader_ = "tcp:" + text.substr(4, text.find('\n') - 4);
 }
 
 SimProcess::~SimProcess() {

@@ -66,10 +66,13 @@ public:
 
     // The --reader text that reaches it ("tcp:127.0.0.1:PORT"); empty when it did not start.
     const std::string& reader() const { return reader_; }
+    // The path of its module's pseudo-terminal when `args` hold --pty; empty otherwise.
+    const std::string& pty() const { return pty_; }
 
 private:
     int pid_ = -1;
     std::string reader_;
+    std::string pty_;
 };
 
 }  // namespace orvanta::cli::test

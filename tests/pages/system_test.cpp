@@ -124,6 +124,8 @@ TEST(SystemCommands, OnTheVirtualReader) {
     EXPECT_EQ(runVerb(ctx, "led").verdict, Verdict::Success);
     EXPECT_EQ(runVerb(ctx, "reader-baud", {{"speed", "38400"}}).verdict, Verdict::Success);
     EXPECT_EQ(runVerb(ctx, "reader-baud", {{"speed", "4800"}}).verdict, Verdict::Failure);
+    EXPECT_EQ(runVerb(ctx, "switch-active").verdict, Verdict::Success);
+    EXPECT_EQ(sim->core().settings().readMode, sim::ReadMode::ActiveSingle);
     EXPECT_EQ(runVerb(ctx, "switch-passive").verdict, Verdict::Success);
     EXPECT_EQ(sim->core().settings().readMode, sim::ReadMode::Passive);
     EXPECT_EQ(sim->core().settings().led.times, 1);

@@ -216,6 +216,31 @@ TEST(ModulePtyServing, AnswersModuleFramesOnTheTerminal) {
     ::close(fd);
 }
 
+TEST(ModulePtyServing, ActiveModeOutputsCardNumbersBetweenCommands) {
+    auto reader = std::make_shared<VirtualReader>(Family::Uhf);
+    TagContents tag;
+    tag.epc = hex("E2 00 51 28 93 0D 01 14 17 40 11 22");
+    reader->placeTag(tag);
+    reader->with([](ReaderState& s) {
+        s.settings.uhf.scanInterval = 2;  // 20 ms
+        s.settings.uhf.repeatFilter = 0;  // every scan
+    });
+    auto pty = ModulePty::open(reader);
+    ASSERT_TRUE(pty.ok()) << pty.error();
+    const int fd = openRaw((*pty)->path());
+    ASSERT_GE(fd, 0);
+    // Passive from the factory: nothing comes unasked.
+    EXPECT_TRUE(readFor(fd, 1, 300ms).empty());
+    // Active, single EPC: the answer alone first, then the number in the default format 0F
+    // (ten decimal digits of the last four bytes), CR LF after it.
+    writeBytes(fd, hex("BB 00 C1 00 01 01 C3 7E"));
+    EXPECT_EQ(readFor(fd, 8, 2s), *link::moduleFrame(0xC1, {0x01}, 0x01));
+    EXPECT_TRUE(readFor(fd, 1, 200ms).empty());
+    const link::Bytes line = readFor(fd, 12, 2s);
+    EXPECT_EQ(std::string(line.begin(), line.end()), "0390074658\r\n");
+    ::close(fd);
+}
+
 // orvanta-sim as its own process: the listener lines on stdout, then a client on each.
 class SimProgram : public testing::Test {
 protected:

@@ -1,0 +1,106 @@
+// Cells of the tag monitor's two tables.
+#include "app/monitor/monitor_rows.h"
+
+#include "link/codec/hex_text.h"
+
+namespace orvanta::app {
+namespace {
+
+QString seen(pages::MonitorTime t) {
+    // The date is the same all day long: the table shows the time of day.
+    return QString::fromStdString(pages::formatSeen(t).substr(11));
+}
+
+QString spacedHex(const link::Bytes& bytes) {
+    return QString::fromStdString(link::bytesToSpacedHex(bytes));
+}
+
+}  // namespace
+
+int TagRows::rows() const {
+    return static_cast<int>(tally_.rows().size());
+}
+
+QStringList TagRows::headers() const {
+    return {"EPC", "GS1", "次数", "RSSI(dBm)", "最强RSSI", "首次读到", "最后读到", "在场"};
+}
+
+QString TagRows::text(int row, int column) const {
+    const pages::TagRow& r = tally_.rows()[static_cast<std::size_t>(row)];
+    switch (column) {
+        case kEpc:
+            return QString::fromStdString(r.epc);
+        case kGs1:
+            return QString::fromStdString(r.gs1);
+        case kFirstSeen:
+            return seen(r.firstSeen);
+        case kLastSeen:
+            return seen(r.lastSeen);
+        case kInField:
+            return pages::inField(r.lastSeen, now_, timeout_) ? "在场" : "离开";
+        default:
+            return QString::number(key(row, column).toLongLong());
+    }
+}
+
+QVariant TagRows::key(int row, int column) const {
+    const pages::TagRow& r = tally_.rows()[static_cast<std::size_t>(row)];
+    switch (column) {
+        case kCount:
+            return qlonglong(r.count);
+        case kRssiLast:
+            return qlonglong(r.rssiLast);
+        case kRssiBest:
+            return qlonglong(r.rssiBest);
+        case kFirstSeen:
+            return qlonglong(r.firstSeen.count());
+        case kLastSeen:
+            return qlonglong(r.lastSeen.count());
+        case kInField:
+            return qlonglong(pages::inField(r.lastSeen, now_, timeout_));
+        default:
+            return text(row, column);
+    }
+}
+
+int ActiveRows::rows() const {
+    return static_cast<int>(tally_.rows().size());
+}
+
+QStringList ActiveRows::headers() const {
+    return {"前缀", "卡号", "后缀", "次数", "首次读到", "最后读到"};
+}
+
+QString ActiveRows::text(int row, int column) const {
+    const pages::ActiveRow& r = tally_.rows()[static_cast<std::size_t>(row)];
+    switch (column) {
+        case 0:
+            return spacedHex(r.line.prefix);
+        case 1:
+            return QString::fromStdString(pages::activeText(r.line.number));
+        case 2:
+            return spacedHex(r.line.suffix);
+        case 3:
+            return QString::number(r.count);
+        case 4:
+            return seen(r.firstSeen);
+        default:
+            return seen(r.lastSeen);
+    }
+}
+
+QVariant ActiveRows::key(int row, int column) const {
+    const pages::ActiveRow& r = tally_.rows()[static_cast<std::size_t>(row)];
+    switch (column) {
+        case 3:
+            return qlonglong(r.count);
+        case 4:
+            return qlonglong(r.firstSeen.count());
+        case 5:
+            return qlonglong(r.lastSeen.count());
+        default:
+            return text(row, column);
+    }
+}
+
+}  // namespace orvanta::app

@@ -1,0 +1,222 @@
+// The tag monitor window: controls, the two sources, batched table updates, export.
+#include "app/monitor/tag_monitor_window.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/pages/controls.h"
+#include "app/save_file.h"
+#include "link/codec/int_text.h"
+#include "pages/module_serial.h"
+
+namespace orvanta::app {
+namespace {
+
+// A non-negative whole number typed into `edit`; the toolkit's message when it is none.
+link::Result<int> typedMs(const QLineEdit* edit, const QString& caption) {
+    const auto value = link::toolkitInt(edit->text().toStdString());
+    if (!value)
+        return link::Error{value.error()};
+    if (*value < 0 || *value > 3600000)
+        return link::Error{caption.toStdString() + "：0 ~ 3600000"};
+    return static_cast<int>(*value);
+}
+
+QString clockText(std::chrono::milliseconds t) {
+    const long long s = t.count() / 1000;
+    return QString("%1:%2:%3")
+        .arg(s / 3600, 2, 10, QChar('0'))
+        .arg(s / 60 % 60, 2, 10, QChar('0'))
+        .arg(s % 60, 2, 10, QChar('0'));
+}
+
+}  // namespace
+
+TagMonitorWindow::TagMonitorWindow(MonitorLinks links, QWidget* parent)
+    : QWidget(parent, Qt::Window), links_(std::move(links)), poller_(links_.runner) {
+    setObjectName("TagMonitor");
+    setWindowTitle("标签监视");
+    build();
+    connect(&poller_, &MonitorPoller::polled, this, &TagMonitorWindow::onPolled);
+    connect(&links_.serial, &link::SerialPort::blockReceived, this,
+            [this](const QByteArray& block, const QString&) { onBlock(block); });
+    refresh_.setInterval(kRefreshMs);
+    connect(&refresh_, &QTimer::timeout, this, &TagMonitorWindow::refresh);
+    model_.setRows(&tagRows_);
+    refresh();
+    resize(860, 520);
+}
+
+void TagMonitorWindow::build() {
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QGridLayout;
+    row->addWidget(makeLabel(this, "MonitorSourceLabel", "来源："), 0, 0);
+    source_ = makeDropDownList(this, "MonitorSource",
+                               {"轮询：读卡器（USB）", "轮询：串口", "主动输出：串口"});
+    row->addWidget(source_, 0, 1);
+    row->addWidget(makeLabel(this, "MonitorPeriodLabel", "轮询间隔(毫秒)："), 0, 2);
+    period_ = makeEdit(this, "MonitorPeriod", "0");
+    row->addWidget(period_, 0, 3);
+    row->addWidget(makeLabel(this, "MonitorTimeoutLabel", "在场超时(毫秒)："), 0, 4);
+    timeout_ = makeEdit(this, "MonitorTimeout", "1000");
+    row->addWidget(timeout_, 0, 5);
+    const struct {
+        const char* name;
+        const char* caption;
+        void (TagMonitorWindow::*slot)();
+    } buttons[] = {{"MonitorStart", "开始", &TagMonitorWindow::start},
+                   {"MonitorStop", "停止", &TagMonitorWindow::stop},
+                   {"MonitorClear", "清除", &TagMonitorWindow::clear},
+                   {"MonitorExport", "导出CSV", &TagMonitorWindow::exportWithDialog}};
+    for (int i = 0; i < 4; ++i) {
+        QPushButton* b = makeButton(this, buttons[i].name, buttons[i].caption);
+        connect(b, &QPushButton::clicked, this, buttons[i].slot);
+        row->addWidget(b, 1, i);
+    }
+    layout->addLayout(row);
+    stats_ = makeLabel(this, "MonitorStats", QString());
+    layout->addWidget(stats_);
+    table_ = new QTableView(this);
+    table_->setObjectName("MonitorTable");
+    table_->setModel(&model_);
+    table_->setSortingEnabled(true);
+    table_->sortByColumn(-1, Qt::AscendingOrder);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    table_->setColumnWidth(0, 230);
+    layout->addWidget(table_, 1);
+}
+
+void TagMonitorWindow::start() {
+    if (running_)
+        return;
+    const auto period = typedMs(period_, "轮询间隔");
+    const auto timeout = typedMs(timeout_, "在场超时");
+    if (!period || !timeout) {
+        links_.showError(QString::fromStdString(!period ? period.error() : timeout.error()));
+        return;
+    }
+    const Source source = static_cast<Source>(source_->currentIndex());
+    if (source != kPollReader && !links_.serial.isOpen()) {
+        links_.showError(QString(pages::kPortClosedText).trimmed());
+        return;
+    }
+    const bool active = source == kActiveSerial;
+    if (active) {
+        framing_ = links_.framing ? links_.framing() : ActiveFraming{};
+        splitter_ = pages::ActiveLineSplitter(framing_.terminator);
+    } else {
+        const auto poll = pages::prepareMonitorPoll(
+            source == kPollSerial ? pages::PollPath::Serial : pages::PollPath::Reader,
+            links_.address ? links_.address() : "00");
+        if (!poll) {
+            links_.showError(QString::fromStdString(poll.error()));
+            return;
+        }
+        poller_.start(*poll, *period);
+    }
+    if (active != active_) {
+        active_ = active;
+        model_.setRows(active ? static_cast<const MonitorRows*>(&activeRows_) : &tagRows_);
+    }
+    tagRows_.setTimeout(std::chrono::milliseconds(*timeout));
+    source_->setEnabled(false);
+    running_ = true;
+    segment_.start();
+    refresh_.start();
+}
+
+void TagMonitorWindow::stop() {
+    if (!running_)
+        return;
+    poller_.stop();
+    running_ = false;
+    ranBefore_ += std::chrono::milliseconds(segment_.elapsed());
+    refresh_.stop();
+    source_->setEnabled(true);
+    refresh();
+}
+
+void TagMonitorWindow::clear() {
+    tags_.clear();
+    lines_.clear();
+    ranBefore_ = std::chrono::milliseconds(0);
+    if (running_)
+        segment_.restart();
+    refresh();
+}
+
+std::chrono::milliseconds TagMonitorWindow::runTime() const {
+    return ranBefore_ + std::chrono::milliseconds(running_ ? segment_.elapsed() : 0);
+}
+
+void TagMonitorWindow::onPolled(const pages::PollResult& r) {
+    if (!running_)
+        return;  // the poll in flight when stopped
+    switch (r.kind) {
+        case pages::PollResult::Kind::Tag:
+            tags_.addTag(r.epc, r.rssi, pages::monitorNow());
+            break;
+        case pages::PollResult::Kind::Empty:
+            tags_.addEmpty();
+            break;
+        default:
+            tags_.addError();
+    }
+}
+
+void TagMonitorWindow::onBlock(const QByteArray& block) {
+    if (!running_ || !active_)
+        return;
+    const link::Bytes bytes(block.begin(), block.end());
+    const pages::MonitorTime now = pages::monitorNow();
+    for (const link::Bytes& line :
+         splitter_.feed(bytes, static_cast<std::size_t>(block.size()) >= link::kSerialBlockBytes))
+        lines_.add(line, framing_.prefix, framing_.suffix, now);
+}
+
+void TagMonitorWindow::refresh() {
+    tagRows_.setNow(pages::monitorNow());
+    model_.refresh();
+    const QString ran = clockText(runTime());
+    if (active_) {
+        stats_->setText(QString("行：%1   不同：%2   运行：%3")
+                            .arg(lines_.lines())
+                            .arg(lines_.rows().size())
+                            .arg(ran));
+        return;
+    }
+    const auto& c = tags_.counts();
+    stats_->setText(QString("每秒读取：%1   标签：%2   空轮次：%3   错误：%4   运行：%5")
+                        .arg(pages::readsPerSecond(c.reads, runTime()), 0, 'f', 1)
+                        .arg(tags_.rows().size())
+                        .arg(c.emptyRounds)
+                        .arg(c.errors)
+                        .arg(ran));
+}
+
+bool TagMonitorWindow::exportTo(const QString& path) {
+    const std::string csv =
+        active_ ? pages::activeCsv(lines_.rows()) : pages::monitorCsv(tags_.rows());
+    const auto saved = saveWhole(path, csv);
+    if (!saved)
+        links_.showError(QString::fromStdString(saved.error()));
+    return saved.ok();
+}
+
+void TagMonitorWindow::exportWithDialog() {
+    const QString path = QFileDialog::getSaveFileName(this, "导出CSV", "tags.csv", "CSV (*.csv)");
+    if (!path.isEmpty())
+        exportTo(path);
+}
+
+void TagMonitorWindow::closeEvent(QCloseEvent* event) {
+    stop();
+    event->accept();
+}
+
+}  // namespace orvanta::app

@@ -1,0 +1,138 @@
+// Tag monitor figures on the offscreen platform: polling through the command runner on the
+// virtual reader with 2 ms latency against the link's own round-trip rate, and the table with
+// 10,000 distinct tags taking 500 answers a second (longest GUI stall, memory growth).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
+
+#include <fstream>
+#include <string>
+
+#include "app/monitor/monitor_poller.h"
+#include "app/monitor/monitor_rows.h"
+#include "app/monitor/monitor_table_model.h"
+#include "sim/make_virtual_reader.h"
+
+namespace orvanta::app {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::unique_ptr<sim::SimReader> field2ms() {
+    return std::move(sim::virtualReaderFor("sim:field:tags=20,latency=2").value());
+}
+
+// The link alone: one inventory after another straight on the reader.
+void MonitorLinkRoundTrips(benchmark::State& state) {
+    auto reader = field2ms();
+    const auto poll = pages::prepareMonitorPoll(pages::PollPath::Reader, "00").value();
+    pages::Context ctx{*reader};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pages::pollOnce(ctx, poll));
+    state.counters["polls_per_s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(MonitorLinkRoundTrips)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The monitor's poller: each poll queued through the runner once the last is back, its result
+// handed to the GUI thread's event loop.
+void MonitorPollsThroughRunner(benchmark::State& state) {
+    link::CommandRunner runner(field2ms());
+    MonitorPoller poller(runner);
+    QEventLoop loop;
+    int want = 0;
+    int got = 0;
+    QObject::connect(&poller, &MonitorPoller::polled, &loop, [&](const pages::PollResult&) {
+        if (++got == want)
+            loop.quit();
+    });
+    const auto poll = pages::prepareMonitorPoll(pages::PollPath::Reader, "00").value();
+    std::int64_t polls = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        QElapsedTimer took;
+        took.start();
+        got = 0;
+        want = 500;
+        poller.start(poll, 0);
+        loop.exec();
+        poller.stop();
+        while (poller.inFlight())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        polls += got;
+        seconds += took.nsecsElapsed() / 1e9;
+    }
+    state.counters["polls_per_s"] = benchmark::Counter(double(polls), benchmark::Counter::kIsRate);
+    // What one poll takes beyond the 2 ms the link holds it, in microseconds (the simulated
+    // module's own work included; MonitorLinkRoundTrips gives that part alone).
+    state.counters["beyond_link_us_per_poll"] = (seconds / double(polls) - 0.002) * 1e6;
+}
+BENCHMARK(MonitorPollsThroughRunner)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+
+long residentKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+// 10,000 tags in the table, sorted by count, shown; answers come at 500 a second and the table
+// refreshes every 33 ms (17 answers a batch). Each batch's refresh plus repaint is one GUI stall.
+void MonitorTable10kTags(benchmark::State& state) {
+    pages::TagTally tally;
+    for (int i = 0; i < 10000; ++i)
+        tally.addTag("E28068940000" + std::to_string(100000000 + i), -40 - i % 35, 1000ms);
+    TagRows rows(tally);
+    MonitorTableModel model;
+    model.setRows(&rows);
+    QTableView view;
+    view.setModel(&model);
+    view.setSortingEnabled(true);
+    view.sortByColumn(TagRows::kCount, Qt::DescendingOrder);
+    view.resize(860, 480);
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view))
+        state.SkipWithError("the table was not exposed");
+    double longestMs = 0;
+    std::uint64_t answers = 0;
+    const long rssBefore = residentKb();
+    std::uint32_t seed = 1;
+    for (auto _ : state) {
+        for (int a = 0; a < 17; ++a) {
+            seed = seed * 1103515245u + 12345u;
+            const int tag = static_cast<int>((seed >> 8) % 10000);
+            tally.addTag("E28068940000" + std::to_string(100000000 + tag), -50,
+                         std::chrono::milliseconds(1000 + answers++));
+        }
+        QElapsedTimer stall;
+        stall.start();
+        rows.setNow(std::chrono::milliseconds(1000 + answers));
+        model.refresh();
+        view.viewport()->repaint();
+        QCoreApplication::processEvents();
+        longestMs = std::max(longestMs, stall.nsecsElapsed() / 1e6);
+    }
+    state.counters["longest_stall_ms"] = longestMs;
+    state.counters["answers"] = double(answers);
+    state.counters["rss_growth_kb"] = double(residentKb() - rssBefore);
+}
+BENCHMARK(MonitorTable10kTags)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+
+}  // namespace
+}  // namespace orvanta::app
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

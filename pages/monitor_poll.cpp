@@ -1,0 +1,99 @@
+// The tag monitor's poll: one inventory and its verdict.
+#include "pages/monitor_poll.h"
+
+#include "link/codec/hex_text.h"
+#include "link/codec/module_frame.h"
+#include "pages/uhf_epc.h"
+
+namespace orvanta::pages {
+namespace {
+
+using Kind = PollResult::Kind;
+
+PollResult fromReply(const link::InventoryReply& reply) {
+    PollResult r;
+    switch (reply.kind) {
+        case link::InventoryReply::Kind::Nothing:
+            r.kind = Kind::NoAnswer;
+            break;
+        case link::InventoryReply::Kind::NoTag:
+            r.kind = Kind::Empty;
+            break;
+        case link::InventoryReply::Kind::Tag:
+            r.kind = Kind::Tag;
+            r.epc = reply.epc;
+            r.rssi = reply.rssi;
+            break;
+        case link::InventoryReply::Kind::Damaged:
+        case link::InventoryReply::Kind::Other:
+            r.kind = Kind::Damaged;
+            break;
+    }
+    return r;
+}
+
+constexpr const char* kKindNames[] = {"tag", "empty", "damaged", "none"};
+
+}  // namespace
+
+link::Result<MonitorPoll> prepareMonitorPoll(PollPath path, const std::string& address) {
+    MonitorPoll poll;
+    poll.path = path;
+    poll.wait = kModuleWait;
+    if (path == PollPath::Serial) {
+        poll.frame = link::pairsToBytes(kInventoryFrameText);
+        return poll;
+    }
+    auto frame = link::passThroughFrame(address, kInventoryFrameText);
+    if (!frame)
+        return link::Error{frame.error()};
+    poll.frame = std::move(frame->bytes);
+    return poll;
+}
+
+PollResult pollOnce(Context& ctx, const MonitorPoll& poll) {
+    if (poll.path == PollPath::Serial) {
+        if (ctx.serial == nullptr)
+            return {};
+        const auto block = ctx.serial->request(poll.frame, poll.wait);
+        if (!block)
+            return {};
+        return fromReply(
+            link::inventoryReply(true, link::wholeModuleAnswer(link::bytesToHexText(*block))));
+    }
+    const link::Transfer t = ctx.reader.exchange(poll.frame, poll.wait);
+    if (t.status != link::Transfer::Status::Answered || t.answer.empty())
+        return {};
+    return fromReply(link::inventoryReply(true, link::moduleAnswerIn(link::Answer(t.answer))));
+}
+
+link::Outcome pollOutcome(const PollResult& result) {
+    link::Outcome o;
+    o.verdict = result.kind == Kind::Tag        ? link::Verdict::Success
+                : result.kind == Kind::NoAnswer ? link::Verdict::NoAnswer
+                                                : link::Verdict::Failure;
+    o.values.emplace_back("result", kKindNames[static_cast<int>(result.kind)]);
+    if (result.kind == Kind::Tag) {
+        o.values.emplace_back("epc", result.epc);
+        o.values.emplace_back("rssi", std::to_string(result.rssi));
+    }
+    return o;
+}
+
+PollResult pollFromOutcome(const link::Outcome& outcome) {
+    PollResult r;
+    for (const auto& [name, value] : outcome.values) {
+        if (name == "result") {
+            for (int k = 0; k < 4; ++k)
+                if (value == kKindNames[k])
+                    r.kind = static_cast<Kind>(k);
+        } else if (name == "epc") {
+            r.epc = value;
+        } else if (name == "rssi") {
+            r.rssi = std::stoi(value);
+        }
+    }
+    return r;
+}
+
+}  // namespace orvanta::pages

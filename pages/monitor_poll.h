@@ -1,0 +1,46 @@
+// One poll of the tag monitor: the single inventory (module command 22), through the reader behind
+// 0xCE or bare on the serial port, and what its answer says.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "link/codec/outcome.h"
+#include "link/codec/reader_frame.h"
+#include "link/codec/result.h"
+#include "pages/context.h"
+
+namespace orvanta::pages {
+
+struct PollResult {
+    enum class Kind {
+        Tag,       // a tag answered: epc and rssi hold it
+        Empty,     // the module said no tag is in the field
+        Damaged,   // bytes came back that are no inventory answer
+        NoAnswer,  // nothing came back within the wait
+    };
+    Kind kind = Kind::NoAnswer;
+    std::string epc;
+    int rssi = 0;  // dBm
+};
+
+enum class PollPath { Reader, Serial };
+
+// The inventory frame for `path`, built once when the monitor starts; a bad address is refused.
+struct MonitorPoll {
+    PollPath path = PollPath::Reader;
+    link::Bytes frame;
+    std::chrono::milliseconds wait{500};
+};
+link::Result<MonitorPoll> prepareMonitorPoll(PollPath path, const std::string& address);
+
+// Sends the inventory and judges its answer. Writes nothing to the log: the monitor's table is
+// its output. Over the serial port, a closed port is no answer.
+PollResult pollOnce(Context& ctx, const MonitorPoll& poll);
+
+// The same as a command outcome, for the command runner: values result (tag, empty, damaged,
+// none), epc and rssi; and back.
+link::Outcome pollOutcome(const PollResult& result);
+PollResult pollFromOutcome(const link::Outcome& outcome);
+
+}  // namespace orvanta::pages

@@ -1,0 +1,140 @@
+// The tag monitor window on the virtual reader: polling a field of tags while commands still run,
+// tags leaving the field, sorting, export, and the reader's own output over the serial port.
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/monitor/tag_monitor_window.h"
+#include "app/page_control.h"
+#include "sim/make_virtual_reader.h"
+#include "sim/module_pty.h"
+#include "window_fixture.h"
+
+namespace orvanta::app::test {
+namespace {
+
+class TagMonitorTest : public WindowTest {
+protected:
+    void useField(const std::string& address) {
+        auto reader = sim::virtualReaderFor(address);
+        ASSERT_TRUE(reader.ok()) << reader.error();
+        core_ = (*reader)->shared();
+        window->setReader(std::move(*reader));
+    }
+    TagMonitorWindow& monitor() {
+        window->pageControl().setCurrentIndex(MainWindow::kTabSheet8);
+        find<QPushButton>("MonitorButton")->click();
+        EXPECT_NE(window->tagMonitor(), nullptr);
+        EXPECT_TRUE(window->tagMonitor()->isVisible());
+        return *window->tagMonitor();
+    }
+    QString cell(TagMonitorWindow& m, int row, int column) {
+        return m.model().data(m.model().index(row, column)).toString();
+    }
+    std::shared_ptr<sim::VirtualReader> core_;
+};
+
+TEST_F(TagMonitorTest, ShowsEveryTagAndOneTakenAwayLeavesTheField) {
+    useField("sim:field:tags=6,seed=5");
+    TagMonitorWindow& m = monitor();
+    m.findChild<QLineEdit*>("MonitorTimeout")->setText("400");
+    m.findChild<QPushButton*>("MonitorStart")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(m.model().rowCount(), 6, 5000);
+    int gs1 = 0;
+    for (int row = 0; row < 6; ++row) {
+        EXPECT_EQ(cell(m, row, TagRows::kEpc).size(), 24);
+        EXPECT_LT(cell(m, row, TagRows::kRssiLast).toInt(), 0);
+        // The even tags carry SGTIN-96 EPCs: their GS1 reading shows.
+        const bool sgtin = cell(m, row, TagRows::kEpc).startsWith("30");
+        EXPECT_EQ(cell(m, row, TagRows::kGs1).startsWith("urn:epc:id:sgtin:0614141.812345."),
+                  sgtin);
+        gs1 += sgtin;
+    }
+    EXPECT_EQ(gs1, 3);
+
+    // A command clicked while the monitor polls gets its own answer, whole.
+    const QStringList read = click("Button65", 1);
+    ASSERT_FALSE(read.isEmpty());
+    EXPECT_TRUE(read.front().startsWith("the epc is: ") ||
+                read.front().startsWith("The card is not exist"))
+        << read.front().toStdString();
+
+    const sim::TagId gone = core_->with([](sim::ReaderState& s) { return s.module.tagIds()[2]; });
+    const QString goneEpc = QString::fromStdString(link::bytesToHexText(core_->tag(gone)->epc()));
+    core_->removeTag(gone);
+    const auto inField = [&](const QString& epc) {
+        for (int row = 0; row < m.model().rowCount(); ++row)
+            if (cell(m, row, TagRows::kEpc) == epc)
+                return cell(m, row, TagRows::kInField);
+        return QString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(inField(goneEpc), QString("离开"), 3000);
+    EXPECT_EQ(inField(cell(m, 0, TagRows::kEpc) == goneEpc ? cell(m, 1, TagRows::kEpc)
+                                                           : cell(m, 0, TagRows::kEpc)),
+              "在场");
+
+    m.findChild<QPushButton*>("MonitorStop")->click();
+    EXPECT_FALSE(m.running());
+    m.model().sort(TagRows::kCount, Qt::DescendingOrder);
+    EXPECT_GE(cell(m, 0, TagRows::kCount).toInt(), cell(m, 5, TagRows::kCount).toInt());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tags.csv");
+    ASSERT_TRUE(m.exportTo(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    EXPECT_EQ(lines.front(), "epc,gs1_uri,count,rssi_last,rssi_best,first_seen,last_seen\r");
+    EXPECT_EQ(lines.size(), 8);  // header, six rows, nothing after the last line end
+    m.findChild<QPushButton*>("MonitorClear")->click();
+    EXPECT_EQ(m.model().rowCount(), 0);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(TagMonitorTest, ActiveOutputRowsWithPrefixAndSuffixApart) {
+    useField("sim:field:tags=3,seed=2");
+    auto pty = sim::ModulePty::open(core_);
+    ASSERT_TRUE(pty) << pty.error();
+    core_->with([](sim::ReaderState& s) {
+        s.settings.readMode = sim::ReadMode::ActiveMulti;
+        s.settings.uhf.scanInterval = 3;
+        s.settings.uhf.repeatFilter = 0;
+        s.settings.prefix = {0x30, 0x31, 0x32, 0x33};
+        s.settings.suffix = {0x31, 0x32, 0x33, 0x34};
+    });
+    window->serialPort().setPortName(QString::fromStdString((*pty)->path()));
+    ASSERT_TRUE(window->serialPort().open().ok());
+    TagMonitorWindow& m = monitor();
+    m.findChild<QComboBox*>("MonitorSource")->setCurrentIndex(TagMonitorWindow::kActiveSerial);
+    m.start();
+    QTRY_COMPARE_WITH_TIMEOUT(m.model().rowCount(), 3, 5000);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(cell(m, row, 0), "30 31 32 33");
+        EXPECT_EQ(cell(m, row, 1).size(), 10) << cell(m, row, 1).toStdString();  // format 0F
+        EXPECT_EQ(cell(m, row, 2), "31 32 33 34");
+    }
+    m.stop();
+    window->serialPort().close();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(TagMonitorTest, RefusesToStartWithoutItsPortOrWithATypo) {
+    TagMonitorWindow& m = monitor();
+    m.findChild<QComboBox*>("MonitorSource")->setCurrentIndex(TagMonitorWindow::kPollSerial);
+    m.start();
+    EXPECT_FALSE(m.running());
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.front().startsWith("串口没有打开"));
+    m.findChild<QComboBox*>("MonitorSource")->setCurrentIndex(TagMonitorWindow::kPollReader);
+    m.findChild<QLineEdit*>("MonitorPeriod")->setText("abc");
+    m.start();
+    EXPECT_FALSE(m.running());
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors.back().contains("abc"));
+}
+
+}  // namespace
+}  // namespace orvanta::app::test

@@ -1,0 +1,81 @@
+// orvanta-cli monitor: the polled table from the virtual field, the reader's own output over the
+// serial port, and the refusals.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/cli/cli_run.h"
+
+namespace orvanta::cli::test {
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(MonitorVerb, PollsTheFieldAndPrintsTheTableAndCsv) {
+    const std::string csv = testing::TempDir() + "monitor_verb_test.csv";
+    const CliRun run =
+        runCli({"--reader", "sim:field:tags=5,seed=4", "monitor", "--seconds", "1", "--csv", csv});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto lines = linesOf(run.out);
+    // Five newcomers (time, EPC, RSSI), the header, five rows.
+    ASSERT_EQ(lines.size(), 11u) << run.out;
+    EXPECT_EQ(lines[5], "epc\tgs1_uri\tcount\trssi_last\trssi_best\tfirst_seen\tlast_seen");
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), '\t'), 2) << lines[i];
+        EXPECT_EQ(std::count(lines[6 + i].begin(), lines[6 + i].end(), '\t'), 6) << lines[6 + i];
+    }
+    EXPECT_NE(run.err.find("tags: 5"), std::string::npos) << run.err;
+    std::ifstream file(csv);
+    std::stringstream written;
+    written << file.rdbuf();
+    const auto rows = linesOf(written.str());
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[0], "epc,gs1_uri,count,rssi_last,rssi_best,first_seen,last_seen\r");
+
+    const CliRun json =
+        runCli({"--json", "--reader", "sim:field:tags=2", "monitor", "--seconds", "1"});
+    EXPECT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out.rfind("{\"verb\":\"monitor\",\"verdict\":\"success\"", 0), 0u) << json.out;
+    EXPECT_EQ(linesOf(json.out).size(), 1u);
+}
+
+TEST(MonitorVerb, ActiveOutputOfTheModulePty) {
+    const SimProcess sim({"--pty", "--field", "tags=3,seed=6"});
+    ASSERT_FALSE(sim.pty().empty());
+    const CliRun mode = runCli({"--serial", sim.pty(), "serial-read-mode", "--mode", "multi"});
+    ASSERT_EQ(mode.status, 0) << mode.out << mode.err;
+    const CliRun run = runCli({"monitor", "--serial", sim.pty(), "--seconds", "3"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto lines = linesOf(run.out);
+    // Three numbers first seen, the header, three rows: ten decimal digits each (format 0F).
+    ASSERT_EQ(lines.size(), 7u) << run.out;
+    EXPECT_EQ(lines[3], "prefix\tnumber\tsuffix\tcount\tfirst_seen\tlast_seen");
+    for (std::size_t i = 4; i < 7; ++i)
+        EXPECT_EQ(lines[i].find("\t"), 0u) << lines[i];  // the reader sets no prefix
+    EXPECT_NE(lines[0].find('\t'), std::string::npos);
+    EXPECT_EQ(lines[0].substr(lines[0].find('\t') + 1).size(), 10u) << lines[0];
+}
+
+TEST(MonitorVerb, RefusesWithoutASourceOrWithBadInputs) {
+    const CliRun none = runCli({"monitor", "--seconds", "1"});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_NE(none.err.find("--reader"), std::string::npos) << none.err;
+    const CliRun bad = runCli({"--reader", "sim:field", "monitor", "--seconds", "x"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--seconds"), std::string::npos) << bad.err;
+    const CliRun unknown = runCli({"--reader", "sim:field", "monitor", "--colour", "red"});
+    EXPECT_EQ(unknown.status, 2);
+    const CliRun help = runCli({"help", "monitor"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--csv FILE"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvanta::cli::test
