@@ -102,7 +102,7 @@ void TagMonitorWindow::start() {
     }
     const Source source = static_cast<Source>(source_->currentIndex());
     if (source != kPollReader && !links_.serial.isOpen()) {
-        links_.showError(QString(pages::kPortClosedText).trimmed());
+        links_.showError(QString::fromStdString(pages::portClosedText()).trimmed());
         return;
     }
     const bool active = source == kActiveSerial;
