@@ -170,11 +170,11 @@ link::Result<std::vector<RangeSpec>> Ledger::ranges() {
         return link::Error{rows.error()};
     std::vector<RangeSpec> all;
     for (const Row& r : *rows) {
-        auto spec = loadRange(r[0].value_or(""), false);
-        if (!spec)
-            return link::Error{spec.error()};
-        if (*spec)
-            all.push_back(**spec);
+        auto range = loadRange(r[0].value_or(""), false);
+        if (!range)
+            return link::Error{range.error()};
+        if (*range)
+            all.push_back(**range);
     }
     return all;
 }

@@ -86,6 +86,16 @@ Language languageFromEnvironment(EnvLookup lookup) {
     return Language::Chinese;
 }
 
+bool hasChinese(std::string_view s) {
+    for (std::size_t i = 0; i + 2 < s.size(); ++i) {
+        const auto b0 = static_cast<unsigned char>(s[i]);
+        const auto b1 = static_cast<unsigned char>(s[i + 1]);
+        if ((b0 >= 0xE3 && b0 <= 0xE9) || (b0 == 0xEF && b1 >= 0xBC && b1 <= 0xBF))
+            return true;
+    }
+    return false;
+}
+
 std::vector<Entry> allTexts() {
     std::vector<Entry> all;
     for (const auto table : tables())

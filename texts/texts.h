@@ -44,6 +44,10 @@ std::optional<Language> parseLanguage(std::string_view name);
 using EnvLookup = const char* (*)(const char*);
 Language languageFromEnvironment(EnvLookup lookup = nullptr);
 
+// Whether `s` holds a CJK ideograph or full-width punctuation (UTF-8, U+3000..U+9FFF,
+// U+FF00..U+FFEF): what an English text must not.
+bool hasChinese(std::string_view s);
+
 // Every row of the catalogue, for tests and the manual page.
 std::vector<Entry> allTexts();
 

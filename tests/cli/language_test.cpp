@@ -9,17 +9,6 @@
 namespace orvanta::cli::test {
 namespace {
 
-// A CJK ideograph or full-width punctuation in UTF-8 (U+3000..U+9FFF, U+FF00..U+FFEF).
-bool hasChinese(const std::string& s) {
-    for (std::size_t i = 0; i + 2 < s.size(); ++i) {
-        const auto b0 = static_cast<unsigned char>(s[i]);
-        const auto b1 = static_cast<unsigned char>(s[i + 1]);
-        if ((b0 >= 0xE3 && b0 <= 0xE9) || (b0 == 0xEF && b1 >= 0xBC && b1 <= 0xBF))
-            return true;
-    }
-    return false;
-}
-
 // What a verb needs beside its defaults to end by itself.
 std::vector<std::string> extraArgs(const std::string& verb) {
     if (verb == "issue")
@@ -39,7 +28,7 @@ TEST(Language, EveryVerbSpeaksEnglishOnRequestOnEitherReaderOrNone) {
                 args.push_back(a);
             const CliRun run = runCli(
                 args, "", {"HOME=" + home, "XDG_DATA_HOME=" + home, "XDG_CONFIG_HOME=" + home});
-            EXPECT_FALSE(hasChinese(run.out + run.err))
+            EXPECT_FALSE(text::hasChinese(run.out + run.err))
                 << "--reader " << reader << " " << c.verb << ":\n"
                 << run.out << run.err;
         }
@@ -47,7 +36,7 @@ TEST(Language, EveryVerbSpeaksEnglishOnRequestOnEitherReaderOrNone) {
     for (const auto& c : pages::catalogue())
         EXPECT_FALSE(text::textIn(text::Language::English, c.group).empty()) << c.verb;
     const CliRun help = runCli({"--lang", "en", "help"});
-    EXPECT_FALSE(hasChinese(help.out)) << help.out;
+    EXPECT_FALSE(text::hasChinese(help.out)) << help.out;
 }
 
 TEST(Language, TheLocaleChoosesAndTheOptionOverrides) {

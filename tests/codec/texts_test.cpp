@@ -13,17 +13,6 @@
 namespace orvanta::text {
 namespace {
 
-// A CJK ideograph or full-width punctuation in UTF-8 (U+3000..U+9FFF, U+FF00..U+FFEF).
-bool hasChinese(std::string_view s) {
-    for (std::size_t i = 0; i + 2 < s.size(); ++i) {
-        const auto b0 = static_cast<unsigned char>(s[i]);
-        const auto b1 = static_cast<unsigned char>(s[i + 1]);
-        if ((b0 >= 0xE3 && b0 <= 0xE9) || (b0 == 0xEF && b1 >= 0xBC && b1 <= 0xBF))
-            return true;
-    }
-    return false;
-}
-
 TEST(TextsTest, EveryRowHasBothLanguagesAndAUniqueId) {
     std::set<std::string_view> ids;
     for (const Entry& e : allTexts()) {
