@@ -1,4 +1,4 @@
-// Command-line options, parsed by hand: four options need no parser library.
+// Command-line options, parsed by hand: a few options need no parser library.
 #include "app/command_line.h"
 
 #include "link/transport/open_reader.h"
@@ -47,6 +47,13 @@ link::Result<CommandLine> parseCommandLine(const std::vector<std::string>& args)
             if (n.size() != 1 || n[0] < '1' || n[0] > '6')
                 return link::Error{"--style takes a number from 1 to 6, not '" + n + "'"};
             line.style = n[0] - '0';
+        } else if (named(arg, "--lang")) {
+            auto value = optionValue(args, i, "--lang");
+            if (!value)
+                return link::Error{value.error()};
+            line.language = text::parseLanguage(*value);
+            if (!line.language)
+                return link::Error{"--lang takes zh or en, not '" + *value + "'"};
         } else {
             line.others.push_back(arg);
         }
@@ -56,7 +63,8 @@ link::Result<CommandLine> parseCommandLine(const std::vector<std::string>& args)
 
 std::string usageText() {
     std::string text =
-        "Usage: orvanta [--reader R] [--all-pages] [--style N] [--help] [--version]\n"
+        "Usage: orvanta [--reader R] [--all-pages] [--style N] [--lang zh|en]\n"
+        "               [--help] [--version]\n"
         "\n"
         "Configures and tests RFID card readers.\n"
         "\n"
@@ -71,6 +79,8 @@ std::string usageText() {
     return text +
            "  --all-pages            also show the 13.56 MHz card and system command pages\n"
            "  --style N              start with style N (1 to 6) of the menu \"风格选择\"\n"
+           "  --lang zh|en           the window's language: Chinese or English (otherwise the\n"
+           "                         choice of the menu \"语言\", otherwise the locale)\n"
            "  --help                 this text\n"
            "  --version              the version\n";
 }

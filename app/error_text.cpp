@@ -1,7 +1,10 @@
-// The link's error messages in the window's language: patterns with their Chinese texts.
+// The link's error messages in the window's language: patterns with their Chinese texts (the
+// messages themselves are English).
 #include "app/error_text.h"
 
 #include <QRegularExpression>
+
+#include "texts/texts.h"
 
 namespace orvanta::app {
 
@@ -112,7 +115,9 @@ QString lineInChinese(const QString& text) {
 
 }  // namespace
 
-QString inChinese(const std::string& message) {
+QString inWindowLanguage(const std::string& message) {
+    if (text::language() == text::Language::English)
+        return QString::fromStdString(message);
     // A message may carry what to do on the lines after the reason: each is its own text.
     QStringList lines = QString::fromStdString(message).split('\n');
     for (QString& line : lines)

@@ -11,29 +11,33 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "app/ui_text.h"
+
 namespace orvanta::app {
 
 namespace {
 
+// Captions, titles and list items come in the commands' (Chinese) words and are shown in the
+// window's language; edit contents are data and stay as they are.
 bool setText(QWidget* w, const QString& text) {
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         if (edit->text() != text)  // a pass that finds the same card repaints nothing
             edit->setText(text);
     } else if (auto* button = qobject_cast<QAbstractButton*>(w))
-        button->setText(text);
+        button->setText(Ui::tr(text.toUtf8()));
     else if (auto* label = qobject_cast<QLabel*>(w))
-        label->setText(text);
+        label->setText(Ui::tr(text.toUtf8()));
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
         plain->setPlainText(text);
     else if (auto* rich = qobject_cast<QTextEdit*>(w))
         rich->setPlainText(text);
     else if (auto* group = qobject_cast<QGroupBox*>(w))
-        group->setTitle(text);
+        group->setTitle(Ui::tr(text.toUtf8()));
     else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         if (combo->isEditable())
             combo->setEditText(text);
         else
-            combo->setCurrentIndex(combo->findText(text));
+            combo->setCurrentIndex(combo->findText(Ui::tr(text.toUtf8())));
     } else {
         return false;
     }

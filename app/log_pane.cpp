@@ -17,6 +17,7 @@
 
 #include "app/rtf_writer.h"
 #include "app/save_file.h"
+#include "app/ui_text.h"
 
 namespace orvanta::app {
 
@@ -77,15 +78,15 @@ LogPane::LogPane(QWidget* parent)
         a->setObjectName(name);
         connect(a, &QAction::triggered, this, slot);
     };
-    add("MenuItem1", "清空", &LogPane::clearAll);
-    add("MenuItem2", "保存", &LogPane::saveWithDialog);
+    add("MenuItem1", Ui::tr("清空"), &LogPane::clearAll);
+    add("MenuItem2", Ui::tr("保存"), &LogPane::saveWithDialog);
     popup_->addSeparator();
-    add("N15", "撤消", &QPlainTextEdit::undo);
-    add("N20", "全选", &QPlainTextEdit::selectAll);
+    add("N15", Ui::tr("撤消"), &QPlainTextEdit::undo);
+    add("N20", Ui::tr("全选"), &QPlainTextEdit::selectAll);
     popup_->addSeparator();
-    add("N17", "剪切", &QPlainTextEdit::cut);
-    add("N18", "复制", &QPlainTextEdit::copy);
-    add("N19", "粘贴...", &QPlainTextEdit::paste);
+    add("N17", Ui::tr("剪切"), &QPlainTextEdit::cut);
+    add("N18", Ui::tr("复制"), &QPlainTextEdit::copy);
+    add("N19", Ui::tr("粘贴..."), &QPlainTextEdit::paste);
     // The items that would edit the record stay in their places, greyed.
     for (const char* editing : {"N15", "N17", "N19"})
         popup_->findChild<QAction*>(editing)->setEnabled(false);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/language.h"
 #include "app/main_window.h"
 #include "app/system_readers.h"
 #include "app/window_frame.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    useLanguage(startLanguage(line->language));
     SystemReaders readers;
     WindowOptions options;
     options.allPages = line->allPages;

@@ -1,14 +1,16 @@
-// The main menu `MainMenu1`: "系统" (with the issuing ledger's dialog), "风格选择", the reader
-// menu, "关于".
+// The main menu `MainMenu1`: "系统" (with the issuing ledger's dialog), "风格选择", "语言", the
+// reader menu, "关于".
 #include <QActionGroup>
 #include <QInputDialog>
 #include <QMenuBar>
 
+#include "app/language.h"
 #include "app/ledger_dialog.h"
 #include "app/main_window.h"
 #include "app/pages/issuing_controller.h"
 #include "app/reader_source.h"
 #include "app/styles.h"
+#include "app/ui_text.h"
 #include "link/transport/open_reader.h"
 
 namespace orvanta::app {
@@ -27,41 +29,44 @@ void MainWindow::buildMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName("MainMenu1");
 
-    QMenu* system = bar->addMenu("系统");
+    QMenu* system = bar->addMenu(Ui::tr("系统"));
     system->setObjectName("N1");
     // Showing the hidden pages is not a look: it sits with the program's own items.
-    allPagesAction_ = addItem(system, "AllPages", "显示高频卡和系统命令页面");
+    allPagesAction_ = addItem(system, "AllPages", Ui::tr("显示高频卡和系统命令页面"));
     allPagesAction_->setCheckable(true);
     allPagesAction_->setChecked(options_.allPages);
     connect(allPagesAction_, &QAction::toggled, this, &MainWindow::setAllPagesVisible);
     // Where tag issuing takes its numbers from.
-    connect(addItem(system, "LedgerMenu", "发卡账本..."), &QAction::triggered, this, [this] {
-        auto* issuing = findChild<IssuingController*>();
-        if (!issuing)
-            return;
-        if (const auto chosen = LedgerDialog::ask(issuing->ledgerChoice(), this))
-            issuing->setLedgerChoice(*chosen);
-    });
-    connect(addItem(system, "TagMonitorItem", "标签监视"), &QAction::triggered, this,
+    connect(addItem(system, "LedgerMenu", Ui::tr("发卡账本...")), &QAction::triggered, this,
+            [this] {
+                auto* issuing = findChild<IssuingController*>();
+                if (!issuing)
+                    return;
+                if (const auto chosen = LedgerDialog::ask(issuing->ledgerChoice(), this))
+                    issuing->setLedgerChoice(*chosen);
+            });
+    connect(addItem(system, "TagMonitorItem", Ui::tr("标签监视")), &QAction::triggered, this,
             &MainWindow::showTagMonitor);
     system->addSeparator();
-    connect(addItem(system, "N4", "退出"), &QAction::triggered, this, &QWidget::close);
+    connect(addItem(system, "N4", Ui::tr("退出")), &QAction::triggered, this, &QWidget::close);
 
-    QMenu* styles = bar->addMenu("风格选择");
+    QMenu* styles = bar->addMenu(Ui::tr("风格选择"));
     styles->setObjectName("N2");
     // The look in use carries the check mark (none for the look the window opens with).
     const char* styleItems[] = {"N11", "N12", "N13", "N14", "N51", "N61"};
     auto* looks = new QActionGroup(styles);
     for (int i = 0; i < 6; ++i) {
-        QAction* item = addItem(styles, styleItems[i], QString("风格%1").arg(i + 1));
+        QAction* item = addItem(styles, styleItems[i], Ui::tr("风格%1").arg(i + 1));
         item->setCheckable(true);
         item->setChecked(storedStyleNames().at(i) == appliedStyleName());
         looks->addAction(item);
         connect(item, &QAction::triggered, this, [i] { applyStoredStyle(i); });
     }
 
+    addLanguageMenu(*bar);
+
     if (readers_ != nullptr) {
-        QMenu* readers = bar->addMenu("读卡器");
+        QMenu* readers = bar->addMenu(Ui::tr("读卡器"));
         readers->setObjectName("ReaderMenu");
         // Rebuilt each time it opens, so it lists the HID devices present then; the live reader
         // carries the check mark.
@@ -81,21 +86,21 @@ void MainWindow::buildMenus() {
                           QString::fromStdString(device.address));
             }
             if (readers->isEmpty())
-                readers->addAction("（没有找到USB HID设备）")->setEnabled(false);
+                readers->addAction(Ui::tr("（没有找到USB HID设备）"))->setEnabled(false);
             readers->addSeparator();
             // The virtual reader of either family; the tag stream is the UHF one.
-            addChoice(addItem(readers, "ReaderSim", "虚拟读卡器（UHF 915MHz）"), "sim");
-            addChoice(addItem(readers, "ReaderSimHf", "虚拟读卡器（13.56MHz）"), "sim:hf");
-            QAction* tcp = addItem(readers, "ReaderTcp", "网络读卡器（TCP）...");
+            addChoice(addItem(readers, "ReaderSim", Ui::tr("虚拟读卡器（UHF 915MHz）")), "sim");
+            addChoice(addItem(readers, "ReaderSimHf", Ui::tr("虚拟读卡器（13.56MHz）")), "sim:hf");
+            QAction* tcp = addItem(readers, "ReaderTcp", Ui::tr("网络读卡器（TCP）..."));
             tcp->setCheckable(true);
             tcp->setChecked(liveAddress_.startsWith("tcp:"));
             if (tcp->isChecked())
-                tcp->setText("网络读卡器（" + liveAddress_.mid(4) + "）...");
+                tcp->setText(Ui::tr("网络读卡器（%1）...").arg(liveAddress_.mid(4)));
             connect(tcp, &QAction::triggered, this, [this, tcp] {
                 tcp->setChecked(liveAddress_.startsWith("tcp:"));
                 bool ok = false;
                 const QString target =
-                    QInputDialog::getText(this, "网络读卡器", "地址（主机:端口）：",
+                    QInputDialog::getText(this, Ui::tr("网络读卡器"), Ui::tr("地址（主机:端口）："),
                                           QLineEdit::Normal, "127.0.0.1:", &ok);
                 if (ok && !target.trimmed().isEmpty())
                     chooseReader("tcp:" + target.trimmed());
@@ -105,13 +110,13 @@ void MainWindow::buildMenus() {
                           QString::fromStdString(served.address));
             }
             // The serial ports, for reference: they are opened on the page "串口功能".
-            QMenu* ports = readers->addMenu("串口（在“串口功能”页打开）");
+            QMenu* ports = readers->addMenu(Ui::tr("串口（在“串口功能”页打开）"));
             ports->setObjectName("ReaderSerialPorts");
             for (const std::string& line : readers_->serialPortLines())
                 ports->addAction(QString::fromStdString(line))->setEnabled(false);
             if (ports->isEmpty())
-                ports->addAction("（没有串口）")->setEnabled(false);
-            connect(addItem(readers, "ReaderNone", "断开读卡器"), &QAction::triggered, this,
+                ports->addAction(Ui::tr("（没有串口）"))->setEnabled(false);
+            connect(addItem(readers, "ReaderNone", Ui::tr("断开读卡器")), &QAction::triggered, this,
                     [this] {
                         setReader(nullptr);
                         logReaderSwitch();
@@ -121,9 +126,32 @@ void MainWindow::buildMenus() {
         connect(readers, &QMenu::aboutToShow, this, fill);
     }
 
-    QMenu* about = bar->addMenu("关于");
+    QMenu* about = bar->addMenu(Ui::tr("关于"));
     about->setObjectName("N3");
-    connect(addItem(about, "N5", "版本更新记录"), &QAction::triggered, this, &MainWindow::N5Click);
+    connect(addItem(about, "N5", Ui::tr("版本更新记录")), &QAction::triggered, this,
+            &MainWindow::N5Click);
+}
+
+void MainWindow::addLanguageMenu(QMenuBar& bar) {
+    // The whole window is built in one language: a choice is kept for the next start, and the
+    // menu says so rather than leaving half the captions in the other language.
+    QMenu* languages = bar.addMenu(Ui::tr("语言"));
+    languages->setObjectName("LanguageMenu");
+    auto* group = new QActionGroup(languages);
+    const std::pair<const char*, text::Language> choices[] = {
+        {"LanguageChinese", text::Language::Chinese}, {"LanguageEnglish", text::Language::English}};
+    const text::Language chosen = savedLanguage().value_or(text::language());
+    for (const auto& [name, language] : choices) {
+        // Each language is named in its own words, whatever the window speaks.
+        QAction* action = addItem(
+            languages, name, language == text::Language::Chinese ? QString("中文") : "English");
+        action->setCheckable(true);
+        action->setChecked(language == chosen);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [language] { saveLanguage(language); });
+    }
+    languages->addSeparator();
+    languages->addAction(Ui::tr("（下次启动时生效）"))->setEnabled(false);
 }
 
 bool MainWindow::isLive(const QString& address) const {

@@ -2,13 +2,11 @@
 #include "app/main_window.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <QVBoxLayout>
 
 #include "app/command_binding.h"
+#include "app/language.h"
 #include "app/log_pane.h"
 #include "app/memory_map_window.h"
 #include "app/monitor/tag_monitor_window.h"
@@ -25,6 +23,7 @@
 #include "app/pages/wifi_page.h"
 #include "app/status_panels.h"
 #include "app/styles.h"
+#include "app/ui_text.h"
 #include "app/version_window.h"
 #include "link/transport/open_reader.h"
 #include "sim/sim_reader.h"
@@ -41,23 +40,6 @@ constexpr QSize kLogGroupSize(307, 564);
 constexpr int kFirstHiddenPage = MainWindow::kTabSheet4;
 constexpr int kLastHiddenPage = MainWindow::kTabSheet6;
 
-// Qt's own texts (dialog buttons, the file dialog, edit menus) in Chinese, as every text of ours
-// is, whatever the system's language. Once per application.
-void loadQtChinese() {
-    static bool loaded = false;
-    if (loaded || QCoreApplication::instance() == nullptr)
-        return;
-    loaded = true;
-    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const char* name : {"qtbase_zh_CN", "qtserialport_zh_CN"}) {
-        auto* translator = new QTranslator(QCoreApplication::instance());
-        if (translator->load(name, folder))
-            QCoreApplication::installTranslator(translator);
-        else
-            delete translator;
-    }
-}
-
 }  // namespace
 
 MainWindow::MainWindow(WindowOptions options, std::unique_ptr<link::Reader> reader,
@@ -68,7 +50,9 @@ MainWindow::MainWindow(WindowOptions options, std::unique_ptr<link::Reader> read
       serial_(new link::SerialPort(this)) {
     setObjectName("TForm1");
     setWindowTitle("Orvanta V2.7");
-    loadQtChinese();
+    // A window made without the program's start (tests) speaks the process's language.
+    if (!languageInstalled())
+        useLanguage(text::language());
     if (options_.style >= 1)
         applyStoredStyle(options_.style - 1);
     else
@@ -213,7 +197,8 @@ void MainWindow::setAllPagesVisible(bool visible) {
 }
 
 void MainWindow::logReaderSwitch() {
-    log_->appendEntry("当前读卡器：" + runner_->readerDescription().toStdString() + "   " +
+    log_->appendEntry(Ui::tr("当前读卡器：").toStdString() +
+                      translated(runner_->readerDescription()).toStdString() + "   " +
                       link::formatTime(options_.clock()));
 }
 

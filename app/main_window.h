@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QList>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QSet>
 
 #include <functional>
@@ -125,6 +126,8 @@ protected:
 private:
     void buildPages();
     void buildMenus();
+    void addLanguageMenu(QMenuBar& bar);
+    void onFinished(link::JobId id, const link::Outcome& outcome);
     void showOutcomeQuietly(const link::Outcome& outcome);
     link::Job toRunnerJob(PageJob job) const;
     void clearCheckBox(const QString& name);

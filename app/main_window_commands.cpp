@@ -87,7 +87,7 @@ void MainWindow::clearLog() {
 }
 
 void MainWindow::showError(const QString& message) {
-    const QString text = inChinese(message.toStdString());
+    const QString text = inWindowLanguage(message.toStdString());
     if (errorSink_)
         errorSink_(text);
     else

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "app/ui_text.h"
 #include "app/window_frame.h"
 
 namespace orvanta::app {
@@ -27,11 +28,11 @@ constexpr int kTableLeft = 372;  // the word cell; addresses stand outside it
 constexpr int kTableRight = 580;
 constexpr int kRowHeight = 30;
 
-void drawBank(QPainter& p, int index, const char* number, const char* name) {
+void drawBank(QPainter& p, int index, const char* number, const QString& name) {
     const QRect box(kStackLeft, kStackTop + index * kBankHeight, kStackRight - kStackLeft,
                     kBankHeight);
     p.drawRect(box);
-    p.drawText(box, Qt::AlignCenter, QString("存储体 %1\n%2").arg(number, name));
+    p.drawText(box, Qt::AlignCenter, QString(Ui::tr("存储体 %1\n%2")).arg(number, name));
 }
 
 // Draws a word table whose first row starts at `top` and fans two lines to it from the bank at
@@ -57,7 +58,7 @@ int drawTable(QPainter& p, int top, int bank, std::initializer_list<Word> words)
             p.drawLine(cell.bottomLeft(), cell.bottomRight());
             p.restore();
         }
-        p.drawText(cell, Qt::AlignCenter, w.field);
+        p.drawText(cell, Qt::AlignCenter, Ui::tr(w.field));
         p.drawText(QRect(kTableLeft - 44, y, 40, kRowHeight), Qt::AlignRight | Qt::AlignVCenter,
                    w.first);
         p.drawText(QRect(kTableRight + 6, y, 44, kRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
@@ -83,24 +84,24 @@ void paintMemoryMap(QPainter& p) {
     font.setPointSize(9);
     p.setFont(font);
 
-    drawBank(p, 0, "03", "用户存储器");
-    drawBank(p, 1, "02", "TID 存储器");
-    drawBank(p, 2, "01", "EPC 存储器");
-    drawBank(p, 3, "00", "保留内存");
+    drawBank(p, 0, "03", Ui::tr("用户存储器"));
+    drawBank(p, 1, "02", Ui::tr("TID 存储器"));
+    drawBank(p, 2, "01", Ui::tr("EPC 存储器"));
+    drawBank(p, 3, "00", Ui::tr("保留内存"));
 
     drawTable(p, 40, 1, {{"TID [31:16]", "00h", "0Fh"}, {"TID [15:0]", "10h", "1Fh"}});
     drawTable(p, 160, 2,
               {{"CRC-16 [15:0]", "00h", "0Fh"}, {"PC [15:0]", "10h", "1Fh"}, {"EPC", "20h", ""}});
     drawTable(p, 320, 3,
-              {{"杀死口令 [31:16]", "00h", "0Fh"},
-               {"杀死口令 [15:0]", "10h", "1Fh"},
-               {"访问口令 [31:16]", "20h", "2Fh"},
-               {"访问口令 [15:0]", "30h", "3Fh"}});
+              {{QT_TRANSLATE_NOOP("Orvanta", "杀死口令 [31:16]"), "00h", "0Fh"},
+               {QT_TRANSLATE_NOOP("Orvanta", "杀死口令 [15:0]"), "10h", "1Fh"},
+               {QT_TRANSLATE_NOOP("Orvanta", "访问口令 [31:16]"), "20h", "2Fh"},
+               {QT_TRANSLATE_NOOP("Orvanta", "访问口令 [15:0]"), "30h", "3Fh"}});
 
     font.setPointSize(10);
     p.setFont(font);
     p.drawText(QRect(0, kMemoryMapHeight - 48, kMemoryMapWidth, 30), Qt::AlignCenter,
-               "图 6.17 逻辑内存映象");
+               Ui::tr("图 6.17 逻辑内存映象"));
 }
 
 QImage memoryMapImage() {
@@ -122,7 +123,7 @@ void MemoryMapView::paintEvent(QPaintEvent*) {
 
 MemoryMapWindow::MemoryMapWindow(QWidget* parent) : QDialog(parent) {
     setObjectName("TForm3");
-    setWindowTitle("卡片存储器结构");
+    setWindowTitle(Ui::tr("卡片存储器结构"));
     setFixedWindowFrame(*this, QSize(668, 585));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);

@@ -1,5 +1,6 @@
 // The save dialog and the whole-or-nothing file write.
 #include "app/save_file.h"
+#include "app/ui_text.h"
 
 #include <QFileDialog>
 #include <QSaveFile>
@@ -7,21 +8,21 @@
 namespace orvanta::app {
 
 QFileDialog* makeSaveDialog(QWidget* parent) {
-    auto* dialog = new QFileDialog(parent, "保存接收数据！");
+    auto* dialog = new QFileDialog(parent, Ui::tr("保存接收数据！"));
     dialog->setObjectName("SaveDialog1");
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     // Qt's own dialog: the name comes back exactly as typed, with no extension added.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setOption(QFileDialog::HideNameFilterDetails);
-    dialog->setNameFilter("文本文件(.txt) (*.txt)");
+    dialog->setNameFilter(Ui::tr("文本文件(.txt) (*.txt)"));
     return dialog;
 }
 
 link::Result<qint64> saveWhole(const QString& path, std::string_view contents) {
     QSaveFile file(path);
     const auto failure = [&path](const QString& reason) {
-        return link::Error{QString("无法保存文件 %1：%2").arg(path, reason).toStdString()};
+        return link::Error{QString(Ui::tr("无法保存文件 %1：%2")).arg(path, reason).toStdString()};
     };
     if (!file.open(QIODevice::WriteOnly))
         return failure(file.errorString());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/command_binding.h"
+#include "app/language.h"
 #include "app/main_window.h"
 #include "app/memory_map_window.h"
 #include "app/monitor/tag_monitor_window.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     int page = -1;
     std::vector<std::string> verbs;
     QString reader = "sim";
+    auto language = orvanta::text::Language::Chinese;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--all-pages")
@@ -61,6 +63,8 @@ int main(int argc, char** argv) {
             mapFile = argv[++i];
         else if (arg == "--reader" && i + 1 < argc)
             reader = argv[++i];
+        else if (arg == "--lang" && i + 1 < argc)
+            language = orvanta::text::parseLanguage(argv[++i]).value_or(language);
         else if (arg == "--run" && i + 1 < argc)
             verbs.push_back(argv[++i]);
         else if (arg == "--monitor" && i + 1 < argc)
@@ -74,6 +78,7 @@ int main(int argc, char** argv) {
     int toolkitArgs = 1;
     QApplication application(toolkitArgs, argv);
     QApplication::setApplicationName("RFID");
+    useLanguage(language);
     SystemReaders readers;
     MainWindow window(options, nullptr, &readers);
     if (maximized)

@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 
+#include "app/ui_text.h"
 #include "link/transport/open_reader.h"
 
 namespace orvanta::app {

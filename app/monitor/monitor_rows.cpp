@@ -1,6 +1,7 @@
 // Cells of the tag monitor's two tables.
 #include "app/monitor/monitor_rows.h"
 
+#include "app/ui_text.h"
 #include "link/codec/hex_text.h"
 
 namespace orvanta::app {
@@ -22,7 +23,14 @@ int TagRows::rows() const {
 }
 
 QStringList TagRows::headers() const {
-    return {"EPC", "GS1", "次数", "RSSI(dBm)", "最强RSSI", "首次读到", "最后读到", "在场"};
+    return {"EPC",
+            "GS1",
+            Ui::tr("次数"),
+            "RSSI(dBm)",
+            Ui::tr("最强RSSI"),
+            Ui::tr("首次读到"),
+            Ui::tr("最后读到"),
+            Ui::tr("在场")};
 }
 
 QString TagRows::text(int row, int column) const {
@@ -37,7 +45,7 @@ QString TagRows::text(int row, int column) const {
         case kLastSeen:
             return seen(r.lastSeen);
         case kInField:
-            return pages::inField(r.lastSeen, now_, timeout_) ? "在场" : "离开";
+            return pages::inField(r.lastSeen, now_, timeout_) ? Ui::tr("在场") : Ui::tr("离开");
         default:
             return QString::number(key(row, column).toLongLong());
     }
@@ -68,7 +76,8 @@ int ActiveRows::rows() const {
 }
 
 QStringList ActiveRows::headers() const {
-    return {"前缀", "卡号", "后缀", "次数", "首次读到", "最后读到"};
+    return {Ui::tr("前缀"), Ui::tr("卡号"),     Ui::tr("后缀"),
+            Ui::tr("次数"), Ui::tr("首次读到"), Ui::tr("最后读到")};
 }
 
 QString ActiveRows::text(int row, int column) const {

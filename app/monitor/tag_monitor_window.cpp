@@ -39,7 +39,7 @@ QString clockText(std::chrono::milliseconds t) {
 TagMonitorWindow::TagMonitorWindow(MonitorLinks links, QWidget* parent)
     : QWidget(parent, Qt::Window), links_(std::move(links)), poller_(links_.runner) {
     setObjectName("TagMonitor");
-    setWindowTitle("标签监视");
+    setWindowTitle(Ui::tr("标签监视"));
     build();
     connect(&poller_, &MonitorPoller::polled, this, &TagMonitorWindow::onPolled);
     connect(&links_.serial, &link::SerialPort::blockReceived, this,
@@ -54,24 +54,26 @@ TagMonitorWindow::TagMonitorWindow(MonitorLinks links, QWidget* parent)
 void TagMonitorWindow::build() {
     auto* layout = new QVBoxLayout(this);
     auto* row = new QGridLayout;
-    row->addWidget(makeLabel(this, "MonitorSourceLabel", "来源："), 0, 0);
-    source_ = makeDropDownList(this, "MonitorSource",
-                               {"轮询：读卡器（USB）", "轮询：串口", "主动输出：串口"});
+    row->addWidget(makeLabel(this, "MonitorSourceLabel", Ui::tr("来源：")), 0, 0);
+    source_ = makeDropDownList(
+        this, "MonitorSource",
+        {Ui::tr("轮询：读卡器（USB）"), Ui::tr("轮询：串口"), Ui::tr("主动输出：串口")});
     row->addWidget(source_, 0, 1);
-    row->addWidget(makeLabel(this, "MonitorPeriodLabel", "轮询间隔(毫秒)："), 0, 2);
+    row->addWidget(makeLabel(this, "MonitorPeriodLabel", Ui::tr("轮询间隔(毫秒)：")), 0, 2);
     period_ = makeEdit(this, "MonitorPeriod", "0");
     row->addWidget(period_, 0, 3);
-    row->addWidget(makeLabel(this, "MonitorTimeoutLabel", "在场超时(毫秒)："), 0, 4);
+    row->addWidget(makeLabel(this, "MonitorTimeoutLabel", Ui::tr("在场超时(毫秒)：")), 0, 4);
     timeout_ = makeEdit(this, "MonitorTimeout", "1000");
     row->addWidget(timeout_, 0, 5);
     const struct {
         const char* name;
         const char* caption;
         void (TagMonitorWindow::*slot)();
-    } buttons[] = {{"MonitorStart", "开始", &TagMonitorWindow::start},
-                   {"MonitorStop", "停止", &TagMonitorWindow::stop},
-                   {"MonitorClear", "清除", &TagMonitorWindow::clear},
-                   {"MonitorExport", "导出CSV", &TagMonitorWindow::exportWithDialog}};
+    } buttons[] = {{"MonitorStart", QT_TRANSLATE_NOOP("Orvanta", "开始"), &TagMonitorWindow::start},
+                   {"MonitorStop", QT_TRANSLATE_NOOP("Orvanta", "停止"), &TagMonitorWindow::stop},
+                   {"MonitorClear", QT_TRANSLATE_NOOP("Orvanta", "清除"), &TagMonitorWindow::clear},
+                   {"MonitorExport", QT_TRANSLATE_NOOP("Orvanta", "导出CSV"),
+                    &TagMonitorWindow::exportWithDialog}};
     for (int i = 0; i < 4; ++i) {
         QPushButton* b = makeButton(this, buttons[i].name, buttons[i].caption);
         connect(b, &QPushButton::clicked, this, buttons[i].slot);
@@ -94,8 +96,8 @@ void TagMonitorWindow::build() {
 void TagMonitorWindow::start() {
     if (running_)
         return;
-    const auto period = typedMs(period_, "轮询间隔");
-    const auto timeout = typedMs(timeout_, "在场超时");
+    const auto period = typedMs(period_, Ui::tr("轮询间隔"));
+    const auto timeout = typedMs(timeout_, Ui::tr("在场超时"));
     if (!period || !timeout) {
         links_.showError(QString::fromStdString(!period ? period.error() : timeout.error()));
         return;
@@ -184,14 +186,14 @@ void TagMonitorWindow::refresh() {
     model_.refresh();
     const QString ran = clockText(runTime());
     if (active_) {
-        stats_->setText(QString("行：%1   不同：%2   运行：%3")
+        stats_->setText(QString(Ui::tr("行：%1   不同：%2   运行：%3"))
                             .arg(lines_.lines())
                             .arg(lines_.rows().size())
                             .arg(ran));
         return;
     }
     const auto& c = tags_.counts();
-    stats_->setText(QString("每秒读取：%1   标签：%2   空轮次：%3   错误：%4   运行：%5")
+    stats_->setText(QString(Ui::tr("每秒读取：%1   标签：%2   空轮次：%3   错误：%4   运行：%5"))
                         .arg(pages::readsPerSecond(c.reads, runTime()), 0, 'f', 1)
                         .arg(tags_.rows().size())
                         .arg(c.emptyRounds)
@@ -209,7 +211,8 @@ bool TagMonitorWindow::exportTo(const QString& path) {
 }
 
 void TagMonitorWindow::exportWithDialog() {
-    const QString path = QFileDialog::getSaveFileName(this, "导出CSV", "tags.csv", "CSV (*.csv)");
+    const QString path =
+        QFileDialog::getSaveFileName(this, Ui::tr("导出CSV"), "tags.csv", "CSV (*.csv)");
     if (!path.isEmpty())
         exportTo(path);
 }

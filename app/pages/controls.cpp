@@ -1,6 +1,8 @@
 // Control makers: create, name, fill.
 #include "app/pages/controls.h"
 
+#include "app/ui_text.h"
+
 namespace orvanta::app {
 
 namespace {
@@ -81,11 +83,11 @@ QLineEdit* makeLargeEdit(QWidget* parent, const char* name, const QString& text,
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text) {
-    return named(new PaddedLabel(text, parent), name);
+    return named(new PaddedLabel(translated(text), parent), name);
 }
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
-    return named(new QPushButton(caption, parent), name);
+    return named(new QPushButton(translated(caption), parent), name);
 }
 
 QLineEdit* makeEdit(QWidget* parent, const char* name, const QString& text) {
@@ -93,12 +95,12 @@ QLineEdit* makeEdit(QWidget* parent, const char* name, const QString& text) {
 }
 
 QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QString& caption) {
-    return named(new QCheckBox(caption, parent), name);
+    return named(new QCheckBox(translated(caption), parent), name);
 }
 
 QRadioButton* makeRadioButton(QWidget* parent, const char* name, const QString& caption,
                               bool checked) {
-    auto* button = named(new QRadioButton(caption, parent), name);
+    auto* button = named(new QRadioButton(translated(caption), parent), name);
     button->setChecked(checked);
     return button;
 }

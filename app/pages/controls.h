@@ -13,6 +13,9 @@
 
 namespace orvanta::app {
 
+// Captions and labels are given in Chinese, the window's source language (many come from the
+// page commands' tables), and shown in the window's language.
+
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text);
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption);
 QLineEdit* makeEdit(QWidget* parent, const char* name, const QString& text);

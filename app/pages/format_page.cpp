@@ -6,6 +6,7 @@
 
 #include "app/command_binding.h"
 #include "app/pages/controls.h"
+#include "app/ui_text.h"
 #include "pages/format.h"
 
 namespace orvanta::app {
@@ -18,14 +19,14 @@ QStringList FormatPage::addressItems() {
 }
 
 FormatPage::FormatPage(PageHost& host, QWidget* parent)
-    : PageWidget("TabSheet1", "读卡器状态 输出格式", host, parent) {
+    : PageWidget("TabSheet1", Ui::tr("读卡器状态 输出格式"), host, parent) {
     addFormatGroup();
     addStateGroup();
     addHiddenGroups();
 }
 
 void FormatPage::addFormatGroup() {
-    QGroupBox* group = addGroup("GroupBox27", " 输出格式设置 ");
+    QGroupBox* group = addGroup("GroupBox27", Ui::tr(" 输出格式设置 "));
     auto* grid = new QGridLayout(group);
     // Rows close together: the page shows all of them and the buttons below at the window's size.
     grid->setVerticalSpacing(0);
@@ -44,10 +45,10 @@ void FormatPage::addFormatGroup() {
             QLineEdit* length = makeEdit(group, "Edit64", "10");
             length->setMaximumWidth(40);
             row->addWidget(length);
-            row->addWidget(makeLabel(group, "Label122", "个字节       "));
+            row->addWidget(makeLabel(group, "Label122", Ui::tr("个字节       ")));
             row->addStretch(1);
             grid->addLayout(row, i % rows, i / rows);
-            grid->addWidget(makeLabel(group, "Label123", "00 表示输出全部卡号        "),
+            grid->addWidget(makeLabel(group, "Label123", Ui::tr("00 表示输出全部卡号        ")),
                             i % rows + 1, i / rows);
         } else {
             grid->addWidget(radio, i % rows, i / rows);
@@ -55,12 +56,14 @@ void FormatPage::addFormatGroup() {
     }
     int row = rows + 1;
     const std::pair<const char*, const char*> options[] = {
-        {"CheckBox16", "数据前面加 ; 号  "}, {"CheckBox17", "数据后面加?号  "},
-        {"CheckBox18", "中间加逗号"},        {"CheckBox15", "数据后面加回车"},
-        {"CheckBox21", "数据后面加RSSI"},
+        {"CheckBox16", QT_TRANSLATE_NOOP("Orvanta", "数据前面加 ; 号  ")},
+        {"CheckBox17", QT_TRANSLATE_NOOP("Orvanta", "数据后面加?号  ")},
+        {"CheckBox18", QT_TRANSLATE_NOOP("Orvanta", "中间加逗号")},
+        {"CheckBox15", QT_TRANSLATE_NOOP("Orvanta", "数据后面加回车")},
+        {"CheckBox21", QT_TRANSLATE_NOOP("Orvanta", "数据后面加RSSI")},
     };
     for (int i = 0; i < 5; ++i) {
-        QCheckBox* box = makeCheckBox(group, options[i].first, options[i].second);
+        QCheckBox* box = makeCheckBox(group, options[i].first, Ui::tr(options[i].second));
         box->setChecked(std::string(options[i].first) == "CheckBox15");
         grid->addWidget(box, row + i / 2, i % 2);
     }
@@ -71,18 +74,18 @@ void FormatPage::addStateGroup() {
     auto* grid = new QGridLayout(group);
     grid->setVerticalSpacing(3);
     grid->setContentsMargins(9, 4, 9, 6);
-    grid->addWidget(makeLabel(group, "Label119", "格式设置：   "), 0, 0);
-    grid->addWidget(makeButton(group, "Button24", "设置格式"), 1, 0);
-    grid->addWidget(makeButton(group, "Button25", "读取格式"), 2, 0);
-    grid->addWidget(makeLabel(group, "Label120", "读卡器状态：      "), 0, 1);
-    grid->addWidget(makeButton(group, "Button27", "主动读卡"), 1, 1);
-    grid->addWidget(makeButton(group, "Button28", "被动读卡"), 2, 1);
-    sound_ = makeButton(group, "Button64", "关闭声音");
+    grid->addWidget(makeLabel(group, "Label119", Ui::tr("格式设置：   ")), 0, 0);
+    grid->addWidget(makeButton(group, "Button24", Ui::tr("设置格式")), 1, 0);
+    grid->addWidget(makeButton(group, "Button25", Ui::tr("读取格式")), 2, 0);
+    grid->addWidget(makeLabel(group, "Label120", Ui::tr("读卡器状态：      ")), 0, 1);
+    grid->addWidget(makeButton(group, "Button27", Ui::tr("主动读卡")), 1, 1);
+    grid->addWidget(makeButton(group, "Button28", Ui::tr("被动读卡")), 2, 1);
+    sound_ = makeButton(group, "Button64", Ui::tr("关闭声音"));
     grid->addWidget(sound_, 3, 1);
-    grid->addWidget(makeLabel(group, "Label121", "恢复出厂：   "), 0, 2);
-    grid->addWidget(makeButton(group, "Button57", "恢复出厂"), 1, 2);
-    grid->addWidget(makeLabel(group, "Label124", "读版本号： "), 2, 2);
-    grid->addWidget(makeButton(group, "Button63", "版本号"), 3, 2);
+    grid->addWidget(makeLabel(group, "Label121", Ui::tr("恢复出厂：   ")), 0, 2);
+    grid->addWidget(makeButton(group, "Button57", Ui::tr("恢复出厂")), 1, 2);
+    grid->addWidget(makeLabel(group, "Label124", Ui::tr("读版本号： ")), 2, 2);
+    grid->addWidget(makeButton(group, "Button63", Ui::tr("版本号")), 3, 2);
 
     sound_->setProperty(kOwnClick, true);
     connect(sound_, &QPushButton::clicked, this, &FormatPage::toggleSound);
@@ -109,15 +112,15 @@ void FormatPage::addStateGroup() {
 void FormatPage::addHiddenGroups() {
     // The buzzer choice and the address selector are hidden: the buzzer byte is 01 and every
     // frame carries address 00 unless the program picks another item.
-    QGroupBox* buzzer = addGroup("GroupBox28", "蜂鸣器 ");
+    QGroupBox* buzzer = addGroup("GroupBox28", Ui::tr("蜂鸣器 "));
     auto* buzzerRow = new QHBoxLayout(buzzer);
-    buzzerRow->addWidget(makeRadioButton(buzzer, "RadioButton18", "大蜂鸣器", true));
-    buzzerRow->addWidget(makeRadioButton(buzzer, "RadioButton20", "小蜂鸣器"));
+    buzzerRow->addWidget(makeRadioButton(buzzer, "RadioButton18", Ui::tr("大蜂鸣器"), true));
+    buzzerRow->addWidget(makeRadioButton(buzzer, "RadioButton20", Ui::tr("小蜂鸣器")));
     buzzer->setVisible(false);
 
     QGroupBox* group = addGroup("GroupBox1", QString());
     auto* row = new QHBoxLayout(group);
-    row->addWidget(makeLabel(group, "setaddLabel", "当前机器ID号：  "));
+    row->addWidget(makeLabel(group, "setaddLabel", Ui::tr("当前机器ID号：  ")));
     setadd_ = makeDropDownList(group, "setadd", addressItems(), 0);
     row->addWidget(setadd_);
     row->addStretch(1);
@@ -158,8 +161,10 @@ void FormatPage::showFormat(const std::vector<std::pair<std::string, std::string
 }
 
 void FormatPage::toggleSound() {
-    const std::string caption = sound_->text().toStdString();
-    sound_->setText(caption == "关闭声音" ? "打开声音" : "关闭声音");
+    // The command goes by the caption's own (Chinese) words, whatever the window's language.
+    const bool turnOff = sound_->text() == Ui::tr("关闭声音");
+    const std::string caption = turnOff ? "关闭声音" : "打开声音";
+    sound_->setText(turnOff ? Ui::tr("打开声音") : Ui::tr("关闭声音"));
     // The caption has already changed: the outcome brings only the log lines.
     host().submit([caption](pages::Context& ctx) {
         link::Outcome outcome = pages::toggleSound(ctx, caption);

@@ -5,6 +5,7 @@
 
 #include "app/pages/gs1_form.h"
 #include "app/pages/issuing_controller.h"
+#include "app/ui_text.h"
 #include "link/codec/gs1_uri.h"
 #include "link/codec/hex_text.h"
 
@@ -43,7 +44,7 @@ QString Gs1Choice::readingOf(const QString& epcText) {
         return {};
     QString line = "GS1: " + QString::fromStdString(link::gs1TagUri(*epc));
     if (epc->scheme == link::Gs1Scheme::Sgtin96)
-        line += "   序列号 " + QString::fromStdString(epc->serial);
+        line += Ui::tr("   序列号 ") + QString::fromStdString(epc->serial);
     return line;
 }
 

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/pages/controls.h"
+#include "app/ui_text.h"
 
 namespace orvanta::app {
 
@@ -20,9 +21,9 @@ Gs1Form::Gs1Form(const pages::Gs1RangeText& start, QWidget* parent) : QDialog(pa
     filter_ = makeEdit(this, "Gs1Filter", QString::fromStdString(start.filter));
     firstSerial_ = makeEdit(this, "Gs1FirstSerial", QString::fromStdString(start.firstSerial));
     form->addRow("GTIN", gtin_);
-    form->addRow("厂商识别代码位数 (6-12)", prefixLength_);
-    form->addRow("过滤值 (0-7)", filter_);
-    form->addRow("起始序列号", firstSerial_);
+    form->addRow(Ui::tr("厂商识别代码位数 (6-12)"), prefixLength_);
+    form->addRow(Ui::tr("过滤值 (0-7)"), filter_);
+    form->addRow(Ui::tr("起始序列号"), firstSerial_);
     column->addLayout(form);
     refusal_ = makeLabel(this, "Gs1Refusal", QString());
     refusal_->setWordWrap(true);

@@ -14,6 +14,7 @@
 
 #include "app/command_binding.h"
 #include "app/pages/gs1_choice.h"
+#include "app/ui_text.h"
 #include "ledger/postgres_link.h"
 #include "pages/issuing_record.h"
 
@@ -46,7 +47,7 @@ IssuingController::IssuingController(QGroupBox& group, PageHost& host, QObject* 
     box->setProperty(kOwnClick, true);
     host_.addContinuousMode(box, [this](const std::string&) { return attemptJob(); });
     connect(box, &QCheckBox::toggled, this, [this, box](bool on) {
-        box->setText(on ? "停止发卡" : "自动发卡");
+        box->setText(on ? Ui::tr("停止发卡") : Ui::tr("自动发卡"));
         if (on)
             announceRecord();
     });

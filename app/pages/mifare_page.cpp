@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/pages/controls.h"
+#include "app/ui_text.h"
 
 namespace orvanta::app {
 namespace {
@@ -116,22 +117,27 @@ std::vector<QHBoxLayout*> addBlockRow(QGroupBox* group, const BlockRow& b, int l
 void MifarePage::addBlockGroup() {
     addBlockRow(
         addGroup("GroupBoxRead", QString()),
-        {"reqi", "reqa", "keya", "keyb", "ComboBox3", "起始块       ", "ComboBox6", "块的数量     ",
-         "04", "ComboBox4", "密钥       ", "Button8", "读卡", "CheckBox2", "连续读      "},
+        {"reqi", "reqa", "keya", "keyb", "ComboBox3", QT_TRANSLATE_NOOP("Orvanta", "起始块       "),
+         "ComboBox6", QT_TRANSLATE_NOOP("Orvanta", "块的数量     "), "04", "ComboBox4",
+         QT_TRANSLATE_NOOP("Orvanta", "密钥       "), "Button8",
+         QT_TRANSLATE_NOOP("Orvanta", "读卡"), "CheckBox2",
+         QT_TRANSLATE_NOOP("Orvanta", "连续读      ")},
         2);
     // The write row adds the combined mode's box and the data.
     QGroupBox* write = addGroup("GroupBoxWrite", QString());
-    const std::vector<QHBoxLayout*> w =
-        addBlockRow(write,
-                    {"reqii", "reqaa", "keyaa", "keybb", "ComboBox7", "起始地址        ",
-                     "ComboBox8", "块的数量      ", "01", "ComboBox9", "密钥     ", "Button9",
-                     "写卡", "CheckBox1", "连续写        "},
-                    3);
+    const std::vector<QHBoxLayout*> w = addBlockRow(
+        write,
+        {"reqii", "reqaa", "keyaa", "keybb", "ComboBox7",
+         QT_TRANSLATE_NOOP("Orvanta", "起始地址        "), "ComboBox8",
+         QT_TRANSLATE_NOOP("Orvanta", "块的数量      "), "01", "ComboBox9",
+         QT_TRANSLATE_NOOP("Orvanta", "密钥     "), "Button9", QT_TRANSLATE_NOOP("Orvanta", "写卡"),
+         "CheckBox1", QT_TRANSLATE_NOOP("Orvanta", "连续写        ")},
+        3);
     w[1]->addWidget(makeCheckBox(write, "CheckBox12", "CheckBox12"));
     QStringList ff;
     for (int i = 0; i < 16; ++i)
         ff.append("FF");
-    w[2]->addWidget(makeLabel(write, "Edit3Label", "需要录入数据      "));
+    w[2]->addWidget(makeLabel(write, "Edit3Label", Ui::tr("需要录入数据      ")));
     w[2]->addWidget(makeEdit(write, "Edit3", ff.join(' ')), 1);
 }
 
@@ -143,11 +149,11 @@ void MifarePage::addCardNumberGroup() {
     lines[0]->addSpacing(8);
     lines[0]->addLayout(radioPair(group, "nohalt", "no halt", "yeshalt", "halt"));
     lines[0]->addStretch(1);
-    lines[1]->addWidget(makeButton(group, "Button29", "读卡号"));
-    lines[1]->addWidget(makeCheckBox(group, "CheckBox4", "连续读        "));
+    lines[1]->addWidget(makeButton(group, "Button29", Ui::tr("读卡号")));
+    lines[1]->addWidget(makeCheckBox(group, "CheckBox4", Ui::tr("连续读        ")));
     lines[1]->addStretch(1);
     // The card-type report: which family the card on the reader belongs to, and its ID.
-    lines[1]->addWidget(makeButton(group, "checkcard", "检测卡类型"));
+    lines[1]->addWidget(makeButton(group, "checkcard", Ui::tr("检测卡类型")));
 }
 
 void MifarePage::addAddressGroup() {
@@ -176,12 +182,18 @@ void MifarePage::addValueGroup() {
             *keyLabel, *button, *caption;
     };
     const ValueRow rows[] = {
-        {"reqiii", "reqaaa", "keyaaa", "keybbb", "Edit57", "Edit59", " 初始值  ", "00 88 00 00",
-         "Edit58", "密钥     ", "Button26", "初始化"},
-        {"reqiiii", "reqaaaa", "keyaaaa", "keybbbb", "Edit1", "Edit2", " 加值  ", "00 20 00 00",
-         "Edit5", "密钥     ", "Button10", "加值"},
-        {"reqiiiii", "reqaaaaa", "keyaaaaa", "keybbbbb", "Edit10", "Edit8", " 减值  ",
-         "00 20 00 00", "Edit7", "密钥     ", "Button15", "减值"},
+        {"reqiii", "reqaaa", "keyaaa", "keybbb", "Edit57", "Edit59",
+         QT_TRANSLATE_NOOP("Orvanta", " 初始值  "), "00 88 00 00", "Edit58",
+         QT_TRANSLATE_NOOP("Orvanta", "密钥     "), "Button26",
+         QT_TRANSLATE_NOOP("Orvanta", "初始化")},
+        {"reqiiii", "reqaaaa", "keyaaaa", "keybbbb", "Edit1", "Edit2",
+         QT_TRANSLATE_NOOP("Orvanta", " 加值  "), "00 20 00 00", "Edit5",
+         QT_TRANSLATE_NOOP("Orvanta", "密钥     "), "Button10",
+         QT_TRANSLATE_NOOP("Orvanta", "加值")},
+        {"reqiiiii", "reqaaaaa", "keyaaaaa", "keybbbbb", "Edit10", "Edit8",
+         QT_TRANSLATE_NOOP("Orvanta", " 减值  "), "00 20 00 00", "Edit7",
+         QT_TRANSLATE_NOOP("Orvanta", "密钥     "), "Button15",
+         QT_TRANSLATE_NOOP("Orvanta", "减值")},
     };
     // Each row: its radio pairs, sector and value; then key and button.
     std::vector<QHBoxLayout*> lines;
@@ -194,14 +206,14 @@ void MifarePage::addValueGroup() {
         first->addStretch(1);
         QLineEdit* sector = makeEdit(group, r.sector, "01");
         sector->setFixedWidth(36);
-        labelled(first, group, r.sector, "扇区   ", sector);
+        labelled(first, group, r.sector, Ui::tr("扇区   "), sector);
         QLineEdit* value = makeEdit(group, r.value, r.valueText);
         value->setMinimumWidth(100);
         labelled(first, group, r.value, r.valueLabel, value);
         labelled(second, group, r.key, r.keyLabel, makeEdit(group, r.key, kDefaultKey), 1);
         second->addWidget(makeButton(group, r.button, r.caption));
     }
-    lines[6]->addWidget(makeLabel(group, "HaltLabel", "Halt命令：     "));
+    lines[6]->addWidget(makeLabel(group, "HaltLabel", Ui::tr("Halt命令：     ")));
     lines[6]->addStretch(1);
     lines[6]->addWidget(makeButton(group, "Button16", "Halt"));
 }

@@ -9,6 +9,7 @@
 
 #include "app/pages/controls.h"
 #include "app/styles.h"
+#include "app/ui_text.h"
 #include "pages/baud_codes.h"
 #include "pages/uhf_settings.h"
 
@@ -26,19 +27,21 @@ QLabel* oneLineLabel(QWidget* parent, const std::string& name, const char* text)
 }  // namespace
 
 PrefixPage::PrefixPage(PageHost& host, QWidget* parent)
-    : PageWidget("TabSheet7", "前后缀数据输入", host, parent) {
+    : PageWidget("TabSheet7", Ui::tr("前后缀数据输入"), host, parent) {
     addAffixGroup();
     addParameterGroup();
 }
 
 void PrefixPage::addAffixGroup() {
-    QGroupBox* group = addGroup("GroupBox29", "前后缀设置");
+    QGroupBox* group = addGroup("GroupBox29", Ui::tr("前后缀设置"));
     auto* grid = new QGridLayout(group);
     // Rows close together: both groups, and the row that follows them, fit the page.
     grid->setVerticalSpacing(0);
     grid->setContentsMargins(9, 2, 9, 4);
-    const char* columns[] = {"第一个字节      ", "第二个字节      ", "第三个字节      ",
-                             "第四个字节      "};
+    const char* columns[] = {QT_TRANSLATE_NOOP("Orvanta", "第一个字节      "),
+                             QT_TRANSLATE_NOOP("Orvanta", "第二个字节      "),
+                             QT_TRANSLATE_NOOP("Orvanta", "第三个字节      "),
+                             QT_TRANSLATE_NOOP("Orvanta", "第四个字节      ")};
     int row = 0;
     for (const pages::AffixRow& affix : pages::affixRows()) {
         for (int i = 0; i < 4; ++i) {
@@ -62,13 +65,14 @@ void PrefixPage::addAffixGroup() {
 }
 
 void PrefixPage::addParameterGroup() {
-    QGroupBox* group = addGroup("GroupBox30", "915M机器信息");
+    QGroupBox* group = addGroup("GroupBox30", Ui::tr("915M机器信息"));
     auto* grid = new QGridLayout(group);
     grid->setVerticalSpacing(0);
     grid->setContentsMargins(9, 2, 9, 4);
     int row = 0;
     for (const pages::ParameterRow& p : pages::parameterRows()) {
-        grid->addWidget(oneLineLabel(group, std::string(p.button) + "Label", p.label), row, 0);
+        grid->addWidget(oneLineLabel(group, std::string(p.button) + "Label", Ui::tr(p.label)), row,
+                        0);
         switch (p.kind) {
             case pages::ParameterKind::Interfaces: {
                 // Three on/off pairs, each in a group of its own, one above the other.
@@ -76,7 +80,11 @@ void PrefixPage::addParameterGroup() {
                 pairs->setSpacing(0);
                 const char* groups[] = {"GroupBox32", "GroupBox31", "GroupBox33"};
                 const char* captions[][2] = {
-                    {"串口开", "串口关"}, {"韦根开", "韦根关"}, {"USB开", "USB关"}};
+                    {QT_TRANSLATE_NOOP("Orvanta", "串口开"),
+                     QT_TRANSLATE_NOOP("Orvanta", "串口关")},
+                    {QT_TRANSLATE_NOOP("Orvanta", "韦根开"),
+                     QT_TRANSLATE_NOOP("Orvanta", "韦根关")},
+                    {QT_TRANSLATE_NOOP("Orvanta", "USB开"), QT_TRANSLATE_NOOP("Orvanta", "USB关")}};
                 int i = 0;
                 for (const pages::InterfaceFlag& f : pages::interfaceFlags()) {
                     auto* box = new QGroupBox(group);
@@ -84,9 +92,10 @@ void PrefixPage::addParameterGroup() {
                     box->setObjectName(groups[i]);
                     auto* line = new QHBoxLayout(box);
                     line->setContentsMargins(2, 0, 2, 0);
-                    QRadioButton* on = makeRadioButton(box, f.onRadio, captions[i][0], true);
+                    QRadioButton* on =
+                        makeRadioButton(box, f.onRadio, Ui::tr(captions[i][0]), true);
                     line->addWidget(on);
-                    line->addWidget(makeRadioButton(box, f.offRadio, captions[i][1]));
+                    line->addWidget(makeRadioButton(box, f.offRadio, Ui::tr(captions[i][1])));
                     box->setFixedHeight(on->sizeHint().height() + 2);
                     pairs->addWidget(box);
                     ++i;
@@ -99,7 +108,7 @@ void PrefixPage::addParameterGroup() {
                 for (const auto& [text, code] : pages::baudCodes())
                     speeds << QString::fromStdString(text);
                 QComboBox* box = makeEditableCombo(group, p.control, speeds, p.fallback);
-                box->setToolTip("待设置的波特率");
+                box->setToolTip(Ui::tr("待设置的波特率"));
                 grid->addWidget(box, row, 1);
                 break;
             }
@@ -113,7 +122,7 @@ void PrefixPage::addParameterGroup() {
         if (*p.range != '\0') {
             grid->addWidget(oneLineLabel(group, std::string(p.control) + "Range", p.range), row, 2);
         }
-        QPushButton* set = makeButton(group, p.button, "设置");
+        QPushButton* set = makeButton(group, p.button, Ui::tr("设置"));
         set->setFixedWidth(64);  // the labels need the room more than "设置" does
         grid->addWidget(set, row, 3);
         ++row;
@@ -121,11 +130,11 @@ void PrefixPage::addParameterGroup() {
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(2, 1);
     // The USB interface mode switch: to the virtual serial port, over USB HID.
-    grid->addWidget(makeLabel(group, "Button71Label", "USB键盘模式切换：  "), row, 0);
-    QLabel* serial = makeLabel(group, "Button71Note", "切换成USB虚拟串口：  ");
+    grid->addWidget(makeLabel(group, "Button71Label", Ui::tr("USB键盘模式切换：  ")), row, 0);
+    QLabel* serial = makeLabel(group, "Button71Note", Ui::tr("切换成USB虚拟串口：  "));
     useAccent(*serial, QPalette::WindowText, Accent::Warning);
     grid->addWidget(serial, row, 1, 1, 2);
-    grid->addWidget(makeButton(group, "Button71", "设置"), row, 3);
+    grid->addWidget(makeButton(group, "Button71", Ui::tr("设置")), row, 3);
 }
 
 }  // namespace orvanta::app

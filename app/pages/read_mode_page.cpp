@@ -10,24 +10,25 @@
 #include "app/pages/gs1_choice.h"
 #include "app/pages/issuing_controller.h"
 #include "app/pages/usb_mode_group.h"
+#include "app/ui_text.h"
 #include "pages/read_mode.h"
 #include "pages/uhf_epc.h"
 
 namespace orvanta::app {
 
 ReadModePage::ReadModePage(PageHost& host, QWidget* parent)
-    : PageWidget("TabSheet8", "配置读卡模式", host, parent) {
+    : PageWidget("TabSheet8", Ui::tr("配置读卡模式"), host, parent) {
     addModeGroup();
     addIssuingGroup();
 }
 
 void ReadModePage::addModeGroup() {
-    QGroupBox* modes = addGroup("GroupBox36", "读卡模式切换");
+    QGroupBox* modes = addGroup("GroupBox36", Ui::tr("读卡模式切换"));
     addReadModeSettings(*modes, *new QGridLayout(modes), 0, false, "Button69", "Button72", host());
 }
 
 void ReadModePage::addIssuingGroup() {
-    QGroupBox* group = addGroup("GroupBox35", "EPC自动写卡");
+    QGroupBox* group = addGroup("GroupBox35", Ui::tr("EPC自动写卡"));
     auto* grid = new QGridLayout(group);
 
     QLineEdit* edit54 = makeLargeEdit(group, "Edit54", "000000000000000000000001", 32);
@@ -42,26 +43,26 @@ void ReadModePage::addIssuingGroup() {
     epc->addWidget(reading);
     grid->addLayout(epc, 0, 0, 1, 4);
 
-    grid->addWidget(makeLabel(group, "Edit63Label", "访问密码(16进制):   "), 1, 0);
+    grid->addWidget(makeLabel(group, "Edit63Label", Ui::tr("访问密码(16进制):   ")), 1, 0);
     grid->addWidget(makeEdit(group, "Edit63", "00 00 00 00"), 1, 1);
-    grid->addWidget(makeLabel(group, "Edit62Label", "每次累加      "), 1, 2);
+    grid->addWidget(makeLabel(group, "Edit62Label", Ui::tr("每次累加      ")), 1, 2);
     grid->addWidget(makeEdit(group, "Edit62", "1"), 1, 3);
 
-    grid->addWidget(makeRadioButton(group, "Forward", "正加", true), 2, 0);
-    grid->addWidget(makeRadioButton(group, "reverse", "反加"), 2, 1);
-    grid->addWidget(makeLabel(group, "Edit61Label", "写卡等待时间:        "), 2, 2);
+    grid->addWidget(makeRadioButton(group, "Forward", Ui::tr("正加"), true), 2, 0);
+    grid->addWidget(makeRadioButton(group, "reverse", Ui::tr("反加")), 2, 1);
+    grid->addWidget(makeLabel(group, "Edit61Label", Ui::tr("写卡等待时间:        ")), 2, 2);
     auto* wait = new QHBoxLayout;
     QLineEdit* edit61 = makeEdit(group, "Edit61", "2");
     edit61->setFixedWidth(48);
     wait->addWidget(edit61);
-    wait->addWidget(makeLabel(group, "Edit61Unit", "毫秒   "));
+    wait->addWidget(makeLabel(group, "Edit61Unit", Ui::tr("毫秒   ")));
     grid->addLayout(wait, 2, 3);
 
-    grid->addWidget(makeButton(group, "Button65", "读EPC号"), 3, 0);
-    grid->addWidget(makeButton(group, "Button67", "读卡"), 3, 1);
-    grid->addWidget(makeButton(group, "Button66", "写卡"), 3, 2);
-    grid->addWidget(makeButton(group, "Button70", "清除界面"), 3, 3);
-    grid->addWidget(makeCheckBox(group, "CheckBox20", "自动发卡  "), 4, 0, 1, 2);
+    grid->addWidget(makeButton(group, "Button65", Ui::tr("读EPC号")), 3, 0);
+    grid->addWidget(makeButton(group, "Button67", Ui::tr("读卡")), 3, 1);
+    grid->addWidget(makeButton(group, "Button66", Ui::tr("写卡")), 3, 2);
+    grid->addWidget(makeButton(group, "Button70", Ui::tr("清除界面")), 3, 3);
+    grid->addWidget(makeCheckBox(group, "CheckBox20", Ui::tr("自动发卡  ")), 4, 0, 1, 2);
     grid->addWidget(makeCheckBox(group, "Gs1Choice", "GS1 (SGTIN-96)..."), 4, 2, 1, 2);
     // Which ledger, range and station the numbers come from (set by the issuing controller).
     QLabel* ledger = makeLabel(group, "LedgerLine", QString());
@@ -69,7 +70,7 @@ void ReadModePage::addIssuingGroup() {
     // A long path takes a second line rather than being cut.
     ledger->setWordWrap(true);
     grid->addWidget(ledger, 5, 0, 1, 4);
-    QPushButton* monitor = makeButton(group, "MonitorButton", "标签监视");
+    QPushButton* monitor = makeButton(group, "MonitorButton", Ui::tr("标签监视"));
     connect(monitor, &QPushButton::clicked, this, [this] { this->host().showTagMonitor(); });
     grid->addWidget(monitor, 6, 0);
 

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 
 #include "app/pages/controls.h"
+#include "app/ui_text.h"
 #include "link/qt/serial_port.h"
 #include "link/qt/serial_scan.h"
 
@@ -11,18 +12,18 @@ namespace orvanta::app {
 
 SerialGroup::SerialGroup(QGroupBox* group, PageHost& host) : QObject(group), host_(host) {
     auto* grid = new QGridLayout(group);
-    grid->addWidget(makeLabel(group, "ComboBox21Label", "通讯COM口："), 0, 0);
+    grid->addWidget(makeLabel(group, "ComboBox21Label", Ui::tr("通讯COM口：")), 0, 0);
     // Empty until the first page change scans the ports. Any device path can be typed in (a
     // pseudo-terminal, an adapter the scan does not look for); Enter opens it.
     comboBox21_ = makeEditableCombo(group, "ComboBox21", {}, QString());
     comboBox21_->setInsertPolicy(QComboBox::InsertAtBottom);
     comboBox21_->setMinimumContentsLength(14);
     grid->addWidget(comboBox21_, 0, 1);
-    grid->addWidget(makeLabel(group, "ComboBox22Label", "波特率选择："), 1, 0);
+    grid->addWidget(makeLabel(group, "ComboBox22Label", Ui::tr("波特率选择：")), 1, 0);
     comboBox22_ = makeDropDownList(group, "ComboBox22", link::kSerialSpeeds, 0);
     grid->addWidget(comboBox22_, 1, 1);
-    button73_ = makeButton(group, "Button73", "COM打开");
-    button74_ = makeButton(group, "Button74", "COM关闭");
+    button73_ = makeButton(group, "Button73", Ui::tr("COM打开"));
+    button74_ = makeButton(group, "Button74", Ui::tr("COM关闭"));
     grid->addWidget(button73_, 0, 2);
     grid->addWidget(button74_, 1, 2);
     grid->setColumnStretch(3, 1);

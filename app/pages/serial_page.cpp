@@ -7,13 +7,14 @@
 #include "app/pages/controls.h"
 #include "app/pages/terminal_group.h"
 #include "app/pages/usb_mode_group.h"
+#include "app/ui_text.h"
 
 namespace orvanta::app {
 
 SerialPage::SerialPage(PageHost& host, QWidget* parent)
-    : PageWidget("TabSheet9", "串口功能", host, parent) {
-    serial_ = new SerialGroup(addGroup("GroupBox38", "通讯信息"), host);
-    new TerminalGroup(addGroup("GroupBox5", "发送信息"), host);
+    : PageWidget("TabSheet9", Ui::tr("串口功能"), host, parent) {
+    serial_ = new SerialGroup(addGroup("GroupBox38", Ui::tr("通讯信息")), host);
+    new TerminalGroup(addGroup("GroupBox5", Ui::tr("发送信息")), host);
 
     fillUsbModeGroup(*addGroup("GroupBox4", QString()), host);
 
@@ -22,9 +23,9 @@ SerialPage::SerialPage(PageHost& host, QWidget* parent)
     QGroupBox* echo = addGroup("GroupBox39", QString());
     auto* echoRow = new QHBoxLayout(echo);
     auto* exclusive = new QButtonGroup(echo);
-    QRadioButton* radioButton3 = makeRadioButton(echo, "RadioButton3", "读写状态", true);
-    radioButton4_ = makeRadioButton(echo, "RadioButton4", "串口调试状态状态");
-    QRadioButton* radioButton19 = makeRadioButton(echo, "RadioButton19", "自动检测卡状态");
+    QRadioButton* radioButton3 = makeRadioButton(echo, "RadioButton3", Ui::tr("读写状态"), true);
+    radioButton4_ = makeRadioButton(echo, "RadioButton4", Ui::tr("串口调试状态状态"));
+    QRadioButton* radioButton19 = makeRadioButton(echo, "RadioButton19", Ui::tr("自动检测卡状态"));
     for (QRadioButton* b : {radioButton3, radioButton4_, radioButton19}) {
         exclusive->addButton(b);
         echoRow->addWidget(b);

@@ -12,6 +12,7 @@
 
 #include "app/pages/controls.h"
 #include "app/save_file.h"
+#include "app/ui_text.h"
 #include "link/qt/serial_port.h"
 #include "pages/terminal.h"
 
@@ -44,10 +45,10 @@ TerminalGroup::TerminalGroup(QGroupBox* group, PageHost& host)
     grid->addWidget(memo1_, 0, 0);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(makeButton(group, "Button3", "发送数据"));
-    QPushButton* button6 = makeButton(group, "Button6", "载入数据");
-    QPushButton* button5 = makeButton(group, "Button5", "另存为");
-    QPushButton* button7 = makeButton(group, "Button7", "清空发送框");
+    buttons->addWidget(makeButton(group, "Button3", Ui::tr("发送数据")));
+    QPushButton* button6 = makeButton(group, "Button6", Ui::tr("载入数据"));
+    QPushButton* button5 = makeButton(group, "Button5", Ui::tr("另存为"));
+    QPushButton* button7 = makeButton(group, "Button7", Ui::tr("清空发送框"));
     for (QPushButton* b : {button6, button5, button7})
         buttons->addWidget(b);
     buttons->addStretch(1);
@@ -59,20 +60,20 @@ TerminalGroup::TerminalGroup(QGroupBox* group, PageHost& host)
     auto* pathRow = new QHBoxLayout(paths);
     pathRow->setContentsMargins(6, 2, 6, 2);
     auto* exclusive = new QButtonGroup(paths);
-    for (QRadioButton* b : {makeRadioButton(paths, "RadioButton37", "串口发送", true),
-                            makeRadioButton(paths, "RadioButton38", "USB发送")}) {
+    for (QRadioButton* b : {makeRadioButton(paths, "RadioButton37", Ui::tr("串口发送"), true),
+                            makeRadioButton(paths, "RadioButton38", Ui::tr("USB发送"))}) {
         exclusive->addButton(b);
         pathRow->addWidget(b);
     }
     settings->addWidget(paths);
     settings->addSpacing(8);
-    settings->addWidget(makeLabel(group, "Edit6Label", "周期："));
+    settings->addWidget(makeLabel(group, "Edit6Label", Ui::tr("周期：")));
     QLineEdit* period = makeEdit(group, "Edit6", qText(pages::kDefaultSendPeriod));
     period->setMaximumWidth(70);
     settings->addWidget(period);
-    settings->addWidget(makeLabel(group, "Edit6Unit", "毫秒      "));
+    settings->addWidget(makeLabel(group, "Edit6Unit", Ui::tr("毫秒      ")));
     settings->addSpacing(8);
-    QCheckBox* automatic = makeCheckBox(group, "CheckBox3", "自动发送");
+    QCheckBox* automatic = makeCheckBox(group, "CheckBox3", Ui::tr("自动发送"));
     settings->addWidget(automatic);
     settings->addStretch(1);
     grid->addLayout(settings, 2, 0);
@@ -93,11 +94,11 @@ link::Result<int> TerminalGroup::loadFrom(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return link::Error{
-            QString("无法载入文件 %1：%2").arg(path, file.errorString()).toStdString()};
+            QString(Ui::tr("无法载入文件 %1：%2")).arg(path, file.errorString()).toStdString()};
     const QByteArray contents = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return link::Error{
-            QString("无法载入文件 %1：%2").arg(path, file.errorString()).toStdString()};
+            QString(Ui::tr("无法载入文件 %1：%2")).arg(path, file.errorString()).toStdString()};
     memo1_->setPlainText(qText(pages::sendBoxFromFile(contents.toStdString())));
     return memo1_->blockCount();
 }

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 
 #include "app/pages/controls.h"
+#include "app/ui_text.h"
 #include "pages/hf_ultralight.h"
 
 namespace orvanta::app {
@@ -44,7 +45,7 @@ void UltralightPage::addSerialRow() {
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(makeLabel(rows, "Label105", "Read  Card series number:  "), 0, 0);
     grid->addWidget(modePair(rows, "GroupBox23", "Uli", "Ula"), 0, 1);
-    grid->addWidget(makeCheckBox(rows, "CheckBox8", "连续读      "), 0, 2);
+    grid->addWidget(makeCheckBox(rows, "CheckBox8", Ui::tr("连续读      ")), 0, 2);
     grid->addWidget(makeButton(rows, "Button55", "Read"), 0, 3);
     grid->addWidget(makeLabel(rows, "Label34", "Halt:"), 1, 0);
     grid->addWidget(makeButton(rows, "Button17", "Halt"), 1, 3);
@@ -53,29 +54,29 @@ void UltralightPage::addSerialRow() {
 }
 
 void UltralightPage::addReadWriteGroup() {
-    QGroupBox* outer = addGroup("GroupBox18", "Ultralight 卡读写");
+    QGroupBox* outer = addGroup("GroupBox18", Ui::tr("Ultralight 卡读写"));
     auto* columns = new QHBoxLayout(outer);
 
-    auto* read = new QGroupBox(" 读卡 ", outer);
+    auto* read = new QGroupBox(Ui::tr(" 读卡 "), outer);
     read->setObjectName("GroupBox19");
     auto* readGrid = new QGridLayout(read);
-    readGrid->addWidget(makeLabel(read, "Label106", "扇区："), 0, 0);
+    readGrid->addWidget(makeLabel(read, "Label106", Ui::tr("扇区：")), 0, 0);
     readGrid->addWidget(makeListBox(read, "ListBox1", pageItems(), 0, 4), 0, 1);
     readGrid->addWidget(modePair(read, "GroupBox24", "Ulii", "Ulaa"), 1, 0, 1, 2);
-    readGrid->addWidget(makeButton(read, "Button18", "读卡"), 2, 0);
-    readGrid->addWidget(makeCheckBox(read, "CheckBox9", "连续读      "), 2, 1);
+    readGrid->addWidget(makeButton(read, "Button18", Ui::tr("读卡")), 2, 0);
+    readGrid->addWidget(makeCheckBox(read, "CheckBox9", Ui::tr("连续读      ")), 2, 1);
     readGrid->setRowStretch(3, 1);
     columns->addWidget(read);
 
-    auto* write = new QGroupBox(" 写卡 ", outer);
+    auto* write = new QGroupBox(Ui::tr(" 写卡 "), outer);
     write->setObjectName("GroupBox20");
     auto* writeGrid = new QGridLayout(write);
-    writeGrid->addWidget(makeLabel(write, "Label104", "扇区："), 0, 0);
+    writeGrid->addWidget(makeLabel(write, "Label104", Ui::tr("扇区：")), 0, 0);
     writeGrid->addWidget(makeListBox(write, "ListBox2", pageItems(), 4, 4), 0, 1);
     writeGrid->addWidget(makeEdit(write, "Edit56", "00 00 00 00"), 1, 0, 1, 2);
     writeGrid->addWidget(modePair(write, "GroupBox25", "Uliii", "Ulaaa"), 2, 0, 1, 2);
     writeGrid->addWidget(makeButton(write, "Button54", "Write"), 3, 0);
-    writeGrid->addWidget(makeCheckBox(write, "CheckBox10", "连续写      "), 3, 1);
+    writeGrid->addWidget(makeCheckBox(write, "CheckBox10", Ui::tr("连续写      ")), 3, 1);
     columns->addWidget(write);
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/pages/controls.h"
 #include "app/styles.h"
+#include "app/ui_text.h"
 #include "pages/read_mode.h"
 #include "texts/texts.h"
 
@@ -13,11 +14,12 @@ namespace orvanta::app {
 
 void fillUsbModeGroup(QGroupBox& group, PageHost& host) {
     auto* grid = new QGridLayout(&group);
-    grid->addWidget(makeLabel(&group, "Button76Label", "切换成USB_HID模式：       "), 0, 0, 1, 2);
-    QLabel* keyboard = makeLabel(&group, "Button76Note", "切换成USB键盘输出：       ");
+    grid->addWidget(makeLabel(&group, "Button76Label", Ui::tr("切换成USB_HID模式：       ")), 0, 0,
+                    1, 2);
+    QLabel* keyboard = makeLabel(&group, "Button76Note", Ui::tr("切换成USB键盘输出：       "));
     useAccent(*keyboard, QPalette::WindowText, Accent::Warning);
     grid->addWidget(keyboard, 0, 2);
-    grid->addWidget(makeButton(&group, "Button76", "设置"), 0, 3);
+    grid->addWidget(makeButton(&group, "Button76", Ui::tr("设置")), 0, 3);
 
     addReadModeSettings(group, *grid, 1, true, "Button75", "Button77", host);
 }
@@ -40,18 +42,18 @@ void addReadModeSettings(QGroupBox& group, QGridLayout& grid, int row, bool seri
     const int below = row + (index + 1) / 2;
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(makeButton(&group, setButton, "设置"));
-    QPushButton* map = makeButton(&group, mapButton, "扇区结构");
+    buttons->addWidget(makeButton(&group, setButton, Ui::tr("设置")));
+    QPushButton* map = makeButton(&group, mapButton, Ui::tr("扇区结构"));
     buttons->addWidget(map);
     grid.addLayout(buttons, below - 1, 2, 1, 2);
 
     const pages::SectorEdits& e = serial ? pages::kSerialSectorEdits : pages::kUsbSectorEdits;
     const pages::SectorInputs fallback;
     const std::pair<const char*, std::pair<const char*, const std::string*>> fields[] = {
-        {e.bank, {"扇区   ", &fallback.bank}},
-        {e.password, {"密码   ", &fallback.password}},
-        {e.start, {"地址   ", &fallback.start}},
-        {e.length, {"长度     ", &fallback.length}},
+        {e.bank, {QT_TRANSLATE_NOOP("Orvanta", "扇区   "), &fallback.bank}},
+        {e.password, {QT_TRANSLATE_NOOP("Orvanta", "密码   "), &fallback.password}},
+        {e.start, {QT_TRANSLATE_NOOP("Orvanta", "地址   "), &fallback.start}},
+        {e.length, {QT_TRANSLATE_NOOP("Orvanta", "长度     "), &fallback.length}},
     };
     auto* line = new QHBoxLayout;
     for (const auto& [name, field] : fields) {

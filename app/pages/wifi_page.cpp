@@ -7,36 +7,38 @@
 
 #include "app/command_binding.h"
 #include "app/pages/controls.h"
+#include "app/ui_text.h"
 #include "pages/command.h"
 
 namespace orvanta::app {
 
 WifiPage::WifiPage(PageHost& host, QWidget* parent)
-    : PageWidget("TabSheet10", "Wifi功能", host, parent) {
+    : PageWidget("TabSheet10", Ui::tr("Wifi功能"), host, parent) {
     addSettingsGroup();
     addListGroup();
 }
 
 void WifiPage::addSettingsGroup() {
-    QGroupBox* group = addGroup("GroupBox41", "Wifi设置");
+    QGroupBox* group = addGroup("GroupBox41", Ui::tr("Wifi设置"));
     auto* grid = new QGridLayout(group);
-    grid->addWidget(makeLabel(group, "GroupBox41Label", "连接配置: "), 0, 0);
-    grid->addWidget(makeLabel(group, "Edit73Label", "Wifi名称   "), 1, 0);
+    grid->addWidget(makeLabel(group, "GroupBox41Label", Ui::tr("连接配置: ")), 0, 0);
+    grid->addWidget(makeLabel(group, "Edit73Label", Ui::tr("Wifi名称   ")), 1, 0);
     grid->addWidget(makeEdit(group, "Edit73", QString()), 1, 1);
-    grid->addWidget(makeLabel(group, "Edit74Label", "Wifi密码    "), 2, 0);
+    grid->addWidget(makeLabel(group, "Edit74Label", Ui::tr("Wifi密码    ")), 2, 0);
     QLineEdit* password = makeEdit(group, "Edit74", QString());
     password->setEchoMode(QLineEdit::Password);
     grid->addWidget(password, 2, 1);
-    grid->addWidget(makeButton(group, "Button78", "设置"), 2, 2);
-    grid->addWidget(makeLabel(group, "Button79Label", "获取WIFI设备本机IP地址:      "), 3, 0, 1, 2);
-    grid->addWidget(makeButton(group, "Button79", "读IP地址"), 3, 2);
+    grid->addWidget(makeButton(group, "Button78", Ui::tr("设置")), 2, 2);
+    grid->addWidget(makeLabel(group, "Button79Label", Ui::tr("获取WIFI设备本机IP地址:      ")), 3,
+                    0, 1, 2);
+    grid->addWidget(makeButton(group, "Button79", Ui::tr("读IP地址")), 3, 2);
     grid->setColumnStretch(3, 1);
 }
 
 void WifiPage::addListGroup() {
-    QGroupBox* list = addGroup("GroupBox42", "读取WIFI列表");
+    QGroupBox* list = addGroup("GroupBox42", Ui::tr("读取WIFI列表"));
     auto* layout = new QVBoxLayout(list);
-    layout->addWidget(makeLabel(list, "StringGrid1Label", "读取Wifi列表：  "));
+    layout->addWidget(makeLabel(list, "StringGrid1Label", Ui::tr("读取Wifi列表：  ")));
     grid_ = new QTableWidget(list);
     grid_->setObjectName("StringGrid1");
     grid_->horizontalHeader()->setVisible(false);
@@ -45,7 +47,7 @@ void WifiPage::addListGroup() {
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setMinimumHeight(240);
     layout->addWidget(grid_);
-    button80_ = makeButton(list, "Button80", "读Wifi列表");
+    button80_ = makeButton(list, "Button80", Ui::tr("读Wifi列表"));
     // Disabled while its read runs, so the page binds it itself.
     button80_->setProperty(kOwnClick, true);
     auto* buttonRow = new QHBoxLayout;
@@ -60,10 +62,12 @@ void WifiPage::resetGrid() {
     grid_->clearContents();
     grid_->setColumnCount(kGridColumns);
     grid_->setRowCount(kGridRows);
-    const char* headers[] = {"", "序号", "WIFI名称", "信号强度"};
+    const char* headers[] = {"", QT_TRANSLATE_NOOP("Orvanta", "序号"),
+                             QT_TRANSLATE_NOOP("Orvanta", "WIFI名称"),
+                             QT_TRANSLATE_NOOP("Orvanta", "信号强度")};
     const int widths[] = {0, 64, 320, 84};
     for (int column = 0; column < kGridColumns; ++column) {
-        auto* cell = new QTableWidgetItem(headers[column]);
+        auto* cell = new QTableWidgetItem(Ui::tr(headers[column]));
         cell->setFlags(Qt::ItemIsEnabled);
         QFont bold = cell->font();
         bold.setBold(true);

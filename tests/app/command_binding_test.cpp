@@ -276,7 +276,7 @@ TEST(ErrorText, TheLinksMessagesInChinese) {
          "串口没有打开，未发送：请在“通讯信息”中打开串口"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(inChinese(c.english).toStdString(), c.chinese);
+        EXPECT_EQ(inWindowLanguage(c.english).toStdString(), c.chinese);
 }
 
 }  // namespace

@@ -7,12 +7,13 @@ namespace orvanta::app {
 namespace {
 
 TEST(CommandLine, ReadsItsOptionsAndLeavesTheRestForTheToolkit) {
-    const auto line = parseCommandLine(
-        {"--reader", "tcp:127.0.0.1:4001", "--all-pages", "-platform", "offscreen", "--style=6"});
+    const auto line = parseCommandLine({"--reader", "tcp:127.0.0.1:4001", "--all-pages",
+                                        "-platform", "offscreen", "--style=6", "--lang", "en"});
     ASSERT_TRUE(line) << line.error();
     EXPECT_EQ(line->reader, "tcp:127.0.0.1:4001");
     EXPECT_TRUE(line->allPages);
     EXPECT_EQ(line->style, 6);
+    EXPECT_EQ(line->language, text::Language::English);
     EXPECT_FALSE(line->help);
     EXPECT_EQ(line->others, (std::vector<std::string>{"-platform", "offscreen"}));
 
@@ -21,6 +22,8 @@ TEST(CommandLine, ReadsItsOptionsAndLeavesTheRestForTheToolkit) {
     EXPECT_FALSE(none->reader);
     EXPECT_FALSE(none->allPages);
     EXPECT_EQ(none->style, 0);
+    EXPECT_FALSE(none->language);
+    EXPECT_EQ(parseCommandLine({"--lang=zh"})->language, text::Language::Chinese);
 
     const auto help = parseCommandLine({"--reader=sim", "-h"});
     ASSERT_TRUE(help);
@@ -30,8 +33,8 @@ TEST(CommandLine, ReadsItsOptionsAndLeavesTheRestForTheToolkit) {
 
 TEST(CommandLine, RefusesMissingAndOutOfRangeValues) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--reader"},     {"--reader", ""},  {"--style", "0"}, {"--style", "7"},
-        {"--style", "x"}, {"--style", "12"}, {"--style"},
+        {"--reader"},      {"--reader", ""}, {"--style", "0"}, {"--style", "7"}, {"--style", "x"},
+        {"--style", "12"}, {"--style"},      {"--lang", "de"}, {"--lang", "EN"}, {"--lang"},
     };
     for (const auto& args : bad) {
         const auto line = parseCommandLine(args);
@@ -44,8 +47,9 @@ TEST(CommandLine, RefusesMissingAndOutOfRangeValues) {
 
 TEST(CommandLine, UsageNamesEveryOption) {
     const std::string usage = usageText();
-    for (const char* option : {"--reader", "sim:hf", "sim:stream[:OPTIONS]", "hid:VID:PID",
-                               "hid:PATH", "tcp:HOST:PORT", "--all-pages", "--style N", "--help"})
+    for (const char* option :
+         {"--reader", "sim:hf", "sim:stream[:OPTIONS]", "hid:VID:PID", "hid:PATH", "tcp:HOST:PORT",
+          "--all-pages", "--style N", "--lang zh|en", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -1,0 +1,187 @@
+// The window in English: every text a widget shows is translated, every page still fits, the
+// language is chosen from the command line, the saved choice or the locale.
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <utility>
+#include <vector>
+
+#include "app/language.h"
+#include "app/memory_map_window.h"
+#include "app/page_control.h"
+#include "app/styles.h"
+#include "app/ui_text.h"
+#include "app/version_window.h"
+#include "window_fixture.h"
+
+namespace orvanta::app::test {
+namespace {
+
+bool hasChinese(const QString& text) {
+    static const QRegularExpression han(
+        "[\\x{3000}-\\x{303F}\\x{4E00}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]");
+    return text.contains(han);
+}
+
+// Every caption, title, tab, item, header and tip under `root` that holds a Chinese character,
+// named by its widget.
+QStringList chineseTexts(const QWidget& root) {
+    QStringList found;
+    const auto check = [&found](const QObject& owner, const QString& what, const QString& text) {
+        if (hasChinese(text))
+            found.append(owner.objectName() + " (" + owner.metaObject()->className() + ") " + what +
+                         ": " + text);
+    };
+    QList<const QWidget*> widgets{&root};
+    for (const QWidget* w : root.findChildren<QWidget*>())
+        widgets.append(w);
+    for (const QWidget* w : widgets) {
+        check(*w, "tip", w->toolTip());
+        check(*w, "title", w->windowTitle());
+        if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+            check(*w, "caption", b->text());
+        if (const auto* l = qobject_cast<const QLabel*>(w))
+            check(*w, "label", l->text());
+        if (const auto* g = qobject_cast<const QGroupBox*>(w))
+            check(*w, "group", g->title());
+        if (const auto* t = qobject_cast<const QTabWidget*>(w))
+            for (int i = 0; i < t->count(); ++i)
+                check(*w, "tab", t->tabText(i));
+        if (const auto* c = qobject_cast<const QComboBox*>(w))
+            for (int i = 0; i < c->count(); ++i)
+                check(*w, "item", c->itemText(i));
+        if (const auto* list = qobject_cast<const QListWidget*>(w))
+            for (int i = 0; i < list->count(); ++i)
+                check(*w, "item", list->item(i)->text());
+        if (const auto* table = qobject_cast<const QTableWidget*>(w))
+            for (int row = 0; row < table->rowCount(); ++row)
+                for (int column = 0; column < table->columnCount(); ++column)
+                    if (const QTableWidgetItem* item = table->item(row, column))
+                        check(*w, "cell", item->text());
+        if (const auto* menu = qobject_cast<const QMenu*>(w))
+            check(*w, "menu", menu->title());
+        for (const QAction* action : w->actions()) {
+            // The language menu names Chinese in its own words.
+            if (action->objectName() == "LanguageChinese")
+                continue;
+            check(*action, "item", action->text());
+            check(*action, "tip", action->toolTip());
+        }
+    }
+    return found;
+}
+
+class EnglishWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        useLanguage(text::Language::English);
+        WindowOptions options;
+        options.allPages = true;
+        open(options);
+    }
+    void TearDown() override {
+        window.reset();
+        useLanguage(text::Language::Chinese);
+    }
+};
+
+TEST_F(EnglishWindowTest, NoWidgetShowsAChineseText) {
+    window->show();
+    // Every page once, so that what a page fills on showing is filled.
+    for (int page = 0; page < MainWindow::kPageCount; ++page)
+        window->pageControl().setCurrentIndex(page);
+    QCoreApplication::processEvents();
+    const QStringList found = chineseTexts(*window);
+    EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
+
+    VersionWindow history;
+    EXPECT_TRUE(chineseTexts(history).isEmpty()) << chineseTexts(history).join("\n").toStdString();
+    MemoryMapWindow map;
+    EXPECT_TRUE(chineseTexts(map).isEmpty()) << chineseTexts(map).join("\n").toStdString();
+}
+
+// Whether each page's content fits its page, style by style (-1: the initial style): height and
+// width, page after page.
+std::vector<std::pair<bool, bool>> pageFits(MainWindow& window) {
+    std::vector<std::pair<bool, bool>> fits;
+    window.show();
+    for (int style = -1; style < 6; ++style) {
+        if (style < 0)
+            applyInitialStyle();
+        else
+            applyStoredStyle(style);
+        for (int page = 0; page < MainWindow::kPageCount; ++page) {
+            window.pageControl().setCurrentIndex(page);
+            auto* scroll = window.pageControl().widget(page)->findChild<QScrollArea*>();
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            fits.emplace_back(scroll != nullptr && scroll->verticalScrollBar()->maximum() == 0,
+                              scroll != nullptr && scroll->widget()->minimumSizeHint().width() <=
+                                                       scroll->viewport()->width());
+        }
+    }
+    applyInitialStyle();
+    return fits;
+}
+
+// Every page fits in English wherever it fits in Chinese, in every style.
+TEST_F(EnglishWindowTest, EveryPageFitsAsTheChineseOneDoes) {
+    const auto english = pageFits(*window);
+    useLanguage(text::Language::Chinese);
+    WindowOptions options;
+    options.allPages = true;
+    open(options);
+    const auto chinese = pageFits(*window);
+    ASSERT_EQ(english.size(), chinese.size());
+    for (std::size_t i = 0; i < english.size(); ++i) {
+        const int style = static_cast<int>(i) / MainWindow::kPageCount - 1;
+        const int page = static_cast<int>(i) % MainWindow::kPageCount;
+        if (chinese[i].first)
+            EXPECT_TRUE(english[i].first) << "style " << style << ", page " << page << ": too high";
+        if (chinese[i].second)
+            EXPECT_TRUE(english[i].second)
+                << "style " << style << ", page " << page << ": too wide";
+    }
+}
+
+TEST_F(EnglishWindowTest, QtsOwnButtonsSpeakEnglishAndTheLinksMessagesStayAsTheyAre) {
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+    EXPECT_EQ(Ui::tr("读卡"), "Read");
+}
+
+TEST_F(EnglishWindowTest, TheLanguageMenuKeepsTheChoiceForTheNextStart) {
+    find<QAction>("LanguageChinese")->trigger();
+    EXPECT_EQ(savedLanguage(), text::Language::Chinese);
+    // This window stays in English until the next start.
+    EXPECT_EQ(find<QMenu>("N1")->title(), "System");
+    find<QAction>("LanguageEnglish")->trigger();
+    EXPECT_EQ(savedLanguage(), text::Language::English);
+    EXPECT_TRUE(find<QAction>("LanguageEnglish")->isChecked());
+    EXPECT_FALSE(find<QAction>("LanguageChinese")->isChecked());
+}
+
+TEST(LanguageChoice, CommandLineBeforeTheSavedChoiceBeforeTheLocale) {
+    // The test run's settings live in a directory of its own (app_test_main).
+    saveLanguage(text::Language::English);
+    EXPECT_EQ(savedLanguage(), text::Language::English);
+    EXPECT_EQ(startLanguage(std::nullopt), text::Language::English);
+    EXPECT_EQ(startLanguage(text::Language::Chinese), text::Language::Chinese);
+    saveLanguage(text::Language::Chinese);
+    EXPECT_EQ(startLanguage(std::nullopt), text::Language::Chinese);
+    EXPECT_EQ(startLanguage(text::Language::English), text::Language::English);
+}
+
+}  // namespace
+}  // namespace orvanta::app::test
