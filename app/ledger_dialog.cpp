@@ -1,5 +1,6 @@
 // The ledger dialog: three kinds of ledger, a range, a station.
 #include "app/ledger_dialog.h"
+#include "app/ui_text.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -24,29 +25,30 @@ enum Kind { DefaultFile, OtherFile, Server };
 LedgerDialog::LedgerDialog(const pages::LedgerChoice& current, QWidget* parent)
     : QDialog(parent), kind_(new QButtonGroup(this)) {
     setObjectName("LedgerDialog");
-    setWindowTitle("发卡账本");
+    setWindowTitle(Ui::tr("发卡账本"));
     auto* layout = new QVBoxLayout(this);
     const QString location = QString::fromStdString(current.location);
     const bool server = ledger::isConnectionString(current.location);
 
     auto* byDefault = new QRadioButton(
-        "默认文件（" + QString::fromStdString(ledger::defaultLedgerPath()) + "）", this);
+        Ui::tr("默认文件（") + QString::fromStdString(ledger::defaultLedgerPath()) + Ui::tr("）"),
+        this);
     byDefault->setObjectName("LedgerDefault");
-    auto* other = new QRadioButton("其他文件：", this);
+    auto* other = new QRadioButton(Ui::tr("其他文件："), this);
     other->setObjectName("LedgerFile");
     file_ = new QLineEdit(server ? QString() : location, this);
     file_->setObjectName("LedgerFilePath");
-    auto* browse = new QPushButton("浏览...", this);
+    auto* browse = new QPushButton(Ui::tr("浏览..."), this);
     connect(browse, &QPushButton::clicked, this, [this, other] {
-        const QString path = QFileDialog::getSaveFileName(this, "发卡账本文件", file_->text(),
-                                                          "SQLite (*.sqlite *.db);;*", nullptr,
-                                                          QFileDialog::DontConfirmOverwrite);
+        const QString path = QFileDialog::getSaveFileName(
+            this, Ui::tr("发卡账本文件"), file_->text(), "SQLite (*.sqlite *.db);;*", nullptr,
+            QFileDialog::DontConfirmOverwrite);
         if (!path.isEmpty()) {
             file_->setText(path);
             other->setChecked(true);
         }
     });
-    auto* postgres = new QRadioButton("PostgreSQL：", this);
+    auto* postgres = new QRadioButton(Ui::tr("PostgreSQL："), this);
     postgres->setObjectName("LedgerServer");
     server_ = new QLineEdit(server ? location : QString(), this);
     server_->setObjectName("LedgerConnection");
@@ -66,7 +68,8 @@ LedgerDialog::LedgerDialog(const pages::LedgerChoice& current, QWidget* parent)
     serverRow->addWidget(postgres);
     serverRow->addWidget(server_, 1);
     layout->addLayout(serverRow);
-    auto* note = new QLabel("密码不写在连接串里：用 ~/.pgpass、PGPASSFILE 或 PGPASSWORD。", this);
+    auto* note =
+        new QLabel(Ui::tr("密码不写在连接串里：用 ~/.pgpass、PGPASSFILE 或 PGPASSWORD。"), this);
     note->setWordWrap(true);
     layout->addWidget(note);
 
@@ -76,8 +79,8 @@ LedgerDialog::LedgerDialog(const pages::LedgerChoice& current, QWidget* parent)
     station_ = new QLineEdit(QString::fromStdString(current.station), this);
     station_->setObjectName("LedgerStation");
     station_->setPlaceholderText(QString::fromStdString(ledger::defaultStation()));
-    form->addRow("号段：", range_);
-    form->addRow("工位：", station_);
+    form->addRow(Ui::tr("号段："), range_);
+    form->addRow(Ui::tr("工位："), station_);
     layout->addLayout(form);
 
     problem_ = new QLabel(this);
@@ -114,9 +117,9 @@ void LedgerDialog::acceptChecked() {
     const pages::LedgerChoice c = choice();
     QString problem;
     if (kind_->checkedId() == OtherFile && c.location.empty())
-        problem = "其他文件：请填写文件路径";
+        problem = Ui::tr("其他文件：请填写文件路径");
     else if (kind_->checkedId() == Server && !ledger::isConnectionString(c.location))
-        problem = "PostgreSQL：不是连接串（postgresql://... 或 host=... dbname=...）";
+        problem = Ui::tr("PostgreSQL：不是连接串（postgresql://... 或 host=... dbname=...）");
     else if (auto ok = pages::checkLedgerChoice(c); !ok)
         problem = QString::fromStdString(ok.error());
     if (!problem.isEmpty()) {

@@ -181,7 +181,7 @@ void LogPane::showBatch() {
         const int dropped = wasEmpty ? 0 : int(before + take - document()->blockCount());
         bar->setValue(std::max(0, top - dropped));
         unseen_ += static_cast<quint64>(take);
-        newLines_->setText(QString("↓ 新增 %1 行").arg(unseen_));
+        newLines_->setText(Ui::tr("↓ 新增 %1 行").arg(unseen_));
         newLines_->adjustSize();
         placeNewLinesButton();
         newLines_->show();

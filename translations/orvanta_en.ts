@@ -1013,5 +1013,61 @@
         <source>（没有串口）</source>
         <translation>(no serial port)</translation>
     </message>
+    <message>
+        <source>发卡账本</source>
+        <translation>Issuing ledger</translation>
+    </message>
+    <message>
+        <source>默认文件（</source>
+        <translation>Default file (</translation>
+    </message>
+    <message>
+        <source>）</source>
+        <translation>)</translation>
+    </message>
+    <message>
+        <source>其他文件：</source>
+        <translation>Other file:</translation>
+    </message>
+    <message>
+        <source>浏览...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>发卡账本文件</source>
+        <translation>Issuing ledger file</translation>
+    </message>
+    <message>
+        <source>PostgreSQL：</source>
+        <translation>PostgreSQL:</translation>
+    </message>
+    <message>
+        <source>密码不写在连接串里：用 ~/.pgpass、PGPASSFILE 或 PGPASSWORD。</source>
+        <translation>No password in the connection string: use ~/.pgpass, PGPASSFILE or PGPASSWORD.</translation>
+    </message>
+    <message>
+        <source>号段：</source>
+        <translation>Range:</translation>
+    </message>
+    <message>
+        <source>工位：</source>
+        <translation>Station:</translation>
+    </message>
+    <message>
+        <source>其他文件：请填写文件路径</source>
+        <translation>Other file: enter the file path</translation>
+    </message>
+    <message>
+        <source>PostgreSQL：不是连接串（postgresql://... 或 host=... dbname=...）</source>
+        <translation>PostgreSQL: not a connection string (postgresql://... or host=... dbname=...)</translation>
+    </message>
+    <message>
+        <source>↓ 新增 %1 行</source>
+        <translation>↓ %1 new lines</translation>
+    </message>
+    <message>
+        <source>发卡账本...</source>
+        <translation>Issuing ledger...</translation>
+    </message>
 </context>
 </TS>

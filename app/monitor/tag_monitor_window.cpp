@@ -1,5 +1,6 @@
 // The tag monitor window: controls, the two sources, batched table updates, export.
 #include "app/monitor/tag_monitor_window.h"
+#include "app/ui_text.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
