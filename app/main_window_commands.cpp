@@ -13,6 +13,7 @@
 #include "app/pages/format_page.h"
 #include "app/pages/serial_page.h"
 #include "app/pages/system_page.h"
+#include "app/ui_text.h"
 #include "pages/input_text.h"
 
 namespace orvanta::app {
@@ -74,8 +75,10 @@ void MainWindow::showOutcomeQuietly(const link::Outcome& outcome) {
 void MainWindow::showOutcome(const link::Outcome& outcome) {
     showOutcomeQuietly(outcome);
     if (outcome.verdict == link::Verdict::BadInput && !outcome.error.empty())
-        showError(
-            QString::fromStdString(pages::shownRefusal(outcome.error, pages::Audience::Window)));
+        showError(QString::fromStdString(pages::shownRefusal(
+            outcome.error, pages::Audience::Window, [](std::string_view caption) {
+                return translated(QString::fromUtf8(caption.data(), caption.size())).toStdString();
+            })));
 }
 
 void MainWindow::appendLog(const link::Log& entries) {

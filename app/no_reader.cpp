@@ -2,6 +2,7 @@
 #include "app/no_reader.h"
 
 #include "link/transport/open_reader.h"
+#include "texts/texts.h"
 
 namespace orvanta::app {
 namespace {
@@ -12,7 +13,7 @@ public:
         asked = true;
         link::Transfer t;
         t.status = link::Transfer::Status::WriteFailed;
-        t.detail = kNoReaderText;
+        t.detail = noReaderText();
         return t;
     }
     std::string describe() const override { return link::NoReader().describe(); }
@@ -21,6 +22,10 @@ public:
 };
 
 }  // namespace
+
+std::string noReaderText() {
+    return text::say("window.no-reader");
+}
 
 link::Outcome runUnlessNoReader(const PageJob& job, link::Reader& reader,
                                 link::SerialChannel* serial, const std::string& address, bool echo,
@@ -36,7 +41,7 @@ link::Outcome runUnlessNoReader(const PageJob& job, link::Reader& reader,
         return outcome;
     link::Outcome refused;
     refused.verdict = link::Verdict::NoAnswer;
-    refused.log = {"命令没有发送：" + std::string(kNoReaderText) + "   " +
+    refused.log = {text::say("window.not-sent") + noReaderText() + "   " +
                    link::formatTime(clock())};
     return refused;
 }

@@ -7,8 +7,8 @@
 
 namespace orvanta::app {
 
-// What the log line and the status bar say while no reader is chosen.
-inline constexpr const char* kNoReaderText = "未选择读卡器，请在菜单“读卡器”中选择";
+// What the log line and the status bar say while no reader is chosen, in the window's language.
+std::string noReaderText();
 
 // Runs `job` on `reader`. When `reader` is no reader (link::NoReader) and the job turns to it, the
 // job's outcome gives way to one line saying so, with the time stamp: nothing was sent (verdict

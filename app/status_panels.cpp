@@ -47,7 +47,8 @@ StatusPanels::StatusPanels(link::Clock clock, QWidget* parent)
 void StatusPanels::showReader(const QString& description) {
     // With no reader, the way to one: commands would only report a missing device.
     const bool none = description == QString::fromStdString(link::NoReader().describe());
-    const QString text = none ? QString(kNoReaderText) : description;
+    // The virtual reader names itself in Chinese; a device name or address stays as it is.
+    const QString text = none ? QString::fromStdString(noReaderText()) : translated(description);
     reader_->setText(text);
     reader_->setToolTip(text);
 }

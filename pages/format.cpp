@@ -108,7 +108,7 @@ link::Result<std::string> formatCode(const FormatInputs& inputs) {
             }
         }
         return refusal(fieldName("format", "输出格式"), inputs.format,
-                       "不存在：请选择 00 到 10 的格式代码或 custom，未发送");
+                       text::say("refuse.format-code"));
     }
     // The custom hexadecimal length: "00" is the whole card number, otherwise 80 + the length.
     if (inputs.length == "00")

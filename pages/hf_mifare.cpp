@@ -31,7 +31,7 @@ link::Result<bool> choice(const std::string& text, const char* on, const char* o
         return true;
     if (text == "0" || text == off || text.empty())
         return false;
-    return refusal(fieldName(field, field), text, std::string("不是 ") + on + " 或 " + off);
+    return refusal(fieldName(field, field), text, text::say("refuse.not-either", {on, off}));
 }
 
 const HexInput kKeyField{"key", "", "FF FF FF FF FF FF", 6, "密钥", "key, 6 bytes"};

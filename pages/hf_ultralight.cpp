@@ -133,7 +133,7 @@ link::Result<std::string> requestModeByte(const std::string& text, const std::st
         return std::string("00");
     if (text == allRadio || text == "all" || text == "All" || text == "1" || text == "01")
         return std::string("01");
-    return refusal(field, text, "不是请求模式（idle 或 all），未发送");
+    return refusal(field, text, text::say("refuse.request-mode"));
 }
 
 const std::vector<std::string>& ultralightPageItems() {
@@ -149,7 +149,7 @@ const std::vector<std::string>& ultralightPageItems() {
 link::Result<std::string> ultralightPageByte(const std::string& item, const std::string& field) {
     const auto page = link::toolkitInt(item);
     if (!page || *page < 0 || *page > 15)
-        return refusal(field, item, "不是列表中的扇区（00 到 15），未发送");
+        return refusal(field, item, text::say("refuse.ultralight-page"));
     return link::byteHex(static_cast<std::uint8_t>(*page));
 }
 

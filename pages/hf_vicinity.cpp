@@ -94,7 +94,7 @@ link::Result<std::string> flagByte(const std::string& item, const std::string& f
         if (item == f.item)
             return std::string(f.flag);
     }
-    return refusal(field, item, "不在列表中（TI、Philips、uid、Other），未发送");
+    return refusal(field, item, text::say("refuse.vicinity-flag"));
 }
 
 namespace {

@@ -99,7 +99,7 @@ std::string audienceText(std::string_view window, std::string_view commandLine) 
            kMark;
 }
 
-std::string shownRefusal(std::string_view message, Audience audience) {
+std::string shownRefusal(std::string_view message, Audience audience, CaptionInLanguage caption) {
     std::string out;
     std::size_t at = 0;
     for (;;) {
@@ -112,9 +112,10 @@ std::string shownRefusal(std::string_view message, Audience audience) {
         }
         out.append(message.substr(at, open - at));
         const std::string_view forCommandLine = message.substr(open + 1, sep - open - 1);
-        if (audience == Audience::Window)
-            out.append(message.substr(sep + 1, close - sep - 1));
-        else if (message[open] == kChoice)
+        if (audience == Audience::Window) {
+            const std::string_view shown = message.substr(sep + 1, close - sep - 1);
+            out.append(caption != nullptr ? caption(shown) : std::string(shown));
+        } else if (message[open] == kChoice)
             out.append(forCommandLine);
         else
             out.append(options(forCommandLine));
@@ -221,7 +222,7 @@ link::Result<std::string> optionalHexDigits(const std::string& text, const std::
 link::Result<std::string> addressInput(const std::string& text) {
     const std::string field = fieldName("address", "当前机器ID号");
     if (text.size() != 2 || !isHex(text[0]) || !isHex(text[1]))
-        return refusal(field, text, "不是两位十六进制数字，未发送");
+        return refusal(field, text, text::say("refuse.address-digits"));
     auto value = hexByte(text, field, 0x00, 0x20);
     if (!value)
         return link::Error{value.error()};

@@ -30,9 +30,14 @@ std::string audienceText(std::string_view window, std::string_view commandLine);
 
 enum class Audience { Window, CommandLine };
 
+// The window's caption `caption` (Chinese, as the commands name their fields) in the window's
+// language.
+using CaptionInLanguage = std::string (*)(std::string_view caption);
+
 // `message` with every field name as `audience` sees it: the caption ("发送信息") or the options
-// ("--data").
-std::string shownRefusal(std::string_view message, Audience audience);
+// ("--data"). The window passes `caption` to show its captions in its own language.
+std::string shownRefusal(std::string_view message, Audience audience,
+                         CaptionInLanguage caption = nullptr);
 
 // "1", "on", "true", "yes" are on; "0", "off", "false", "no" and empty text are off.
 link::Result<bool> flagInput(const Inputs& inputs, const std::string& name);

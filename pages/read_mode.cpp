@@ -60,9 +60,7 @@ link::Outcome judgeSerialMode(Context& ctx, const ReadModeRow& row,
 ReadModeRow const* modeOrError(const std::string& mode, std::string& error) {
     const ReadModeRow* row = findReadMode(mode);
     if (!row)
-        error = refusal(fieldName("mode", "读卡模式"), mode,
-                        "不存在：single, passive, multi, tid 或 sector，未发送")
-                    .message;
+        error = refusal(fieldName("mode", "读卡模式"), mode, text::say("refuse.read-mode")).message;
     return row;
 }
 

@@ -13,7 +13,7 @@
 namespace orvanta::pages {
 namespace {
 
-const std::string kSendBoxField = fieldName("data", "发送信息") + "：";
+const std::string kSendBoxField = fieldName("data", "发送信息");
 std::string portClosedText() {
     return text::say("terminal.port-closed") +
            audienceText(text::say("terminal.port-closed-window"),
@@ -27,18 +27,19 @@ link::Result<SendPath> sendPathInput(const std::string& text) {
         return SendPath::Serial;
     if (text == "usb" || text == "RadioButton38")
         return SendPath::Usb;
-    return refusal(fieldName("path", "发送方式"), text, "不是 serial 或 usb，未发送");
+    return refusal(fieldName("path", "发送方式"), text, text::say("refuse.send-path"));
 }
 
 link::Result<link::Bytes> sendBoxBytes(std::string_view text, SendPath path) {
     link::Bytes bytes = link::pairsToBytes(text);
     if (bytes.empty())
-        return link::Error{kSendBoxField + "发送框没有数据，未发送"};
+        return link::Error{kSendBoxField + text::say("terminal.box-empty")};
     const std::size_t limit = path == SendPath::Usb ? kMaxUsbSendBytes : kMaxSerialSendBytes;
     if (bytes.size() > limit) {
-        return link::Error{kSendBoxField + "发送数据" + std::to_string(bytes.size()) +
-                           "字节，超过" + (path == SendPath::Usb ? "USB" : "串口") +
-                           "一次最多发送的" + std::to_string(limit) + "字节，未发送"};
+        return link::Error{
+            kSendBoxField +
+            text::say(path == SendPath::Usb ? "terminal.too-long-usb" : "terminal.too-long-serial",
+                      {std::to_string(bytes.size()), std::to_string(limit)})};
     }
     return bytes;
 }

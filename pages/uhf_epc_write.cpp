@@ -1,5 +1,6 @@
 // The write attempt of tag issuing: its checks at the click, the attempt, the issuing position.
 #include "pages/uhf_epc.h"
+#include "texts/texts.h"
 
 #include "link/codec/epc_step.h"
 #include "link/codec/error_texts.h"
@@ -196,24 +197,23 @@ link::Result<std::string> nextEpc(const std::string& epcText, const std::string&
                                   bool reverse) {
     const std::string stepField = fieldName("step", "每次累加");
     if (step.find_first_not_of('0') == std::string::npos)
-        return refusal(stepField, step, "为0：每张卡将得到同一个EPC，未发送");
+        return refusal(stepField, step, text::say("epc.step-zero"));
     const std::size_t bytes = epcText.size() / 2;
     const std::string largest(epcText.size(), 'F');
-    const std::string fits =
-        "（" + std::to_string(bytes) + " 个字节最大是 " + largest + "），未发送";
+    const std::string fits = text::say("epc.fits", {std::to_string(bytes), largest});
     // Leading zeros beyond the EPC's length add nothing; other digits there cannot fit.
     std::string s = step;
     if (s.size() > epcText.size()) {
         if (s.find_first_not_of('0') < s.size() - epcText.size())
-            return refusal(stepField, step, "比EPC长：下一个EPC放不下" + fits);
+            return refusal(stepField, step, text::say("epc.step-longer", {fits}));
         s.erase(0, s.size() - epcText.size());
     }
     auto next = link::addstep(epcText, s, reverse);
     if (!next)
-        return refusal(stepField, step, "不能累加：" + next.error() + "，未发送");
+        return refusal(stepField, step, text::say("epc.step-cannot-add", {next.error()}));
     if (next->size() > epcText.size()) {
         return refusal(fieldName("epc", "EPC"), epcText,
-                       "加上累加值“" + step + "”超出了EPC的长度" + fits);
+                       text::say("epc.step-overflow", {step, fits}));
     }
     return next;
 }
@@ -222,16 +222,15 @@ link::Result<std::string> nextEpc(const std::string& epcText, const std::string&
 
 link::Result<link::Bytes> epcBytes(const std::string& digits) {
     if (digits.empty())
-        return link::Error{"没有十六进制数字，未发送"};
+        return link::Error{text::say("epc.no-digits")};
     if (digits.size() % 2 != 0)
         return link::Error{link::oddDigitsText()};
     link::Bytes epc = link::pairsToBytes(digits);
     if (epc.size() % 2 != 0) {
-        return link::Error{"EPC须为整字（偶数个字节），现为" + std::to_string(epc.size()) +
-                           "个字节，未发送"};
+        return link::Error{text::say("epc.whole-words-now", {std::to_string(epc.size())})};
     }
     if (epc.size() > kMaxWriteEpcBytes)
-        return link::Error{"EPC最多" + std::to_string(kMaxWriteEpcBytes) + "个字节，未发送"};
+        return link::Error{text::say("epc.at-most-now", {std::to_string(kMaxWriteEpcBytes)})};
     return epc;
 }
 
@@ -243,12 +242,12 @@ link::Result<CheckedWrite> checkWriteInputs(const WriteInputs& inputs) {
         return link::Error{epcText.error()};
     c.epcText = std::move(*epcText);
     c.epc = link::pairsToBytes(c.epcText);
-    const std::string held = "是 " + std::to_string(c.epc.size()) + " 个字节：";
+    const std::string held = text::say("epc.held", {std::to_string(c.epc.size())});
     if (c.epc.size() % 2 != 0)
-        return refusal(epcField, inputs.epc, held + "EPC须为整字（偶数个字节），未发送");
+        return refusal(epcField, inputs.epc, held + text::say("epc.whole-words"));
     if (c.epc.size() > kMaxWriteEpcBytes) {
         return refusal(epcField, inputs.epc,
-                       held + "EPC最多 " + std::to_string(kMaxWriteEpcBytes) + " 个字节，未发送");
+                       held + text::say("epc.at-most", {std::to_string(kMaxWriteEpcBytes)}));
     }
     auto password = hexField(inputs.password, fieldName("password", "访问密码(16进制)"), 4);
     if (!password)

@@ -35,21 +35,17 @@ link::Result<Job> prepareWifiSet(const std::string& name, const std::string& pas
         return link::Error{nameField + text::say("wifi.no-name")};
     auto nameBytes = link::toGb2312(name);
     if (!nameBytes)
-        return link::Error{nameField + "：" + nameBytes.error()};
+        return link::Error{nameField + text::say("refuse.separator") + nameBytes.error()};
     if (std::find(nameBytes->begin(), nameBytes->end(), kComma) != nameBytes->end()) {
-        return link::Error{nameField +
-                           "：名称中有逗号（,），读卡器会把它当作名称与密码的分隔符而连接"
-                           "另一个网络，未发送"};
+        return link::Error{nameField + text::say("wifi.comma")};
     }
     // The conversion's own message names the offending character: not for a password.
     auto passwordBytes = link::toGb2312(password);
     if (!passwordBytes)
-        return link::Error{fieldName("password", "Wifi密码") +
-                           "：密码中有GB2312字符集以外的字符，未发送"};
+        return link::Error{fieldName("password", "Wifi密码") + text::say("wifi.password-charset")};
     if (nameBytes->size() + passwordBytes->size() > kMaxNameAndPassword) {
         return link::Error{fieldName("name password", "Wifi名称和Wifi密码") +
-                           "：两者合计超过一帧能带的" + std::to_string(kMaxNameAndPassword) +
-                           "字节，未发送"};
+                           text::say("wifi.too-long", {std::to_string(kMaxNameAndPassword)})};
     }
     auto frame =
         link::readerFrameWithSecret(address, "8A" + link::bytesToHexText(*nameBytes) + "2C",

@@ -15,10 +15,11 @@ Table formatTexts();
 Table hfTexts();
 Table uhfTexts();
 Table pagesTexts();
+Table refusalTexts();
 
 // Every table; a new one is added here and to this folder's CMakeLists.txt.
 inline std::vector<Table> tables() {
-    return {linkTexts(), formatTexts(), hfTexts(), uhfTexts(), pagesTexts()};
+    return {linkTexts(), formatTexts(), hfTexts(), uhfTexts(), pagesTexts(), refusalTexts()};
 }
 
 }  // namespace orvanta::text

@@ -60,10 +60,6 @@
         <translation>(no USB HID device found)</translation>
     </message>
     <message>
-        <source>虚拟读卡器</source>
-        <translation>Virtual reader</translation>
-    </message>
-    <message>
         <source>网络读卡器（TCP）...</source>
         <translation>Network reader (TCP)...</translation>
     </message>
@@ -639,11 +635,11 @@
     </message>
     <message>
         <source>串口发送</source>
-        <translation>Send serial</translation>
+        <translation>Serial</translation>
     </message>
     <message>
         <source>USB发送</source>
-        <translation>Send USB</translation>
+        <translation>USB</translation>
     </message>
     <message>
         <source>载入数据</source>
@@ -667,7 +663,7 @@
     </message>
     <message>
         <source>自动发送</source>
-        <translation>Send repeatedly</translation>
+        <translation>Auto send</translation>
     </message>
     <message>
         <source>无法载入文件 %1：%2</source>
@@ -780,10 +776,6 @@
     <message>
         <source>无法保存文件 %1：%2</source>
         <translation>Cannot save the file %1: %2</translation>
-    </message>
-    <message>
-        <source>：请在菜单“读卡器”中选择</source>
-        <translation>: choose one in the menu &quot;Reader&quot;</translation>
     </message>
     <message>
         <source> 版本更新记录：</source>
@@ -1068,6 +1060,334 @@
     <message>
         <source>发卡账本...</source>
         <translation>Issuing ledger...</translation>
+    </message>
+    <message>
+        <source>标签监视</source>
+        <translation>Tag monitor</translation>
+    </message>
+    <message>
+        <source>虚拟读卡器（UHF 915MHz）</source>
+        <translation>Virtual reader (UHF 915 MHz)</translation>
+    </message>
+    <message>
+        <source>虚拟读卡器（13.56MHz）</source>
+        <translation>Virtual reader (13.56 MHz)</translation>
+    </message>
+    <message>
+        <source>次数</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>最强RSSI</source>
+        <translation>Best RSSI</translation>
+    </message>
+    <message>
+        <source>首次读到</source>
+        <translation>First seen</translation>
+    </message>
+    <message>
+        <source>最后读到</source>
+        <translation>Last seen</translation>
+    </message>
+    <message>
+        <source>在场</source>
+        <translation>In field</translation>
+    </message>
+    <message>
+        <source>离开</source>
+        <translation>Gone</translation>
+    </message>
+    <message>
+        <source>前缀</source>
+        <translation>Prefix</translation>
+    </message>
+    <message>
+        <source>卡号</source>
+        <translation>Card number</translation>
+    </message>
+    <message>
+        <source>后缀</source>
+        <translation>Suffix</translation>
+    </message>
+    <message>
+        <source>来源：</source>
+        <translation>Source:</translation>
+    </message>
+    <message>
+        <source>轮询：读卡器（USB）</source>
+        <translation>Polling: reader (USB)</translation>
+    </message>
+    <message>
+        <source>轮询：串口</source>
+        <translation>Polling: serial port</translation>
+    </message>
+    <message>
+        <source>主动输出：串口</source>
+        <translation>Active output: serial port</translation>
+    </message>
+    <message>
+        <source>轮询间隔(毫秒)：</source>
+        <translation>Poll period (ms):</translation>
+    </message>
+    <message>
+        <source>在场超时(毫秒)：</source>
+        <translation>In-field timeout (ms):</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>导出CSV</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source>轮询间隔</source>
+        <translation>Poll period</translation>
+    </message>
+    <message>
+        <source>在场超时</source>
+        <translation>In-field timeout</translation>
+    </message>
+    <message>
+        <source>行：%1   不同：%2   运行：%3</source>
+        <translation>Lines: %1   distinct: %2   running: %3</translation>
+    </message>
+    <message>
+        <source>每秒读取：%1   标签：%2   空轮次：%3   错误：%4   运行：%5</source>
+        <translation>Reads/s: %1   tags: %2   empty rounds: %3   errors: %4   running: %5</translation>
+    </message>
+    <message>
+        <source>Wifi名称</source>
+        <translation>WiFi name</translation>
+    </message>
+    <message>
+        <source>Wifi名称和Wifi密码</source>
+        <translation>WiFi name and WiFi password</translation>
+    </message>
+    <message>
+        <source>Wifi密码</source>
+        <translation>WiFi password</translation>
+    </message>
+    <message>
+        <source>buzzer的控制 周期</source>
+        <translation>Buzzer period</translation>
+    </message>
+    <message>
+        <source>buzzer的控制 次数</source>
+        <translation>Buzzer count</translation>
+    </message>
+    <message>
+        <source>led-R 的控制 周期</source>
+        <translation>Red LED period</translation>
+    </message>
+    <message>
+        <source>led-R 的控制 次数</source>
+        <translation>Red LED count</translation>
+    </message>
+    <message>
+        <source>led的控制 周期</source>
+        <translation>LED period</translation>
+    </message>
+    <message>
+        <source>led的控制 次数</source>
+        <translation>LED count</translation>
+    </message>
+    <message>
+        <source>串口输出结束符</source>
+        <translation>Serial line end</translation>
+    </message>
+    <message>
+        <source>写卡数据</source>
+        <translation>Data to write</translation>
+    </message>
+    <message>
+        <source>初始值</source>
+        <translation>Initial value</translation>
+    </message>
+    <message>
+        <source>前缀第一个字节</source>
+        <translation>Prefix byte 1</translation>
+    </message>
+    <message>
+        <source>前缀第三个字节</source>
+        <translation>Prefix byte 3</translation>
+    </message>
+    <message>
+        <source>前缀第二个字节</source>
+        <translation>Prefix byte 2</translation>
+    </message>
+    <message>
+        <source>前缀第四个字节</source>
+        <translation>Prefix byte 4</translation>
+    </message>
+    <message>
+        <source>卡ID号</source>
+        <translation>Card ID</translation>
+    </message>
+    <message>
+        <source>卡号输出长度</source>
+        <translation>Card number length</translation>
+    </message>
+    <message>
+        <source>卡片过滤次数</source>
+        <translation>Card filter count</translation>
+    </message>
+    <message>
+        <source>卡的uid信息</source>
+        <translation>Card UID</translation>
+    </message>
+    <message>
+        <source>发送方式</source>
+        <translation>Send path</translation>
+    </message>
+    <message>
+        <source>后缀第一个字节</source>
+        <translation>Suffix byte 1</translation>
+    </message>
+    <message>
+        <source>后缀第三个字节</source>
+        <translation>Suffix byte 3</translation>
+    </message>
+    <message>
+        <source>后缀第二个字节</source>
+        <translation>Suffix byte 2</translation>
+    </message>
+    <message>
+        <source>后缀第四个字节</source>
+        <translation>Suffix byte 4</translation>
+    </message>
+    <message>
+        <source>周期</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>块数量</source>
+        <translation>Blocks</translation>
+    </message>
+    <message>
+        <source>块的数量</source>
+        <translation>Blocks</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>密钥</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>寻卡时间间隔</source>
+        <translation>Card search interval</translation>
+    </message>
+    <message>
+        <source>射频输出功率设置</source>
+        <translation>RF output power</translation>
+    </message>
+    <message>
+        <source>当前机器ID号</source>
+        <translation>Current reader ID</translation>
+    </message>
+    <message>
+        <source>扇区</source>
+        <translation>Sector</translation>
+    </message>
+    <message>
+        <source>数据</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>数据长度</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>每次累加</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>维根低电平脉宽范围(0x01~0xFF) 单位10US</source>
+        <translation>Wiegand pulse width (0x01 to 0xFF) in 10 µs</translation>
+    </message>
+    <message>
+        <source>维根取值位置</source>
+        <translation>Wiegand value position</translation>
+    </message>
+    <message>
+        <source>维根空闲电平脉宽(0x01~0xFF) 单位100US</source>
+        <translation>Wiegand pulse interval (0x01 to 0xFF) in 100 µs</translation>
+    </message>
+    <message>
+        <source>维根输出格式</source>
+        <translation>Wiegand output format</translation>
+    </message>
+    <message>
+        <source>要写的数据</source>
+        <translation>Data to write</translation>
+    </message>
+    <message>
+        <source>要锁的块号</source>
+        <translation>Block to lock</translation>
+    </message>
+    <message>
+        <source>设置波特率</source>
+        <translation>Baud rate to set</translation>
+    </message>
+    <message>
+        <source>访问密码(16进制)</source>
+        <translation>Access password (hex)</translation>
+    </message>
+    <message>
+        <source>请求模式</source>
+        <translation>Request mode</translation>
+    </message>
+    <message>
+        <source>读卡模式</source>
+        <translation>Read mode</translation>
+    </message>
+    <message>
+        <source>起始地址</source>
+        <translation>Start address</translation>
+    </message>
+    <message>
+        <source>起始块号</source>
+        <translation>First block</translation>
+    </message>
+    <message>
+        <source>输出接口设置</source>
+        <translation>Output interfaces</translation>
+    </message>
+    <message>
+        <source>输出格式</source>
+        <translation>Output format</translation>
+    </message>
+    <message>
+        <source>重设置机器ID号</source>
+        <translation>New reader ID</translation>
+    </message>
+    <message>
+        <source>重设置机器序列号</source>
+        <translation>New serial number</translation>
+    </message>
+    <message>
+        <source>需要录入数据</source>
+        <translation>Data to write</translation>
+    </message>
+    <message>
+        <source>长度</source>
+        <translation>Length</translation>
     </message>
 </context>
 </TS>

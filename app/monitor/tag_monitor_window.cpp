@@ -1,6 +1,5 @@
 // The tag monitor window: controls, the two sources, batched table updates, export.
 #include "app/monitor/tag_monitor_window.h"
-#include "app/ui_text.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -11,6 +10,7 @@
 
 #include "app/pages/controls.h"
 #include "app/save_file.h"
+#include "app/ui_text.h"
 #include "link/codec/int_text.h"
 #include "pages/module_serial.h"
 

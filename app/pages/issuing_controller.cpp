@@ -17,6 +17,7 @@
 #include "app/ui_text.h"
 #include "ledger/postgres_link.h"
 #include "pages/issuing_record.h"
+#include "texts/texts.h"
 
 namespace orvanta::app {
 namespace {
@@ -181,7 +182,8 @@ void IssuingController::announceRecord() {
     if (announced_)
         return;
     announced_ = true;
-    host_.appendLog({"发卡记录文件：" + QDir::toNativeSeparators(recordPath()).toStdString()});
+    host_.appendLog({text::say("issuing.record-file",
+                               {QDir::toNativeSeparators(recordPath()).toStdString()})});
 }
 
 void IssuingController::restorePosition() {
@@ -197,9 +199,8 @@ void IssuingController::restorePosition() {
     group_.findChild<QRadioButton*>(reverse ? "reverse" : "Forward")->setChecked(true);
     group_.findChild<QLineEdit*>("epcbuf")->setText(epcbuf);
     // Said once, when a reader that may issue UHF tags goes live (after the line naming it).
-    restoredLine_ = "已恢复发卡位置：下一个EPC " + epc.toStdString() + "，每次累加 " +
-                    step.toStdString() + (reverse ? "，反加" : "，正加") + "，上次写入 " +
-                    epcbuf.toStdString();
+    restoredLine_ = text::say(reverse ? "issuing.restored-down" : "issuing.restored-up",
+                              {epc.toStdString(), step.toStdString(), epcbuf.toStdString()});
     host_.watchReaders([this](ReaderKind kind) {
         if (restoredLine_.empty() || kind == ReaderKind::None || kind == ReaderKind::Hf)
             return;

@@ -71,8 +71,7 @@ void PrefixPage::addParameterGroup() {
     grid->setContentsMargins(9, 2, 9, 4);
     int row = 0;
     for (const pages::ParameterRow& p : pages::parameterRows()) {
-        grid->addWidget(oneLineLabel(group, std::string(p.button) + "Label", Ui::tr(p.label)), row,
-                        0);
+        grid->addWidget(oneLineLabel(group, std::string(p.button) + "Label", p.label), row, 0);
         switch (p.kind) {
             case pages::ParameterKind::Interfaces: {
                 // Three on/off pairs, each in a group of its own, one above the other.

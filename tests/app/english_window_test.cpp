@@ -6,9 +6,11 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -153,6 +155,32 @@ TEST_F(EnglishWindowTest, EveryPageFitsAsTheChineseOneDoes) {
         if (chinese[i].second)
             EXPECT_TRUE(english[i].second)
                 << "style " << style << ", page " << page << ": too wide";
+    }
+}
+
+// A refused value names its field by the caption the window shows, in English.
+TEST_F(EnglishWindowTest, RefusalsNameTheFieldsInEnglish) {
+    QStringList errors;
+    window->setErrorSink([&](const QString& message) { errors.append(message); });
+    const struct {
+        const char *field, *typed, *button, *shown;
+    } cases[] = {
+        {"ComboBox6", "zz", "Button8", "Blocks: \"zz\""},
+        {"Edit30", "1 2 3", "Button20", "LED period: \"1 2 3\""},
+        {"Edit24", "zz", "Button43", "Prefix byte 1: \"zz\""},
+    };
+    for (const auto& c : cases) {
+        QWidget* field = window->findChild<QWidget*>(c.field);
+        ASSERT_NE(field, nullptr) << c.field;
+        if (auto* combo = qobject_cast<QComboBox*>(field))
+            combo->setEditText(c.typed);
+        else
+            qobject_cast<QLineEdit*>(field)->setText(c.typed);
+        window->findChild<QPushButton*>(c.button)->click();
+        ASSERT_FALSE(errors.isEmpty()) << c.field;
+        EXPECT_TRUE(errors.back().startsWith(c.shown)) << errors.back().toStdString();
+        EXPECT_FALSE(hasChinese(errors.back())) << errors.back().toStdString();
+        errors.clear();
     }
 }
 
