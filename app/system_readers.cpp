@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include "app/ui_text.h"
 #include "link/qt/serial_scan.h"
 #include "link/transport/open_failure.h"
 #include "link/transport/open_reader.h"
@@ -32,7 +33,7 @@ std::vector<ReaderChoice> SystemReaders::hidDevices() {
             label += " (" + device.manufacturer + ")";
         label += "  " + device.path;
         if ((*backend)->access(device.path) == link::Access::Denied)
-            label += "（无权打开）";
+            label += Ui::tr("（无权打开）").toStdString();
         choices.push_back({link::hidAddress(device), label});
     }
     return choices;
@@ -42,7 +43,7 @@ std::vector<ReaderChoice> SystemReaders::servedReaders() {
     std::vector<ReaderChoice> choices;
     for (const sim::RunningSim& served : sim::runningSims()) {
         if (!served.tcp.empty())
-            choices.push_back({"tcp:" + served.tcp, "orvanta-sim（" + served.tcp + "）"});
+            choices.push_back({"tcp:" + served.tcp, Ui::tr("orvanta-sim（%1）").arg(QString::fromStdString(served.tcp)).toStdString()});
     }
     return choices;
 }
@@ -59,7 +60,8 @@ std::vector<std::string> SystemReaders::serialPortLines() {
         if (port.vendorId != 0 || port.productId != 0)
             line += "  " + link::usbIdText(port.vendorId, port.productId, port.product);
         if (port.access != link::Access::Free)
-            line += port.access == link::Access::Denied ? "（无权打开）" : "（正忙）";
+            line += (port.access == link::Access::Denied ? Ui::tr("（无权打开）") : Ui::tr("（正忙）"))
+                        .toStdString();
         lines.push_back(line);
     }
     return lines;

@@ -1389,5 +1389,21 @@
         <source>长度</source>
         <translation>Length</translation>
     </message>
+    <message>
+        <source>（无权打开）</source>
+        <translation> (no permission to open)</translation>
+    </message>
+    <message>
+        <source>orvanta-sim（%1）</source>
+        <translation>orvanta-sim (%1)</translation>
+    </message>
+    <message>
+        <source>（正忙）</source>
+        <translation> (busy)</translation>
+    </message>
+    <message>
+        <source>恢复出厂设置会把读卡器的全部设置改回出厂值。确定要恢复出厂设置吗？</source>
+        <translation>A factory reset returns every setting of the reader to its factory value. Reset the reader to its factory settings?</translation>
+    </message>
 </context>
 </TS>

@@ -94,7 +94,7 @@ void FormatPage::addStateGroup() {
     QPushButton* reset = findChild<QPushButton*>("Button57");
     reset->setProperty(kOwnClick, true);
     connect(reset, &QPushButton::clicked, this, [this] {
-        if (!host().confirm("恢复出厂设置会把读卡器的全部设置改回出厂值。确定要恢复出厂设置吗？"))
+        if (!host().confirm(Ui::tr("恢复出厂设置会把读卡器的全部设置改回出厂值。确定要恢复出厂设置吗？")))
             return;
         runCatalogueButton("Button57");
     });
