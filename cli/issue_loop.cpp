@@ -32,6 +32,8 @@ const char* endName(RunEnd end) {
             return "reader gone";
         case RunEnd::ReaderSilent:
             return "reader silent";
+        case RunEnd::LedgerLost:
+            return "ledger lost";
     }
     return "";
 }
@@ -98,8 +100,9 @@ int issueLoop(const pages::Command& command, pages::Inputs inputs, pages::Contex
         limits[i] = *value;
     }
     const auto [count, attempts, pause] = limits;
-    // A GS1 range starts at its first serial, and all --count tags must fit the serial's bits.
-    auto started = pages::startGs1Range(inputs, static_cast<std::uint64_t>(count));
+    // A GS1 range starts at its first serial once; each attempt checks that the tags the run
+    // still wants fit the serial's bits from where the range stands.
+    auto started = pages::startGs1Range(inputs);
     if (!started) {
         run = link::Outcome::badInput(started.error());
         show(run);
@@ -124,6 +127,8 @@ int issueLoop(const pages::Command& command, pages::Inputs inputs, pages::Contex
                 run.values.push_back(value);
         }
         run.verdict = outcome.verdict;
+        if (const std::string shown = pages::outcomeValue(outcome, "next_epc"); !shown.empty())
+            next = shown;
         if (outcome.verdict == link::Verdict::BadInput) {
             run.error = outcome.error;
             end = RunEnd::Refused;
@@ -132,6 +137,8 @@ int issueLoop(const pages::Command& command, pages::Inputs inputs, pages::Contex
         state.apply(outcome);
         inputs["epc"] = state.inputs.epc;
         inputs["epcbuf"] = state.inputs.epcbuf;
+        if (count > 0)
+            inputs["count"] = std::to_string(std::max<long long>(count - state.written, 1));
         if (const std::string shown = pages::outcomeValue(outcome, "next_epc"); !shown.empty())
             next = shown;
         silent = outcome.verdict == link::Verdict::NoAnswer ? silent + 1 : 0;

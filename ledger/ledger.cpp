@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "link/codec/clock_time.h"
+#include "link/codec/gs1_gtin.h"
 
 namespace orvanta::ledger {
 namespace {
@@ -28,6 +29,10 @@ const char* resultWord(Resolution r) {
             break;
     }
     return "released";
+}
+
+std::string exhaustedText(const std::string& why) {
+    return why + "; the range has no number left, nothing was sent";
 }
 
 }  // namespace
@@ -137,25 +142,30 @@ link::Result<std::optional<IssueRow>> Ledger::findRow(const std::string& range,
     return std::optional<IssueRow>(issueRow(rows->front()));
 }
 
-link::Result<std::string> Ledger::nextFree(const RangeSpec& range, std::string epc) {
+link::Result<std::optional<std::string>> Ledger::nextFree(const RangeSpec& range, std::string epc,
+                                                          std::string& why) {
     for (int passed = 0; passed < 1000000; ++passed) {
         auto row = findRow(range.name, epc);
         if (!row)
             return link::Error{row.error()};
         if (!*row)
-            return epc;
+            return std::optional<std::string>(epc);
         auto next = stepAfter(range, epc);
-        if (!next)
-            return link::Error{next.error()};
+        if (!next) {
+            why = next.error();
+            return std::optional<std::string>();
+        }
         epc = std::move(*next);
     }
     return link::Error{"range " + range.name + ": no free number within a million steps"};
 }
 
-std::string Ledger::issuedMessage(const IssueRow& row, const std::string& nextFree) const {
+std::string Ledger::issuedMessage(const IssueRow& row, const std::optional<std::string>& free,
+                                  const std::string& why) const {
     return "EPC " + row.epc + " was already issued in range " + row.range + " on " + row.time +
-           " by station " + row.station + " (" + row.result + "); the next free number is " +
-           nextFree + ". Nothing was sent";
+           " by station " + row.station + " (" + row.result + "); " +
+           (free ? "the next free number is " + *free : "no free number follows it: " + why) +
+           ". Nothing was sent";
 }
 
 link::Result<std::optional<RangeSpec>> Ledger::range(const std::string& name) {
@@ -205,33 +215,44 @@ link::Result<Settled> Ledger::settle(const RangeWish& wish) {
         if (!existing)
             return link::Error{existing.error()};
         const RangeSpec before = existing->value_or(RangeSpec{wish.name});
-        Settled s{before, {}};
+        Settled s{before, {}, {}};
         RangeSpec& range = s.range;
         if (!wish.step.empty()) {
             range.step = wish.step;
             range.reverse = wish.reverse;
         }
+        if (!wish.scheme.empty())
+            range.scheme = wish.scheme;
         if (!wish.epc.empty()) {
             auto epc = normalEpc(wish.epc);
             if (!epc)
-                return Settled{before, epc.error()};
+                return Settled{before, epc.error(), {}};
             if (*epc != range.next) {
                 auto row = findRow(range.name, *epc);
                 if (!row)
                     return link::Error{row.error()};
                 if (*row) {
-                    auto free = nextFree(range, *epc);
+                    std::string why;
+                    auto free = nextFree(range, *epc, why);
                     if (!free)
                         return link::Error{free.error()};
-                    return Settled{before, issuedMessage(**row, *free)};
+                    return Settled{before, issuedMessage(**row, *free, why), {}};
                 }
                 range.next = *epc;
             }
         }
         if (auto ok = checkRange(range); !ok)
-            return Settled{before, ok.error()};
+            return Settled{before, ok.error(), {}};
+        // Said before anything is sent: a reservation would find no number either.
+        std::string why;
+        auto free = nextFree(range, range.next, why);
+        if (!free)
+            return link::Error{free.error()};
+        if (!*free)
+            return Settled{before, {}, exhaustedText(why)};
         const bool same = existing->has_value() && range.next == before.next &&
-                          range.step == before.step && range.reverse == before.reverse;
+                          range.step == before.step && range.reverse == before.reverse &&
+                          range.scheme == before.scheme;
         if (same)
             return s;  // nothing to write
         if (auto ok = storeRange(range, !existing->has_value()); !ok)
@@ -245,7 +266,7 @@ link::Result<Reservation> Ledger::reserve(const std::string& rangeName, const st
     std::lock_guard lock(mutex_);
     const std::string now = now_();
     return transaction<Reservation>([&]() -> link::Result<Reservation> {
-        Reservation r{0, rangeName, station, {}, epcBefore};
+        Reservation r{0, rangeName, station, {}, epcBefore, {}};
         auto range = loadRange(rangeName, true);
         if (!range)
             return link::Error{range.error()};
@@ -269,22 +290,29 @@ link::Result<Reservation> Ledger::reserve(const std::string& rangeName, const st
                 return link::Error{ok.error()};
             return r;
         }
-        auto epc = nextFree(**range, (*range)->next);
+        std::string why;
+        auto epc = nextFree(**range, (*range)->next, why);
         if (!epc)
             return link::Error{epc.error()};
+        if (!*epc) {
+            r.refusal = exhaustedText(why);
+            return r;
+        }
+        r.epc = **epc;
+        const auto gs1 = link::gtinAndSerial(r.epc);
         auto id = sql_->run(
-            "INSERT INTO issues (range_name, epc, station, epc_before, result, reserved_at) "
-            "VALUES ($1, $2, $3, $4, 'pending', $5) RETURNING id",
-            {rangeName, *epc, station, epcBefore, now});
+            "INSERT INTO issues (range_name, epc, station, epc_before, result, reserved_at, gtin, "
+            "serial) VALUES ($1, $2, $3, $4, 'pending', $5, $6, $7) RETURNING id",
+            {rangeName, r.epc, station, epcBefore, now, gs1 ? Cell(gs1->gtin) : Cell(),
+             gs1 ? Cell(gs1->serial) : Cell()});
         if (!id)
             return link::Error{id.error()};
         r.id = std::stoll(*id->front()[0]);
-        r.epc = *epc;
-        auto next = stepAfter(**range, *epc);
-        if (!next)
-            return link::Error{next.error()};
+        // A range at its last number keeps it as its next: the next reservation finds it taken
+        // and says the range has run out.
+        auto next = stepAfter(**range, r.epc);
         RangeSpec moved = **range;
-        moved.next = *next;
+        moved.next = next ? *next : r.epc;
         if (auto ok = storeRange(moved, false); !ok)
             return link::Error{ok.error()};
         return r;

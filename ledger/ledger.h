@@ -45,6 +45,9 @@ struct Reservation {
     std::string station;
     std::string epc;
     std::string epcBefore;
+    // Why nothing was reserved though the ledger works: the range has no number left (an
+    // SGTIN-96 serial at its end). Empty when `epc` is reserved.
+    std::string refusal;
 };
 
 struct StationCounts {
@@ -54,19 +57,22 @@ struct StationCounts {
     int pending = 0;
 };
 
-// What the operator typed for a range: a start EPC (empty: continue where it stands), and a step
-// and direction (empty step: keep the range's).
+// What the operator typed for a range: a start EPC (empty: continue where it stands), a step
+// and direction (empty step: keep the range's), and the scheme of the path that issues (empty:
+// keep the range's; a new range is plain).
 struct RangeWish {
     std::string name = "default";
     std::string epc;
     std::string step;
     bool reverse = false;
+    std::string scheme;
 };
 
 // A range brought to what was typed, or why it was not (the range then as it stands).
 struct Settled {
     RangeSpec range;
-    std::string refusal;  // empty: settled
+    std::string refusal;    // empty: settled
+    std::string exhausted;  // not empty: the range has no free number left (why)
 };
 
 // The local time as the ledger writes it.
@@ -93,13 +99,14 @@ public:
     // Brings a range to what was typed: made when absent (at the typed EPC, or the first one);
     // moved to a typed EPC that differs from its next one, refused when that EPC was ever
     // reserved (the message names it, when, by which station, and the next free number); the
-    // step and direction set when given. Refusals of what was typed come as `Settled::refusal`;
-    // errors are the database's.
+    // step and direction set when given. Refusals of what was typed come as `Settled::refusal`, a
+    // range with no free number left as `Settled::exhausted`; errors are the database's.
     link::Result<Settled> settle(const RangeWish& wish);
 
     // Reserves the number the next write of `station` carries: a number it released before, else
-    // the range's next free one (numbers already reserved are passed). Committed before it
-    // returns.
+    // the range's next free one (numbers already reserved are passed); an SGTIN-96 row gets its
+    // GTIN and serial. Committed and synced before it returns. A range with no number left gives
+    // `Reservation::refusal`.
     link::Result<Reservation> reserve(const std::string& range, const std::string& station,
                                       const std::string& epcBefore);
     link::Result<bool> resolve(const Reservation& reservation, Resolution resolution);
@@ -115,7 +122,8 @@ public:
     // Whether this object already recovered `station` (so a process does it once).
     bool recoveredOnce(const std::string& station);
 
-    // Every row of `range` (all ranges when empty) in the order reserved, released rows left out.
+    // Every row of `range` (all ranges when empty) in the order reserved; a released row is the
+    // number its station takes next.
     link::Result<std::vector<IssueRow>> rows(const std::string& range);
     link::Result<std::vector<StationCounts>> counts(const std::string& range);
 
@@ -133,8 +141,12 @@ private:
     link::Result<std::optional<RangeSpec>> loadRange(const std::string& name, bool lock);
     link::Result<bool> storeRange(const RangeSpec& range, bool insert);
     link::Result<std::optional<IssueRow>> findRow(const std::string& range, const std::string& epc);
-    link::Result<std::string> nextFree(const RangeSpec& range, std::string epc);
-    std::string issuedMessage(const IssueRow& row, const std::string& nextFree) const;
+    // The first number from `epc` on that was never reserved; nothing when the range runs out
+    // first (`why` then says so).
+    link::Result<std::optional<std::string>> nextFree(const RangeSpec& range, std::string epc,
+                                                      std::string& why);
+    std::string issuedMessage(const IssueRow& row, const std::optional<std::string>& free,
+                              const std::string& why) const;
 
     std::unique_ptr<SqlLink> sql_;
     TimeText now_;

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "link/codec/epc_step.h"
+#include "link/codec/gs1_gtin.h"
 
 namespace orvanta::ledger {
 
@@ -23,9 +24,13 @@ link::Result<std::string> normalEpc(const std::string& text) {
 }
 
 link::Result<std::string> stepAfter(const RangeSpec& range, const std::string& epc) {
-    if (range.scheme != kPlainScheme)
-        return link::Error{"range " + range.name + ": unknown scheme " + range.scheme};
-    auto next = link::addstep(epc, range.step, range.reverse);
+    link::Result<std::string> next = link::Error{"unknown scheme " + range.scheme};
+    if (range.scheme == kPlainScheme) {
+        next = link::addstep(epc, range.step, range.reverse);
+    } else if (range.scheme == kSgtinScheme) {
+        auto step = link::sgtinSerialStep(range.step);
+        next = step ? link::sgtinAfter(epc, *step) : link::Result<std::string>(step.error());
+    }
     if (!next)
         return link::Error{"range " + range.name + ": " + next.error()};
     return *next;
@@ -46,6 +51,17 @@ link::Result<bool> checkRange(const RangeSpec& range) {
                            "\" must be a hexadecimal number other than 0"};
     RangeSpec r = range;
     r.next = *epc;
+    if (r.scheme == kSgtinScheme) {
+        // The last serial is a number of the range like any other: only its kind is checked.
+        const std::string where = "range " + range.name + ": ";
+        if (r.reverse)
+            return link::Error{where + "an SGTIN-96 range adds its step to the serial, forward"};
+        if (!link::gtinAndSerial(r.next))
+            return link::Error{where + "EPC " + r.next + " is not an SGTIN-96"};
+        if (auto step = link::sgtinSerialStep(s); !step)
+            return link::Error{where + step.error()};
+        return true;
+    }
     if (auto next = stepAfter(r, r.next); !next)
         return link::Error{next.error()};
     return true;

@@ -9,6 +9,9 @@
 namespace orvanta::ledger {
 
 inline constexpr const char* kPlainScheme = "epc";
+// SGTIN-96 of one GTIN and filter: the step is added to the serial (never reversed), and the
+// range ends at the serial's largest value.
+inline constexpr const char* kSgtinScheme = "sgtin-96";
 
 struct RangeSpec {
     std::string name = "default";
@@ -18,7 +21,8 @@ struct RangeSpec {
     bool reverse = false;  // the step is added with the EPC's bytes reversed
 };
 
-// The number that follows `epc` in `range`, upper case.
+// The number that follows `epc` in `range`, upper case; an error when the scheme has none after
+// it (an SGTIN-96 serial at its end) or does not know `epc`.
 link::Result<std::string> stepAfter(const RangeSpec& range, const std::string& epc);
 
 // `text` as an EPC of the range: its hexadecimal digits in upper case; an error when it has none,
@@ -26,7 +30,8 @@ link::Result<std::string> stepAfter(const RangeSpec& range, const std::string& e
 link::Result<std::string> normalEpc(const std::string& text);
 
 // Checks a range before it is stored: a name, a known scheme, a valid next EPC, a step other
-// than zero that `addstep` can add to it.
+// than zero the scheme can add to it (`addstep` for a plain range; an SGTIN-96 range's next EPC
+// must be an SGTIN-96, its step a serial step, forward; its last serial may be the next).
 link::Result<bool> checkRange(const RangeSpec& range);
 
 }  // namespace orvanta::ledger

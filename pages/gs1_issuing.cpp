@@ -1,11 +1,15 @@
 // GS1 issuing: ranges of SGTIN-96 serials for one GTIN.
 #include "pages/gs1_issuing.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "link/codec/epc_step.h"
 #include "link/codec/gs1_digits.h"
 #include "link/codec/gs1_gtin.h"
 #include "link/codec/gs1_uri.h"
 #include "link/codec/hex_text.h"
+#include "pages/input_text.h"
 
 namespace orvanta::pages {
 namespace {
@@ -42,23 +46,6 @@ link::Result<Gs1Range> checkGs1Range(const Gs1RangeText& text) {
     return range;
 }
 
-link::Result<std::uint64_t> serialStep(std::string_view step) {
-    auto bytes = link::hextobytes(step.size() % 2 ? "0" + std::string(step) : std::string(step));
-    std::uint64_t value = 0;
-    bool fits = bytes.ok();
-    if (fits) {
-        for (std::uint8_t b : *bytes) {
-            fits = fits && value <= (link::kSgtinSerialMax >> 8);
-            value = (value << 8) | b;
-        }
-    }
-    if (!fits || value == 0) {
-        return link::Error{"step \"" + std::string(step) +
-                           "\" (hexadecimal): not a step SGTIN-96's 38-bit serial can take"};
-    }
-    return value;
-}
-
 link::Result<std::uint64_t> serialInRange(const Gs1Range& range, std::string_view epcText,
                                           std::string_view step) {
     const auto epc = link::gs1Reading(link::hexDigits(epcText));
@@ -68,7 +55,7 @@ link::Result<std::uint64_t> serialInRange(const Gs1Range& range, std::string_vie
     if (same)
         return std::stoull(epc->serial);
     // The serial carried into the item reference: the range has no serial left.
-    const auto stepValue = serialStep(step);
+    const auto stepValue = link::sgtinSerialStep(step);
     const bool carried = epc && stepValue && epc->scheme == link::Gs1Scheme::Sgtin96 &&
                          epc->filter == range.filter &&
                          epc->companyPrefix == range.first.companyPrefix &&
@@ -85,7 +72,7 @@ link::Result<std::uint64_t> serialInRange(const Gs1Range& range, std::string_vie
 
 link::Result<std::uint64_t> lastSerial(std::uint64_t first, std::string_view step,
                                        std::uint64_t count) {
-    const auto stepValue = serialStep(step);
+    const auto stepValue = link::sgtinSerialStep(step);
     if (!stepValue)
         return stepValue;
     const std::uint64_t tags = count == 0 ? 1 : count;
@@ -99,19 +86,32 @@ link::Result<std::uint64_t> lastSerial(std::uint64_t first, std::string_view ste
     return first + (tags - 1) * *stepValue;
 }
 
+RangeRule gs1Rule(const Gs1Range& range, const std::string& step, std::uint64_t tags) {
+    RangeRule rule;
+    rule.scheme = ledger::kSgtinScheme;
+    rule.check = [range, step, tags](const std::string& next) -> std::string {
+        auto serial = serialInRange(range, next, step);
+        if (!serial)
+            return serial.error();
+        if (auto last = lastSerial(*serial, step, tags); !last)
+            return "GTIN " + range.gtin + ": " + last.error() + "; nothing sent";
+        return {};
+    };
+    return rule;
+}
+
 link::Result<Job> prepareGs1Write(const WriteInputs& inputs, const Gs1Range& range,
-                                  const std::string& address, IssuingSinks sinks) {
-    // The EPC, password and step first, as for any EPC.
-    auto job = prepareWriteEpc(inputs, address, std::move(sinks));
-    if (!job)
-        return job;
+                                  const std::string& address, IssuingSinks sinks,
+                                  std::optional<LedgerChoice> ledger, std::uint64_t tags) {
     if (inputs.reverse)
         return link::Error{"反加: a GS1 range adds the step to the serial (正加); nothing sent"};
-    auto serial = serialInRange(range, inputs.epc, inputs.step);
-    if (!serial)
-        return link::Error{serial.error()};
-    if (auto last = lastSerial(*serial, inputs.step, 1); !last)
-        return link::Error{last.error()};
+    // The EPC, password and step as for any EPC, then what the range's serials need.
+    auto job = prepareWriteEpc(inputs, address, std::move(sinks), std::move(ledger),
+                               gs1Rule(range, inputs.step, tags));
+    if (!job)
+        return job;
+    if (auto step = link::sgtinSerialStep(inputs.step); !step)
+        return link::Error{step.error()};
     return Job([job = std::move(*job)](Context& ctx) {
         link::Outcome o = job(ctx);
         const std::string epc = outcomeValue(o, "epc");
@@ -129,35 +129,39 @@ Gs1RangeText gs1RangeText(const Inputs& in) {
             inputText(in, "first-serial")};
 }
 
-link::Result<Inputs> startGs1Range(Inputs in, std::uint64_t count) {
+link::Result<Inputs> startGs1Range(Inputs in) {
     if (inputText(in, "gtin").empty())
         return in;
     Gs1RangeText text = gs1RangeText(in);
     if (text.firstSerial.empty())
-        text.firstSerial = "0";  // the range goes on from the EPC: that is its first serial
+        text.firstSerial = "0";  // the range goes on: its serials are checked where it stands
     auto range = checkGs1Range(text);
     if (!range)
         return link::Error{range.error()};
     if (!inputText(in, "first-serial").empty())
         in["epc"] = range->firstEpc;
-    auto first = serialInRange(*range, inputText(in, "epc"), inputText(in, "step"));
-    if (!first)
-        return link::Error{first.error()};
-    if (auto last = lastSerial(*first, inputText(in, "step"), count); !last)
-        return link::Error{last.error()};
     in["first-serial"] = "";
     return in;
 }
 
 link::Result<Job> prepareGs1Command(const Inputs& in, WriteInputs write, const std::string& address,
-                                    IssuingSinks sinks) {
-    auto started = startGs1Range(in, 1);
+                                    IssuingSinks sinks, LedgerChoice ledger) {
+    auto started = startGs1Range(in);
     if (!started)
         return link::Error{started.error()};
     Gs1RangeText text = gs1RangeText(in);
     text.firstSerial = "0";
     write.epc = inputText(*started, "epc");
-    return prepareGs1Write(write, *checkGs1Range(text), address, std::move(sinks));
+    // issue's --count: the tags the run still wants, all within the serial's bits.
+    long long tags = 1;
+    if (const std::string count = inputText(in, "count"); !count.empty()) {
+        const auto value = decimalIn(count, fieldName("count", "count"), 0, INT_MAX);
+        if (!value)
+            return link::Error{value.error()};
+        tags = std::max(*value, 1LL);
+    }
+    return prepareGs1Write(write, *checkGs1Range(text), address, std::move(sinks),
+                           std::move(ledger), static_cast<std::uint64_t>(tags));
 }
 
 }  // namespace orvanta::pages

@@ -1,10 +1,9 @@
 // GS1 issuing: the tags of one GTIN get SGTIN-96 EPCs whose serials follow one another.
 //
-// The EPC field holds the range's next SGTIN-96 as hexadecimal digits, and the write attempt
-// advances it as it advances any EPC: the serial is the EPC's last 38 bits, so adding the step
-// (forward) adds it to the serial. Before every attempt the EPC must still be an SGTIN-96 of the
-// range's GTIN: a serial run past its bits would carry into the item reference, and is refused
-// before anything is sent.
+// The numbers come from a ledger range of the scheme sgtin-96, which adds the step to the serial
+// (the EPC's last 38 bits) and ends at its largest value. Before every attempt the range's next
+// EPC must still be an SGTIN-96 of the range's GTIN and filter with the serials the run needs
+// left; otherwise the attempt is refused before anything is sent.
 #pragma once
 
 #include <cstdint>
@@ -41,9 +40,6 @@ struct Gs1Range {
 // serial).
 link::Result<Gs1Range> checkGs1Range(const Gs1RangeText& text);
 
-// The step field (hexadecimal) as a serial step: not zero, within the serial's bits.
-link::Result<std::uint64_t> serialStep(std::string_view step);
-
 // The serial of `epcText` when it is an SGTIN-96 of the range's GTIN, filter and prefix length;
 // otherwise a refusal: the serial run past its bits (`step` carried it into the item reference),
 // or another EPC in the field.
@@ -55,28 +51,37 @@ link::Result<std::uint64_t> serialInRange(const Gs1Range& range, std::string_vie
 link::Result<std::uint64_t> lastSerial(std::uint64_t first, std::string_view step,
                                        std::uint64_t count);
 
-// The write attempt of a GS1 range: `inputs.epc` must be in `range` and the step forward, else
-// the refusal names why; the attempt's values gain uri, gtin and serial of the EPC it wrote or
-// tried.
+// What a GS1 range's numbers must be: SGTIN-96 (the ledger's range steps the serial), and the
+// next one an SGTIN-96 of the range's GTIN, filter and prefix length with `tags` serials, `step`
+// apart, left from it.
+RangeRule gs1Rule(const Gs1Range& range, const std::string& step, std::uint64_t tags);
+
+// The write attempt of a GS1 range: the step forward and a serial step, else the refusal names
+// why. With a ledger the numbers come from its range (an empty EPC continues it), checked by
+// gs1Rule where the range stands; without one the EPC typed is checked. The attempt's values gain
+// uri, gtin and serial of the EPC it wrote or tried.
 link::Result<Job> prepareGs1Write(const WriteInputs& inputs, const Gs1Range& range,
-                                  const std::string& address, IssuingSinks sinks = {});
+                                  const std::string& address, IssuingSinks sinks = {},
+                                  std::optional<LedgerChoice> ledger = std::nullopt,
+                                  std::uint64_t tags = 1);
 
 // The inputs of a command-line GS1 range: --gtin, --company-prefix-length, --filter, and
-// --first-serial (empty: the range goes on from --epc).
+// --first-serial (empty: the range goes on from --epc, or where it stands).
 Gs1RangeText gs1RangeText(const Inputs& in);
 
-// Starts a GS1 range given on the command line once, before the first attempt: the EPC becomes
-// the first serial's SGTIN-96 and --first-serial is emptied so the attempts after it go on from
-// the EPC each one leaves; `count` tags (0: only the first) must fit the serial's bits. Inputs
-// without --gtin come back as they are.
-link::Result<Inputs> startGs1Range(Inputs in, std::uint64_t count);
+// Starts a GS1 range given on the command line once, before the first attempt: the GTIN, prefix
+// length and filter checked, the EPC made the first serial's SGTIN-96 when --first-serial is
+// given, and --first-serial emptied so the attempts after it continue the range. Inputs without
+// --gtin come back as they are.
+link::Result<Inputs> startGs1Range(Inputs in);
 
-// write-epc and issue with --gtin: `write` holds the other inputs as converted.
+// write-epc and issue with --gtin: `write` holds the other inputs as converted; issue's --count
+// (the tags the run still wants; the loop lowers it as tags are written) must fit the serials.
 link::Result<Job> prepareGs1Command(const Inputs& in, WriteInputs write, const std::string& address,
-                                    IssuingSinks sinks);
+                                    IssuingSinks sinks, LedgerChoice ledger);
 
 // The rows a range issues carry the GTIN and serial of their EPC.
-using link::GtinSerial;
 using link::gtinAndSerial;
+using link::GtinSerial;
 
 }  // namespace orvanta::pages

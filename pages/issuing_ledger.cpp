@@ -84,6 +84,13 @@ bool AttemptNumbers::lost(const std::string& error, link::Outcome& o) {
     return false;
 }
 
+bool AttemptNumbers::refused(const std::string& error, link::Outcome& o) {
+    o.verdict = link::Verdict::BadInput;
+    o.error = error;
+    o.fields.emplace_back("Edit54", next_);
+    return false;
+}
+
 bool AttemptNumbers::refreshNext(link::Outcome& o) {
     auto range = station_.ledger->range(station_.range);
     if (!range)
@@ -98,15 +105,20 @@ bool AttemptNumbers::begin(link::Outcome& o) {
     if (!started)
         return lost(started.error(), o);
     station_ = *started;
-    auto settled = station_.ledger->settle({station_.range, epc_, step_, reverse_});
+    auto settled = station_.ledger->settle({station_.range, epc_, step_, reverse_, rule_.scheme});
     if (!settled)
         return lost(settled.error(), o);
     next_ = settled->range.next;
     if (!settled->refusal.empty()) {
-        o.verdict = link::Verdict::BadInput;
-        o.error = fieldName("epc", "EPC") + "：" + settled->refusal;
-        o.fields.emplace_back("Edit54", next_);
-        return false;
+        // Named by the field when it refuses what was typed there.
+        const std::string field = epc_.empty() ? "" : fieldName("epc", "EPC") + "：";
+        return refused(field + settled->refusal, o);
+    }
+    if (!settled->exhausted.empty())
+        return refused(settled->exhausted, o);
+    if (rule_.check) {
+        if (const std::string refusal = rule_.check(next_); !refusal.empty())
+            return refused(refusal, o);
     }
     return true;
 }
@@ -140,6 +152,11 @@ std::optional<std::string> AttemptNumbers::take(const std::string& epcBefore, li
     auto reserved = station_.ledger->reserve(station_.range, station_.station, epcBefore);
     if (!reserved) {
         lost(reserved.error(), o);
+        return std::nullopt;
+    }
+    if (!reserved->refusal.empty()) {
+        refused(reserved->refusal, o);
+        o.values.emplace_back("result", "refused");
         return std::nullopt;
     }
     taken_ = *reserved;

@@ -1,6 +1,7 @@
 // The ledger as tag issuing uses it: which ledger, range and station, and a station's start.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,26 +51,38 @@ std::string ledgerLostLine(const std::string& error);
 // next_epc). A ledger that cannot be used gives its line, verdict NoAnswer.
 link::Outcome ledgerState(const LedgerChoice& choice);
 
+// What the numbers of an issuing path must be: the scheme its range steps by, and a check of the
+// number the next write takes (the typed EPC without a ledger, the range's next with one), giving
+// the refusal (nothing sent) or nothing.
+struct RangeRule {
+    std::string scheme = ledger::kPlainScheme;
+    std::function<std::string(const std::string& next)> check;
+};
+
 // What a write attempt asks the ledger, in the order it asks. Each call that fails fills the
 // outcome (the ledger-lost line, verdict NoAnswer, result "ledger-lost") and returns false or
 // nothing; the attempt then ends without sending anything further.
 class AttemptNumbers {
 public:
     // `epc`, `step`, `reverse` as typed; an empty `epc` continues where the range stands.
-    AttemptNumbers(LedgerChoice choice, std::string epc, std::string step, bool reverse)
+    AttemptNumbers(LedgerChoice choice, std::string epc, std::string step, bool reverse,
+                   RangeRule rule = {})
         : choice_(std::move(choice)),
           epc_(std::move(epc)),
           step_(std::move(step)),
-          reverse_(reverse) {}
+          reverse_(reverse),
+          rule_(std::move(rule)) {}
 
-    // Before anything is sent: the station started, the range brought to what was typed. A typed
-    // EPC the ledger has issued is refused (verdict BadInput, the error naming the number, the
-    // range's next EPC back in Edit54).
+    // Before anything is sent: the station started, the range brought to what was typed and to
+    // the rule's scheme, its next number checked by the rule. A typed EPC the ledger has issued,
+    // or a next number the rule refuses, is refused (verdict BadInput, the error naming the
+    // number, the range's next EPC back in Edit54).
     bool begin(link::Outcome& o);
     // Whether a tag showing `epc` is left alone: the range has issued it. A number recorded
     // unknown seen on a tag is proof the write took: it becomes written, with one line.
     std::optional<bool> leaveAlone(const std::string& epc, link::Outcome& o);
-    // The number the write carries, reserved and committed before it returns.
+    // The number the write carries, reserved and committed before it returns. A range with no
+    // number left is refused (verdict BadInput, result "refused").
     std::optional<std::string> take(const std::string& epcBefore, link::Outcome& o);
     // The write's outcome for the number taken.
     bool settle(ledger::Resolution resolution, link::Outcome& o);
@@ -78,11 +91,13 @@ public:
 
 private:
     bool lost(const std::string& error, link::Outcome& o);
+    bool refused(const std::string& error, link::Outcome& o);
     bool refreshNext(link::Outcome& o);
 
     LedgerChoice choice_;
     std::string epc_, step_;
     bool reverse_;
+    RangeRule rule_;
     StationLedger station_;
     std::optional<ledger::Reservation> taken_;
     std::string next_;

@@ -81,9 +81,13 @@ bool sameEpc(const std::string& epcbuf, const std::string& tagEpc);
 // frame leaves and resolved with the outcome (written, unknown, or released after FF); the EPC
 // typed moves the range (empty: the range continues); a tag showing any number the range has
 // issued is left alone. Values add ledger (used) and result ledger-lost or refused.
+//
+// `rule` says what the numbers must be (a GS1 range's SGTIN-96): its scheme is the range's, its
+// check refuses the typed EPC at the click without a ledger, the range's next number with one.
 link::Result<Job> prepareWriteEpc(const WriteInputs& inputs, const std::string& address,
                                   IssuingSinks sinks = {},
-                                  std::optional<LedgerChoice> ledger = std::nullopt);
+                                  std::optional<LedgerChoice> ledger = std::nullopt,
+                                  RangeRule rule = {});
 
 // An EPC's digits as the bytes of a write: an even count of whole words, at most 62 bytes; the
 // refusal says why, for the field's message.

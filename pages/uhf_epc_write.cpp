@@ -24,7 +24,7 @@ class WriteAttempt {
 public:
     WriteAttempt(Context& ctx, const std::string& address, const WriteInputs& inputs,
                  const CheckedWrite& checked, const IssuingSinks& sinks,
-                 const std::optional<LedgerChoice>& ledger)
+                 const std::optional<LedgerChoice>& ledger, const RangeRule& rule)
         : ctx_(ctx),
           address_(address),
           in_(inputs),
@@ -33,7 +33,7 @@ public:
           number_(checked.epcText),
           epc_(checked.epc) {
         if (ledger)
-            numbers_.emplace(*ledger, inputs.epc, inputs.step, inputs.reverse);
+            numbers_.emplace(*ledger, inputs.epc, inputs.step, inputs.reverse, rule);
     }
 
     link::Outcome run() {
@@ -271,7 +271,8 @@ bool sameEpc(const std::string& epcbuf, const std::string& tagEpc) {
 }
 
 link::Result<Job> prepareWriteEpc(const WriteInputs& inputs, const std::string& address,
-                                  IssuingSinks sinks, std::optional<LedgerChoice> ledger) {
+                                  IssuingSinks sinks, std::optional<LedgerChoice> ledger,
+                                  RangeRule rule) {
     if (auto frame = link::passThroughFrame(address, kInventoryFrameText); !frame)
         return link::Error{"写卡：" + frame.error()};
     // With a ledger an empty EPC continues the range: the step is checked on the first EPC.
@@ -284,10 +285,14 @@ link::Result<Job> prepareWriteEpc(const WriteInputs& inputs, const std::string& 
     if (ledger) {
         if (auto ok = checkLedgerChoice(*ledger); !ok)
             return link::Error{ok.error()};
+    } else if (rule.check) {
+        // Without a ledger the typed EPC is the number the write takes.
+        if (const std::string refusal = rule.check(checked->epcText); !refusal.empty())
+            return link::Error{refusal};
     }
     return Job([inputs, address, checked = std::move(*checked), sinks = std::move(sinks),
-                ledger = std::move(ledger)](Context& ctx) {
-        return WriteAttempt(ctx, address, inputs, checked, sinks, ledger).run();
+                ledger = std::move(ledger), rule = std::move(rule)](Context& ctx) {
+        return WriteAttempt(ctx, address, inputs, checked, sinks, ledger, rule).run();
     });
 }
 
@@ -333,13 +338,12 @@ link::Result<Job> prepareWriteCommand(const Inputs& in, const std::string& addre
             return link::Error{ok.error()};
         sinks = recordSinks(file);
     }
-    // A GS1 range steps its serials itself, without the ledger so far.
-    if (!inputText(in, "gtin").empty())
-        return prepareGs1Command(in, *inputs, address, std::move(sinks));
     LedgerChoice ledger;
     ledger.location = inputText(in, "ledger");
     ledger.range = inputText(in, "range");
     ledger.station = inputText(in, "station");
+    if (!inputText(in, "gtin").empty())
+        return prepareGs1Command(in, *inputs, address, std::move(sinks), std::move(ledger));
     return prepareWriteEpc(*inputs, address, std::move(sinks), std::move(ledger));
 }
 

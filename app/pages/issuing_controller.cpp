@@ -162,11 +162,12 @@ PageJob IssuingController::attemptJob() {
         settings.setValue(kEpcbufKey, QString::fromStdString(epcbuf));
         settings.sync();
     };
-    // A GS1 range steps its serials itself, without the ledger so far.
-    auto job = gs1_ && gs1_->range() ? pages::prepareGs1Write(readInputs(), *gs1_->range(),
-                                                              host_.address(), std::move(sinks))
-                                     : pages::prepareWriteEpc(inputs, host_.address(),
-                                                              std::move(sinks), ledgerChoice());
+    // A GS1 range is a ledger range of SGTIN-96 serials.
+    auto job =
+        gs1_ && gs1_->range()
+            ? pages::prepareGs1Write(inputs, *gs1_->range(), host_.address(), std::move(sinks),
+                                     ledgerChoice())
+            : pages::prepareWriteEpc(inputs, host_.address(), std::move(sinks), ledgerChoice());
     if (job)
         return noted(std::move(*job));
     return [message = job.error()](pages::Context&) { return link::Outcome::badInput(message); };

@@ -1,6 +1,7 @@
 // GTINs as SGTIN-96 EPCs.
 #include "link/codec/gs1_gtin.h"
 
+#include "link/codec/epc_step.h"
 #include "link/codec/gs1_digits.h"
 #include "link/codec/gs1_schemes.h"
 #include "link/codec/gs1_uri.h"
@@ -51,6 +52,28 @@ Result<Gs1Epc> sgtinOf(std::string_view gtin, int prefixLength, int filter, std:
     epc.reference = g.substr(0, 1) + g.substr(1 + length, 12 - length);
     epc.serial = std::to_string(serial);
     return epc;
+}
+
+Result<std::uint64_t> sgtinSerialStep(std::string_view hexStep) {
+    std::string digits;
+    for (char c : hexStep) {
+        if (c != ' ')
+            digits += c;
+    }
+    auto bytes = hextobytes(digits.size() % 2 ? "0" + digits : digits);
+    std::uint64_t value = 0;
+    bool fits = bytes.ok() && !digits.empty();
+    if (fits) {
+        for (std::uint8_t b : *bytes) {
+            fits = fits && value <= (kSgtinSerialMax >> 8);
+            value = (value << 8) | b;
+        }
+    }
+    if (!fits || value == 0 || value > kSgtinSerialMax) {
+        return Error{"step \"" + std::string(hexStep) +
+                     "\" (hexadecimal): not a step SGTIN-96's 38-bit serial can take"};
+    }
+    return value;
 }
 
 Result<std::string> sgtinAfter(std::string_view epcHex, std::uint64_t step) {

@@ -23,6 +23,10 @@ Result<std::string> gtin14(std::string_view gtin);
 // (0 to 7) and `serial` (0 to kSgtinSerialMax). Refusals name the part.
 Result<Gs1Epc> sgtinOf(std::string_view gtin, int prefixLength, int filter, std::uint64_t serial);
 
+// A step as the step field holds it (hexadecimal, blanks taken) as a step of SGTIN-96 serials:
+// not zero, within the serial's bits.
+Result<std::uint64_t> sgtinSerialStep(std::string_view hexStep);
+
 // The SGTIN-96 `step` serials after `epcHex` (the same GTIN and filter), upper case; refused when
 // `epcHex` is no SGTIN-96 or the serial would run past kSgtinSerialMax.
 Result<std::string> sgtinAfter(std::string_view epcHex, std::uint64_t step);

@@ -14,6 +14,7 @@
 #include "app/pages/gs1_choice.h"
 #include "app/pages/gs1_form.h"
 #include "app/pages/issuing_controller.h"
+#include "ledger/open_ledger.h"
 #include "sim/make_virtual_reader.h"
 #include "window_fixture.h"
 
@@ -88,6 +89,14 @@ TEST_F(Gs1ChoiceTest, ARangeIssuesConsecutiveSerialsOnTheTagStream) {
     for (const char* epc : {"1A85", "1A86", "1A87"})
         EXPECT_TRUE(logLines().contains("写卡成功,卡号3074257BF7194E400000" + QString(epc)));
     EXPECT_TRUE(reading().contains("sgtin-96:3.0614141.812345.67"));
+    // The numbers came from the ledger, each row with its GTIN and serial.
+    auto rows = (*ledger::sharedLedger(ledger::defaultLedgerPath()))->rows("default");
+    ASSERT_TRUE(rows) << rows.error();
+    ASSERT_GE(rows->size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ((*rows)[i].gtin, "80614141123458");
+        EXPECT_EQ((*rows)[i].serial, std::to_string(6789 + i));
+    }
     if (const QByteArray dir = qgetenv("ORVANTA_SHOT_DIR"); !dir.isEmpty())
         window->grab().save(QDir(dir).filePath("gs1-issuing.png"));
 
@@ -99,16 +108,18 @@ TEST_F(Gs1ChoiceTest, ARangeIssuesConsecutiveSerialsOnTheTagStream) {
     EXPECT_TRUE(reading().startsWith("GS1: urn:epc:tag:sgtin-96:3.0614141.812345."));
 }
 
-TEST_F(Gs1ChoiceTest, AnEpcOutsideTheRangeIsRefusedBeforeAnythingIsSent) {
+TEST_F(Gs1ChoiceTest, ARangeAtItsLastSerialIsRefusedBeforeAnythingIsSent) {
     window->setReader(sim::makeVirtualReader());  // its one tag stays in the field
     fillForm("80614141123458", "274877906943");
     find<QPushButton>("Button66")->click();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return find<QLineEdit>("Edit54")->text() == "3074257BF7194E8000000000"; }, 5000));
-    EXPECT_TRUE(reading().contains("the serial range has run past 274877906943"));
+        [&] { return logText().contains("写卡成功,卡号3074257BF7194E7FFFFFFFFF"); }, 5000));
+    const int lines = logLines().size();
     find<QPushButton>("Button66")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 2000));
-    EXPECT_TRUE(errors.front().contains("run past")) << errors.front().toStdString();
+    EXPECT_TRUE(errors.front().contains("runs past 274877906943")) << errors.front().toStdString();
+    EXPECT_TRUE(errors.front().contains("no number left")) << errors.front().toStdString();
+    EXPECT_FALSE(logLines().mid(lines).join("\n").contains("发送"));  // nothing sent
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // The offline GS1 helper, run as a technician runs it.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
 
 #include "tests/cli/cli_run.h"
 
@@ -76,10 +79,39 @@ std::vector<std::string> jsonValues(const std::string& json, const std::string& 
     return found;
 }
 
+// A ledger file of a test's own.
+struct TempLedger {
+    TempLedger() {
+        char name[] = "/tmp/orvanta-gs1-cli-XXXXXX";
+        dir = mkdtemp(name);
+        path = dir + "/ledger.sqlite";
+    }
+    ~TempLedger() { std::filesystem::remove_all(dir); }
+    std::string dir, path;
+};
+
 TEST(Gs1Verb, IssuesTagsOfOneGtinWithConsecutiveSerialsOnTheTagStream) {
-    const CliRun run = runCli({"--reader", "sim:stream:dwell=200,gap=50", "--json", "issue",
-                               "--gtin", "80614141123458", "--company-prefix-length", "7",
-                               "--filter", "3", "--first-serial", "6789", "--count", "3"});
+    const TempLedger ledger;
+    const CliRun run = runCli({"--reader",
+                               "sim:stream:dwell=200,gap=50",
+                               "--json",
+                               "issue",
+                               "--ledger",
+                               ledger.path,
+                               "--range",
+                               "shirts",
+                               "--station",
+                               "line-1",
+                               "--gtin",
+                               "80614141123458",
+                               "--company-prefix-length",
+                               "7",
+                               "--filter",
+                               "3",
+                               "--first-serial",
+                               "6789",
+                               "--count",
+                               "3"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     // Every attempt that wrote names its serial; a tag seen again (the one written last) none.
     std::vector<std::string> serials;
@@ -97,13 +129,37 @@ TEST(Gs1Verb, IssuesTagsOfOneGtinWithConsecutiveSerialsOnTheTagStream) {
     EXPECT_EQ(jsonValues(run.out, "next_epc"),
               (std::vector<std::string>{"3074257BF7194E4000001A88"}));
 
-    const CliRun plain =
-        runCli({"--reader", "sim:stream:dwell=200,gap=50", "issue", "--gtin", "80614141123458",
-                "--company-prefix-length", "7", "--first-serial", "41", "--count", "2"});
-    EXPECT_EQ(plain.status, 0) << plain.err;
-    EXPECT_NE(plain.err.find("2 written, 0 unknown, next serial 43 of GTIN 80614141123458"),
+    // The ledger lists every row with its GTIN and serial.
+    const CliRun rows = runCli({"ledger", "export", "--ledger", ledger.path, "--range", "shirts"});
+    EXPECT_EQ(rows.out.rfind("time,station,range,epc_before,epc_written,result,gtin,serial\n", 0),
+              0u)
+        << rows.out;
+    EXPECT_NE(rows.out.find(",line-1,shirts,E2000017220B018914702C9B,3074257BF7194E4000001A85,"
+                            "written,80614141123458,6789\n"),
               std::string::npos)
-        << plain.err;
+        << rows.out;
+    for (const char* serial : {"6790", "6791"}) {
+        EXPECT_NE(rows.out.find(std::string(",written,80614141123458,") + serial + "\n"),
+                  std::string::npos)
+            << rows.out;
+    }
+
+    // Another run continues the range where it stands: the next serials, then --count is
+    // checked against what is left from there.
+    const CliRun more =
+        runCli({"--reader", "sim:stream:dwell=200,gap=50", "issue", "--ledger", ledger.path,
+                "--range", "shirts", "--gtin", "80614141123458", "--filter", "3", "--count", "2"});
+    EXPECT_EQ(more.status, 0) << more.err;
+    EXPECT_NE(more.err.find("2 written, 0 unknown, next serial 6794 of GTIN 80614141123458"),
+              std::string::npos)
+        << more.err;
+    // A serial typed again that the ledger has issued is refused, naming it.
+    const CliRun again =
+        runCli({"--reader", "sim:stream", "write-epc", "--ledger", ledger.path, "--range", "shirts",
+                "--gtin", "80614141123458", "--filter", "3", "--first-serial", "6790"});
+    EXPECT_EQ(again.status, 2) << again.err;
+    EXPECT_NE(again.err.find("EPC 3074257BF7194E4000001A86 was already issued"), std::string::npos)
+        << again.err;
 }
 
 TEST(Gs1Verb, IssuingRefusesARangeBeforeAnythingIsSent) {
@@ -116,14 +172,18 @@ TEST(Gs1Verb, IssuingRefusesARangeBeforeAnythingIsSent) {
         {{"--gtin", "80614141123458", "--first-serial", "274877906942", "--count", "3"},
          "3 tags from serial 274877906942 run past 274877906943"},
         {{"--gtin", "80614141123458", "--filter", "8"}, "filter 8: 0 to 7"},
-        {{"--gtin", "80614141123458"}, "is not an SGTIN-96 of GTIN"},  // neither serial nor EPC
+        // Neither a serial nor an EPC, on a new range.
+        {{"--gtin", "80614141123458"},
+         "range default: EPC 000000000000000000000001 is not an SGTIN-96"},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> args{"--reader", "sim:stream", "--echo", "issue"};
+        const TempLedger ledger;
+        std::vector<std::string> args{"--reader", "sim:stream", "--echo",
+                                      "issue",    "--ledger",   ledger.path};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const CliRun run = runCli(args);
         EXPECT_EQ(run.status, 2) << c.message << ": " << run.err;
-        EXPECT_EQ(run.out, "") << c.message;  // not one exchange echoed
+        EXPECT_EQ(run.out.find("发送"), std::string::npos) << c.message;  // nothing echoed
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Tag issuing killed at random moments: orvanta-cli issue against orvanta-sim's tag stream on TCP
 (the tags outlive the process), killed with SIGKILL again and again, each time resumed as a user
-would, then a clean run; the ledger checked against the tags. Also the refusals of the ledger:
+would, then a clean run; the ledger checked against the tags, for plain EPCs and a GS1 range. Also the refusals of the ledger:
 an issued number typed again, a password in a connection string, a database that cannot be
 reached, a ledger file that cannot be written.
 
@@ -37,31 +37,52 @@ class IssuingCrash(unittest.TestCase):
         return [CLI, "--reader", reader, "issue", "--ledger", self.ledger, "--station", "bench",
                 "--pause", "0", *extra]
 
-    def test_killed_again_and_again_no_epc_doubled_or_lost(self):
+    def killed_and_resumed(self, kills, seed, *extra):
+        """Issuing killed `kills` times, then a clean run; returns the audit's faults and rows."""
         sim = issuing_run.Sim(SIM, self.folder,
-                              "dwell=200,gap=40,lost=0.15,late=0.05,fail=0.05,leave=0.05,seed=11",
-                              latency=20)
-        chance = random.Random(18)
+                              "dwell=200,gap=40,lost=0.15,late=0.05,fail=0.05,leave=0.05,seed=%d"
+                              % seed, latency=20)
+        chance = random.Random(seed)
         try:
-            for _ in range(KILLS):
-                proc = subprocess.Popen(self.issue(sim.reader), env=self.env,
+            for _ in range(kills):
+                proc = subprocess.Popen(self.issue(sim.reader, *extra), env=self.env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 time.sleep(chance.uniform(0.05, 0.9))
                 proc.send_signal(signal.SIGKILL)
                 proc.wait()
-            clean = subprocess.run(self.issue(sim.reader, "--attempts", "25"), env=self.env,
-                                   capture_output=True, text=True, timeout=120)
+            clean = subprocess.run(self.issue(sim.reader, "--attempts", "25", *extra),
+                                   env=self.env, capture_output=True, text=True, timeout=120)
         finally:
             tags, writes = sim.stop()
-        self.assertIn(clean.returncode, (0, 1, 3), clean.stderr)
-        rows = issuing_run.export(CLI, self.ledger)
+        self.assertIn(clean.returncode, (0, 1, 3), clean.stdout + clean.stderr)
+        rng = extra[extra.index("--range") + 1] if "--range" in extra else None
+        rows = issuing_run.export(CLI, self.ledger, rng)
         faults = issuing_run.audit([tags], [writes], rows)
-        self.assertEqual(faults, [], "\n" + clean.stdout)
         written = [r for r in rows if r["result"] == "written"]
         self.assertGreater(len(written), 5, "too few tags issued to prove anything")
         print("kills %d, tags %d, writes %d, written %d, unknown %d" %
-              (KILLS, len(tags), len(writes), len(written),
+              (kills, len(tags), len(writes), len(written),
                sum(r["result"] == "unknown" for r in rows)), file=sys.stderr)
+        return faults, rows, clean
+
+    def test_killed_again_and_again_no_epc_doubled_or_lost(self):
+        faults, _, clean = self.killed_and_resumed(KILLS, 18)
+        self.assertEqual(faults, [], "\n" + clean.stdout)
+
+    def test_gs1_range_killed_again_and_again(self):
+        init = subprocess.run([CLI, "ledger", "init", "--ledger", self.ledger, "--range", "gs1",
+                               "--epc", "3074257BF7194E4000000000"],
+                              capture_output=True, text=True, timeout=60)
+        self.assertEqual(init.returncode, 0, init.stderr)
+        faults, rows, clean = self.killed_and_resumed(
+            KILLS // 2, 19, "--range", "gs1", "--gtin", "80614141123458", "--filter", "3")
+        self.assertEqual(faults, [], "\n" + clean.stdout)
+        # Every row names the GTIN and the serial its EPC carries, each serial once.
+        self.assertEqual({r["gtin"] for r in rows}, {"80614141123458"})
+        serials = [int(r["serial"]) for r in rows if r["result"] != "released"]
+        self.assertEqual(len(serials), len(set(serials)))
+        for row in rows:
+            self.assertEqual(int(row["epc_written"], 16) & (2 ** 38 - 1), int(row["serial"]))
 
 
 class LedgerRefusals(unittest.TestCase):

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Three issuing stations share one range on a PostgreSQL ledger: three orvanta-cli issue
 processes on three tag streams, one of them killed mid-run and started again; every tag of the
-three streams audited against the ledger. The test starts a throwaway server of its own and fails
+three streams audited against the ledger. Once with plain EPCs, once with a GS1 range. The test starts a throwaway server of its own and fails
 with the reason when it cannot.
 
 usage: ledger_stations_test.py ORVANTA_CLI ORVANTA_SIM
@@ -35,20 +35,33 @@ class SharedRange(unittest.TestCase):
         return [CLI, *args]
 
     def test_three_stations_one_killed(self):
+        """Plain EPCs, then SGTIN-96 serials of one GTIN, each from a range of its own."""
+        ranges = [("line", "300000000000000000000100", []),
+                  ("gs1", "3074257BF7194E4000000100",
+                   ["--gtin", "80614141123458", "--filter", "3"])]
+        for seed, (rng, first, extra) in enumerate(ranges):
+            with self.subTest(range=rng):
+                rows = self.stations(rng, first, extra, seed * 3)
+                if extra:
+                    self.assertEqual({r["gtin"] for r in rows}, {"80614141123458"})
+                    self.assertEqual(sorted(int(r["serial"]) for r in rows),
+                                     list(range(256, 256 + len(rows))))
+
+    def stations(self, rng, first, extra, seed):
         ledger = self.server.conninfo
-        init = subprocess.run(self.cli("ledger", "init", "--ledger", ledger, "--range", "line",
-                                       "--epc", "300000000000000000000100"),
+        init = subprocess.run(self.cli("ledger", "init", "--ledger", ledger, "--range", rng,
+                                       "--epc", first),
                               env=self.env, capture_output=True, text=True, timeout=60)
         self.assertEqual(init.returncode, 0, init.stderr)
         sims = [issuing_run.Sim(SIM, self.folder,
-                                "dwell=150,gap=30,lost=0.05,fail=0.05,leave=0.05,seed=%d" % n,
-                                latency=5) for n in (1, 2, 3)]
+                                "dwell=150,gap=30,lost=0.05,fail=0.05,leave=0.05,seed=%d"
+                                % (seed + n), latency=5) for n in (1, 2, 3)]
 
         def station(n, count):
             return subprocess.Popen(
                 self.cli("--reader", sims[n].reader, "issue", "--ledger", ledger, "--range",
-                         "line", "--station", "s%d" % (n + 1), "--pause", "0", "--count",
-                         str(count)), env=self.env, stdout=subprocess.PIPE,
+                         rng, "--station", "s%d" % (n + 1), "--pause", "0", "--count",
+                         str(count), *extra), env=self.env, stdout=subprocess.PIPE,
                 stderr=subprocess.PIPE, text=True)
 
         try:
@@ -62,7 +75,7 @@ class SharedRange(unittest.TestCase):
                 self.assertEqual(proc.returncode, 0, out + err)
         finally:
             audits = [sim.stop() for sim in sims]
-        rows = issuing_run.export(CLI, ledger, "line")
+        rows = issuing_run.export(CLI, ledger, rng)
         faults = issuing_run.audit([a[0] for a in audits], [a[1] for a in audits], rows)
         self.assertEqual(faults, [])
         stations = {r["station"] for r in rows}
@@ -72,10 +85,11 @@ class SharedRange(unittest.TestCase):
         changes = sum(a != b for a, b in zip(order, order[1:]))
         self.assertGreater(changes, 6, order)
         status = subprocess.run(self.cli("ledger", "status", "--ledger", ledger, "--range",
-                                         "line"), env=self.env, capture_output=True, text=True)
+                                         rng), env=self.env, capture_output=True, text=True)
         self.assertEqual(status.returncode, 0, status.stderr)
         for name in ("s1", "s2", "s3"):
             self.assertIn("\n" + name + "\t", status.stdout)
+        return rows
 
 
 if __name__ == "__main__":

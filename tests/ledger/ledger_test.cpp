@@ -68,7 +68,7 @@ TEST_F(LedgerTest, ReverseStepAndReservedNumbersPassed) {
     EXPECT_EQ(l->reserve("r", "s", "")->epc, "0100");
     EXPECT_EQ(l->reserve("r", "s", "")->epc, "0200");
     // Moved back by hand onto free numbers: the reserved one after them is passed over.
-    ASSERT_TRUE(l->settle({"r", "FF00", "", false}));
+    ASSERT_TRUE(l->settle({"r", "FF00", "", false, ""}));
     EXPECT_EQ(l->reserve("r", "s", "")->epc, "FF00");
     EXPECT_EQ(l->reserve("r", "s", "")->epc, "0001");
 }
@@ -88,10 +88,10 @@ TEST_F(LedgerTest, DatabaseRefusesADoubledNumber) {
 
 TEST_F(LedgerTest, TypedStartOnAnIssuedNumberIsRefused) {
     auto l = open();
-    ASSERT_TRUE(l->settle({"default", "0001", "1", false}));
+    ASSERT_TRUE(l->settle({"default", "0001", "1", false, ""}));
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(l->resolve(*l->reserve("default", "bench-2", "E2"), Resolution::Written));
-    auto refused = l->settle({"default", "0002", "", false});
+    auto refused = l->settle({"default", "0002", "", false, ""});
     ASSERT_TRUE(refused);
     EXPECT_NE(refused->refusal.find("EPC 0002 was already issued"), std::string::npos);
     EXPECT_NE(refused->refusal.find("by station bench-2 (written)"), std::string::npos);
@@ -99,9 +99,48 @@ TEST_F(LedgerTest, TypedStartOnAnIssuedNumberIsRefused) {
     EXPECT_EQ(refused->range.next, "0004");
     EXPECT_EQ((*l->range("default"))->next, "0004");
     // The range's own next number, typed as it stands, is no move.
-    EXPECT_EQ(l->settle({"default", "0004", "", false})->refusal, "");
-    EXPECT_NE(l->settle({"default", "0G", "", false})->refusal, "");
-    EXPECT_NE(l->settle({"default", "", "0", false})->refusal, "");
+    EXPECT_EQ(l->settle({"default", "0004", "", false, ""})->refusal, "");
+    EXPECT_NE(l->settle({"default", "0G", "", false, ""})->refusal, "");
+    EXPECT_NE(l->settle({"default", "", "0", false, ""})->refusal, "");
+}
+
+TEST_F(LedgerTest, Sgtin96RangeStepsTheSerialRecordsGtinAndSerialAndEnds) {
+    auto l = open();
+    // 3074257BF7194E7FFFFFFFFE: urn:epc:tag:sgtin-96:3.0614141.812345.274877906942
+    const RangeWish wish{"gs1", "3074257BF7194E7FFFFFFFFE", "1", false, kSgtinScheme};
+    ASSERT_EQ(l->settle(wish)->refusal, "");
+    EXPECT_EQ((*l->range("gs1"))->scheme, kSgtinScheme);
+    auto a = l->reserve("gs1", "s1", "E2");
+    auto b = l->reserve("gs1", "s2", "E2");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->epc, "3074257BF7194E7FFFFFFFFE");
+    EXPECT_EQ(b->epc, "3074257BF7194E7FFFFFFFFF");  // the last serial is issued like any other
+    // Then the range has run out: refused, nothing reserved, the item reference never reached.
+    auto c = l->reserve("gs1", "s1", "E2");
+    ASSERT_TRUE(c) << c.error();
+    EXPECT_NE(c->refusal.find("runs past 274877906943"), std::string::npos) << c->refusal;
+    EXPECT_EQ(l->settle({"gs1", "", "", false, kSgtinScheme})->exhausted, c->refusal);
+    ASSERT_TRUE(l->resolve(*a, Resolution::Written));
+    ASSERT_TRUE(l->resolve(*b, Resolution::Released));
+    EXPECT_EQ(l->reserve("gs1", "s2", "E3")->epc, b->epc);  // released: its station takes it
+    const auto rows = *l->rows("gs1");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].gtin, "80614141123458");
+    EXPECT_EQ(rows[0].serial, "274877906942");
+    EXPECT_EQ(rows[1].serial, "274877906943");
+    // A typed issued number names no free one after it; what is no SGTIN-96 makes no such range.
+    EXPECT_NE(l->settle({"gs1", "3074257BF7194E7FFFFFFFFE", "", false, kSgtinScheme})
+                  ->refusal.find("no free number follows it"),
+              std::string::npos);
+    for (const RangeWish& bad :
+         {RangeWish{"g2", "000000000000000000000001", "1", false, kSgtinScheme},
+          RangeWish{"g2", "3074257BF7194E4000001A85", "1", true, kSgtinScheme},
+          RangeWish{"g2", "3074257BF7194E4000001A85", "4000000000", false, kSgtinScheme}})
+        EXPECT_NE(l->settle(bad)->refusal, "") << bad.epc << " " << bad.step;
+    // A plain range's rows carry no GTIN.
+    ASSERT_TRUE(l->createRange({"plain", kPlainScheme, "0001", "1", false}));
+    ASSERT_TRUE(l->reserve("plain", "s1", ""));
+    EXPECT_EQ((*l->rows("plain"))[0].gtin, "");
 }
 
 TEST_F(LedgerTest, PendingRowsOfAStoppedStationBecomeUnknownAndSeenTagsWritten) {

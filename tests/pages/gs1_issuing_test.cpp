@@ -1,6 +1,11 @@
 // GS1 issuing: ranges of SGTIN-96 serials checked before anything is sent, written on the virtual
 // reader, and refused once the serial has no bits left.
 #include "pages/gs1_issuing.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+
 #include "link/codec/gs1_gtin.h"
 #include "link/codec/gs1_uri.h"
 #include "sim/make_virtual_reader.h"
@@ -54,10 +59,13 @@ TEST(Gs1Range, ACountMustFitTheSerialsBits) {
 TEST(Gs1Range, TheLastSerialIsWrittenAndTheOneAfterItRefused) {
     auto reader = sim::makeVirtualReader();
     Context ctx{*reader, nullptr, "00", false, fixedTime};
+    char name[] = "/tmp/orvanta-gs1-last-XXXXXX";
+    const std::string dir = mkdtemp(name);
     const Inputs last{{"gtin", kGtin},
                       {"company-prefix-length", "7"},
                       {"filter", "3"},
-                      {"first-serial", std::to_string(link::kSgtinSerialMax)}};
+                      {"first-serial", std::to_string(link::kSgtinSerialMax)},
+                      {"ledger", dir + "/ledger.sqlite"}};
     const link::Outcome o = runVerb(ctx, "write-epc", last);
     ASSERT_EQ(o.verdict, link::Verdict::Success) << o.error;
     EXPECT_EQ(outcomeValue(o, "uri"), "urn:epc:tag:sgtin-96:3.0614141.812345.274877906943");
@@ -65,19 +73,20 @@ TEST(Gs1Range, TheLastSerialIsWrittenAndTheOneAfterItRefused) {
     EXPECT_EQ(outcomeValue(o, "serial"), "274877906943");
     EXPECT_EQ(reader->core().tag(1)->epc(), link::pairsToBytes("3074257BF7194E7FFFFFFFFF"));
 
-    // The next EPC carried into the item reference: refused before anything is sent.
+    // The range continues: it has no serial left, refused before anything is sent (a new tag in
+    // the field would otherwise get the next EPC).
     Inputs next = last;
     next["first-serial"] = "";
-    next["epc"] = outcomeValue(o, "next_epc");
-    next["epcbuf"] = outcomeValue(o, "epc");
+    reader->core().clearTags();
     const link::Outcome refused = runVerb(ctx, "write-epc", next);
     EXPECT_EQ(refused.verdict, link::Verdict::BadInput);
-    EXPECT_NE(refused.error.find("the serial range has run past 274877906943"), std::string::npos)
-        << refused.error;
+    EXPECT_NE(refused.error.find("runs past 274877906943"), std::string::npos) << refused.error;
+    EXPECT_EQ(outcomeValue(refused, "ledger"), "used");
     // A reversed step makes no serial range.
     next = last;
     next["reverse"] = "1";
     EXPECT_NE(runVerb(ctx, "write-epc", next).error.find("反加"), std::string::npos);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
