@@ -32,38 +32,23 @@ void BM_IssuingSoak(benchmark::State& state) {
     const int cycles = static_cast<int>(state.range(0));
     test::IssuingAudit audit;
     for (auto _ : state) {
-        sim::SimReader reader(sim::Family::Uhf);
-        reader.useVirtualTime();
-        reader.setLatency(2ms);
-        sim::StreamOptions stream;
-        stream.dwell = 700ms;
-        stream.gap = 300ms;
-        stream.lost = 0.05;
-        stream.late = 0.03;
-        stream.fail = 0.05;
-        stream.leave = 0.05;
-        reader.startTagStream(stream);
+        const sim::StreamOptions stream = test::faultyStream(0.05, 1);
+        auto reader = test::soakReader(stream);
         std::vector<AttemptRecord> records;
         IssuingSinks sinks;
         sinks.record = [&](const AttemptRecord& r) {
             records.push_back(r);
             return std::string();
         };
-        Context ctx{reader, nullptr, "00", false, link::localNow};
+        Context ctx{*reader, nullptr, "00", false, link::localNow};
         IssuingState issuing;
         issuing.inputs.epc = kFirst;
         for (int i = 0; i < cycles; ++i) {
             issuing.apply(runJob(prepareWriteEpc(issuing.inputs, "00", sinks), ctx));
-            reader.advanceTime(102ms);
+            reader->advanceTime(102ms);
         }
-        auto tags = reader.core().with([](sim::ReaderState& s) {
-            std::vector<sim::DepartedTag> all = s.stream->departed();
-            if (auto present = s.stream->present(s.module))
-                all.push_back(*present);
-            return all;
-        });
-        audit =
-            test::auditIssuing(records, tags, stream.factoryEpc, kFirst, "1", issuing.inputs.epc);
+        audit = test::auditIssuing(records, test::streamTags(*reader), stream.factoryEpc, kFirst,
+                                   "1", issuing.inputs.epc);
     }
     state.counters["doubled"] = audit.doubled;
     state.counters["unrecorded_skips"] = audit.unrecordedSkips;

@@ -10,6 +10,7 @@
 #include "link/codec/epc_step.h"
 #include "link/codec/hex_text.h"
 #include "pages/uhf_epc.h"
+#include "sim/sim_reader.h"
 #include "sim/tag_stream.h"
 
 namespace orvanta::pages::test {
@@ -75,6 +76,40 @@ inline IssuingAudit auditIssuing(const std::vector<AttemptRecord>& records,
     for (const std::string& epc : writtenEpcs)
         a.writtenNotOnATag += carried.count(epc) == 0;
     return a;
+}
+
+// The stream of a soak run: 700 ms in the field, 300 ms between tags, every fault at `rate` (late
+// answers at half of it).
+inline sim::StreamOptions faultyStream(double rate, std::uint32_t seed) {
+    using namespace std::chrono_literals;
+    sim::StreamOptions stream;
+    stream.dwell = 700ms;
+    stream.gap = 300ms;
+    stream.lost = rate;
+    stream.late = rate / 2;
+    stream.fail = rate;
+    stream.leave = rate;
+    stream.seed = seed;
+    return stream;
+}
+
+// A virtual reader on its own clock (2 ms latency) with `stream` in its field.
+inline std::unique_ptr<sim::SimReader> soakReader(const sim::StreamOptions& stream) {
+    auto reader = std::make_unique<sim::SimReader>(sim::Family::Uhf);
+    reader->useVirtualTime();
+    reader->setLatency(std::chrono::milliseconds(2));
+    reader->startTagStream(stream);
+    return reader;
+}
+
+// Every tag the stream has shown: those gone and the one in the field.
+inline std::vector<sim::DepartedTag> streamTags(sim::SimReader& reader) {
+    return reader.core().with([](sim::ReaderState& s) {
+        std::vector<sim::DepartedTag> all = s.stream->departed();
+        if (auto present = s.stream->present(s.module))
+            all.push_back(*present);
+        return all;
+    });
 }
 
 }  // namespace orvanta::pages::test

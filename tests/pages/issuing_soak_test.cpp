@@ -25,18 +25,8 @@ struct SoakRun {
 
 // Runs the cycles and audits them; `next` becomes the number the station would write next.
 IssuingAudit soak(const SoakRun& run, const std::string& first, std::string& next) {
-    sim::SimReader reader(sim::Family::Uhf);
-    reader.useVirtualTime();
-    reader.setLatency(2ms);
-    sim::StreamOptions stream;
-    stream.dwell = 700ms;
-    stream.gap = 300ms;
-    stream.lost = 0.06;
-    stream.late = 0.04;
-    stream.fail = 0.08;
-    stream.leave = 0.08;
-    stream.seed = run.seed;
-    reader.startTagStream(stream);
+    const sim::StreamOptions stream = faultyStream(0.08, run.seed);
+    auto reader = soakReader(stream);
 
     std::vector<AttemptRecord> records;
     IssuingSinks sinks;
@@ -44,7 +34,7 @@ IssuingAudit soak(const SoakRun& run, const std::string& first, std::string& nex
         records.push_back(r);
         return std::string();
     };
-    Context ctx{reader, nullptr, "00", false, fixedTime};
+    Context ctx{*reader, nullptr, "00", false, fixedTime};
     IssuingState state;
     state.inputs.epc = first;
     const auto gs1 = checkGs1Range({"80614141123458", "7", "3", "0"});
@@ -59,21 +49,16 @@ IssuingAudit soak(const SoakRun& run, const std::string& first, std::string& nex
         EXPECT_NE(o.verdict, link::Verdict::BadInput) << o.error;
         state.apply(o);
         next = outcomeValue(o, "next_epc");
-        reader.advanceTime(102ms);  // the pause: Edit61 ("2") + 100
+        reader->advanceTime(102ms);  // the pause: Edit61 ("2") + 100
     }
-    auto tags = reader.core().with([](sim::ReaderState& s) {
-        std::vector<sim::DepartedTag> all = s.stream->departed();
-        if (auto present = s.stream->present(s.module))
-            all.push_back(*present);
-        return all;
-    });
     if (run.ledger) {
         // A number the module refused last is still the station's, though the range moved on.
         auto rows = (*ledger::sharedLedger(run.ledger->location))->rows(run.ledger->range);
         if (rows && !rows->empty() && rows->back().result == "released")
             next = rows->back().epc;
     }
-    IssuingAudit a = auditIssuing(records, tags, stream.factoryEpc, first, "1", next);
+    IssuingAudit a =
+        auditIssuing(records, streamTags(*reader), stream.factoryEpc, first, "1", next);
     EXPECT_EQ(state.written, a.written);
     EXPECT_EQ(state.unknown, a.unknown);
     return a;
