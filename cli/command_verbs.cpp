@@ -352,8 +352,12 @@ void helpOfVerb(const Command& command, std::ostream& out) {
     }
     if (!options.empty())
         out << "\nOptions:\n";
+    // The options' column is as wide as the longest option, so a long one never runs into its text.
+    std::size_t width = 13;
+    for (const VerbOption& o : options)
+        width = std::max(width, o.option.size());
     for (const VerbOption& o : options) {
-        out << "  " << std::left << std::setw(14) << o.option << o.help;
+        out << "  " << std::left << std::setw(static_cast<int>(width + 1)) << o.option << o.help;
         std::string notes;
         if (!o.fallback.empty())
             notes = "default \"" + o.fallback + "\"";

@@ -1,6 +1,8 @@
 // The virtual reader as a link: latency, faults, late answers held and drained.
 #include "sim/sim_reader.h"
 
+#include "texts/texts.h"
+
 namespace orvanta::sim {
 
 SimReader::SimReader(Family family) : SimReader(std::make_shared<VirtualReader>(family)) {}
@@ -48,7 +50,7 @@ link::Transfer SimReader::exchange(const link::Bytes& frame, std::chrono::millis
     link::Transfer t;
     if (d.writeFailed) {
         t.status = link::Transfer::Status::WriteFailed;
-        t.detail = "虚拟读卡器已拔出";
+        t.detail = text::say("sim.unplugged");
         return t;
     }
     if (!d.bytes || d.late || d.after > wait) {

@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "sim/frame_assembler.h"
+#include "texts/texts.h"
 
 namespace orvanta::sim {
 namespace {
@@ -83,7 +84,7 @@ link::Result<std::unique_ptr<TcpServer>> TcpServer::start(Responder responder, s
     addrinfo* found = nullptr;
     const std::string service = std::to_string(port);
     if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0 || !found)
-        return link::Error{"不是数字IP地址: " + host};
+        return link::Error{text::say("sim.not-numeric-ip", {host})};
     const int fd = ::socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         ::freeaddrinfo(found);
@@ -96,7 +97,7 @@ link::Result<std::unique_ptr<TcpServer>> TcpServer::start(Responder responder, s
     if (bound != 0 || ::listen(fd, 8) != 0) {
         const std::string why = errnoText();
         ::close(fd);
-        return link::Error{"无法监听 " + host + ":" + service + ": " + why};
+        return link::Error{text::say("sim.cannot-listen", {host + ":" + service, why})};
     }
     sockaddr_storage local{};
     socklen_t len = sizeof local;

@@ -63,6 +63,11 @@ constexpr Entry kRefusals[] = {
     {"issuing.restored-down", "已恢复发卡位置：下一个EPC %1，每次累加 %2，反加，上次写入 %3",
      "Issuing position restored: next EPC %1, step %2, counting down, last written %3"},
 
+    // The virtual reader's own messages.
+    {"sim.unplugged", "虚拟读卡器已拔出", "the virtual reader is unplugged"},
+    {"sim.not-numeric-ip", "不是数字IP地址: %1", "not a numeric IP address: %1"},
+    {"sim.cannot-listen", "无法监听 %1: %2", "cannot listen on %1: %2"},
+
     // The window's commands while no reader is chosen.
     {"window.no-reader", "未选择读卡器，请在菜单“读卡器”中选择",
      "No reader chosen: choose one in the menu \"Reader\""},

@@ -121,9 +121,14 @@ TEST(CommandVerbs, HelpListsVerbsAndInputs) {
     const CliRun write = runCli({"help", "write-epc"});
     EXPECT_EQ(write.out.find("--repeat"), std::string::npos) << write.out;
     EXPECT_EQ(write.out.find("window: \n"), std::string::npos);
-    EXPECT_NE(write.out.find("  --record      CSV file the attempts are appended to\n"),
+    // No control, so no word of one; the option column is as wide as the longest option
+    // (--company-prefix-length) and a blank.
+    EXPECT_NE(write.out.find("  --record" + std::string(16, ' ') +
+                             "CSV file the attempts are appended to\n"),
               std::string::npos)
-        << write.out;  // no control, so no word of one
+        << write.out;
+    EXPECT_NE(runCli({"help", "wifi-set"}).out.find("  --password-env network password"),
+              std::string::npos);
     EXPECT_NE(runCli({"help", "mifare-read"}).out.find("Repeatable: --repeat N"),
               std::string::npos);
     EXPECT_NE(runCli({"help", "wifi-set"}).out.find("[--password-env VAR]"), std::string::npos);
