@@ -60,8 +60,9 @@ LogPane::LogPane(QWidget* parent)
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // The document drops its oldest lines itself and frees their text as it goes; this also
-    // turns its undo history off, which would otherwise keep every line ever shown.
+    // A bound on the document's lines turns its undo history off, which would otherwise keep
+    // every line ever shown, and lets it free the text of the lines it drops. showBatch drops the
+    // oldest lines itself before the document would (see dropOldest).
     setMaximumBlockCount(kMaxLines);
     // paintEvent fills the background itself.
     viewport()->setAutoFillBackground(false);
@@ -171,7 +172,11 @@ void LogPane::showBatch() {
     if (blankStart_ && wasEmpty)
         text.prepend(QChar('\n'));
     appending_ = true;
+    // Unbounded while the batch goes in, so that only dropOldest drops lines.
+    document()->setMaximumBlockCount(0);
     appendPlainText(text);
+    dropOldest();
+    document()->setMaximumBlockCount(kMaxLines);
     blankStart_ = document()->isEmpty();
     if (follow_) {
         bar->setValue(bar->maximum());
@@ -187,6 +192,21 @@ void LogPane::showBatch() {
         newLines_->show();
     }
     appending_ = false;
+}
+
+void LogPane::dropOldest() {
+    QTextDocument* doc = document();
+    const int excess = doc->blockCount() - kMaxLines;
+    if (excess <= 0)
+        return;
+    // The document's own bound walks a cursor over the lines it drops, which lays each of them
+    // out (shapes its text) first: most of the time of a batch into a full pane. A selection by
+    // position inside an edit block lays out nothing.
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    cursor.setPosition(doc->findBlockByNumber(excess).position(), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.endEditBlock();
 }
 
 void LogPane::onScrolled() {

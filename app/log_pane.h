@@ -32,7 +32,7 @@ public:
     static constexpr int kFlushMs = 100;
     // Lines shown in one go at most: a larger batch is shown over several turns of the event
     // loop, so the window never stops answering for a frame.
-    static constexpr int kFlushLines = 2000;
+    static constexpr int kFlushLines = 1000;
     // The font size of the pane, in points.
     static constexpr int kPointSize = 10;
 
@@ -84,6 +84,8 @@ protected:
 private:
     // Shows up to kFlushLines of the pending lines; the timer brings the rest.
     void showBatch();
+    // Drops the oldest lines beyond kMaxLines.
+    void dropOldest();
     void onScrolled();
     void placeNewLinesButton();
 

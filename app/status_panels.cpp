@@ -37,6 +37,12 @@ StatusPanels::StatusPanels(link::Clock clock, QWidget* parent)
         addWidget(panel);
     }
 
+    // The clock changes every second: it repaints itself and nothing else. A label of fixed size
+    // asks no new layout of the bar (the bar would repaint whole), and a bar that fills its own
+    // background keeps the window behind it out of the repaint.
+    setAutoFillBackground(true);
+    panels_[3]->setFixedSize(kPanelWidths[3], panels_[3]->sizeHint().height());
+
     timer1_.setObjectName("Timer1");
     timer1_.setInterval(1000);
     connect(&timer1_, &QTimer::timeout, this, &StatusPanels::Timer1Timer);

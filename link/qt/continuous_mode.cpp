@@ -84,7 +84,13 @@ void ContinuousMode::onFinished(JobId id, const Outcome& outcome) {
         return;
     }
     next_ = (next_ + 1) % row_.passes.size();
-    pauseTimer_.start(pauseAfterPass(row_, outcome.verdict, *period));
+    const int pause = pauseAfterPass(row_, outcome.verdict, *period);
+    // No pause: the next pass is queued now, while the link thread may still be looking for it,
+    // rather than after a turn of the event loop through a timer.
+    if (pause == 0)
+        runPass();
+    else
+        pauseTimer_.start(pause);
 }
 
 }  // namespace orvanta::link
