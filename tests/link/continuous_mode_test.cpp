@@ -54,9 +54,11 @@ TEST_F(ContinuousModeTest, DelayPausesOnlyAfterAPassThatReceivedNothing) {
     ASSERT_TRUE(waitCount(passes, 5));  // answered passes follow at once despite the 100 s period
     EXPECT_GE(periodReads, 4);          // read again after every pass
 
+    // The next pass may already be queued with the answer it had; the one after gets none.
     verdict = Verdict::NoAnswer;
-    const int before = passes.count();
-    ASSERT_TRUE(waitCount(passes, before + 1));
+    const auto lastVerdict = [&] { return passes.last().at(0).value<Outcome>().verdict; };
+    while (lastVerdict() != Verdict::NoAnswer)
+        ASSERT_TRUE(passes.wait(5000));
     const int paused = passes.count();
     EXPECT_FALSE(passes.wait(300));  // now the 100 s pause holds
     EXPECT_EQ(passes.count(), paused);
