@@ -32,8 +32,6 @@ PollResult fromReply(const link::InventoryReply& reply) {
     return r;
 }
 
-constexpr const char* kKindNames[] = {"tag", "empty", "damaged", "none"};
-
 }  // namespace
 
 link::Result<MonitorPoll> prepareMonitorPoll(PollPath path, const std::string& address) {
@@ -65,35 +63,6 @@ PollResult pollOnce(Context& ctx, const MonitorPoll& poll) {
     if (t.status != link::Transfer::Status::Answered || t.answer.empty())
         return {};
     return fromReply(link::inventoryReply(true, link::moduleAnswerIn(link::Answer(t.answer))));
-}
-
-link::Outcome pollOutcome(const PollResult& result) {
-    link::Outcome o;
-    o.verdict = result.kind == Kind::Tag        ? link::Verdict::Success
-                : result.kind == Kind::NoAnswer ? link::Verdict::NoAnswer
-                                                : link::Verdict::Failure;
-    o.values.emplace_back("result", kKindNames[static_cast<int>(result.kind)]);
-    if (result.kind == Kind::Tag) {
-        o.values.emplace_back("epc", result.epc);
-        o.values.emplace_back("rssi", std::to_string(result.rssi));
-    }
-    return o;
-}
-
-PollResult pollFromOutcome(const link::Outcome& outcome) {
-    PollResult r;
-    for (const auto& [name, value] : outcome.values) {
-        if (name == "result") {
-            for (int k = 0; k < 4; ++k)
-                if (value == kKindNames[k])
-                    r.kind = static_cast<Kind>(k);
-        } else if (name == "epc") {
-            r.epc = value;
-        } else if (name == "rssi") {
-            r.rssi = std::stoi(value);
-        }
-    }
-    return r;
 }
 
 }  // namespace orvanta::pages

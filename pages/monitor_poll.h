@@ -5,7 +5,6 @@
 #include <chrono>
 #include <string>
 
-#include "link/codec/outcome.h"
 #include "link/codec/reader_frame.h"
 #include "link/codec/result.h"
 #include "pages/context.h"
@@ -21,7 +20,8 @@ struct PollResult {
     };
     Kind kind = Kind::NoAnswer;
     std::string epc;
-    int rssi = 0;  // dBm
+    int rssi = 0;                     // dBm
+    std::chrono::milliseconds at{0};  // when the answer was in, wall clock: the caller's to set
 };
 
 enum class PollPath { Reader, Serial };
@@ -37,10 +37,5 @@ link::Result<MonitorPoll> prepareMonitorPoll(PollPath path, const std::string& a
 // Sends the inventory and judges its answer. Writes nothing to the log: the monitor's table is
 // its output. Over the serial port, a closed port is no answer.
 PollResult pollOnce(Context& ctx, const MonitorPoll& poll);
-
-// The same as a command outcome, for the command runner: values result (tag, empty, damaged,
-// none), epc and rssi; and back.
-link::Outcome pollOutcome(const PollResult& result);
-PollResult pollFromOutcome(const link::Outcome& outcome);
 
 }  // namespace orvanta::pages

@@ -1,10 +1,12 @@
-// The polling half of the tag monitor: one inventory after another through the command runner.
-// The next poll is queued only once the last one is back, so a command clicked meanwhile runs
-// between two polls and never inside one.
+// The polling half of the tag monitor: a session on the link thread sends the next inventory as
+// soon as the answer is in (or a period after it) and hands the answers to this thread in
+// batches. A command clicked meanwhile goes out between two polls, never inside one.
 #pragma once
 
 #include <QObject>
-#include <QTimer>
+
+#include <memory>
+#include <vector>
 
 #include "link/qt/command_runner.h"
 #include "pages/monitor_poll.h"
@@ -15,27 +17,26 @@ class MonitorPoller : public QObject {
     Q_OBJECT
 public:
     explicit MonitorPoller(link::CommandRunner& runner, QObject* parent = nullptr);
+    ~MonitorPoller() override;
 
-    // Polls with `poll`, the next one `periodMs` after an answer is in (0: at once).
-    void start(pages::MonitorPoll poll, int periodMs);
-    // No poll is queued after the one in flight.
+    // Polls with `poll`, the next one `periodMs` after an answer is in (0: at once). Replaces the
+    // polls before; what they still bring is dropped.
+    void start(const pages::MonitorPoll& poll, int periodMs);
+    // No poll starts after the one under way; what it brings is dropped.
     void stop();
-    bool running() const { return on_; }
-    // A poll is queued or under way.
-    bool inFlight() const { return inFlight_ != 0; }
+    bool running() const { return session_ != 0; }
 
 signals:
-    void polled(const orvanta::pages::PollResult& result);
+    // The answers in since the last batch, oldest first; at least one.
+    void polled(const std::vector<orvanta::pages::PollResult>& batch);
 
 private:
-    void pollNow();
-    void onFinished(link::JobId id, const link::Outcome& outcome);
+    struct Batch;
+    static void handOver(const std::shared_ptr<Batch>& batch);
 
     link::CommandRunner& runner_;
-    pages::MonitorPoll poll_;
-    QTimer pause_;
-    link::JobId inFlight_ = 0;
-    bool on_ = false;
+    std::shared_ptr<Batch> batch_;  // of the polls running; null when stopped
+    link::SessionId session_ = 0;
 };
 
 }  // namespace orvanta::app

@@ -157,18 +157,18 @@ std::chrono::milliseconds TagMonitorWindow::runTime() const {
     return ranBefore_ + std::chrono::milliseconds(running_ ? segment_.elapsed() : 0);
 }
 
-void TagMonitorWindow::onPolled(const pages::PollResult& r) {
-    if (!running_)
-        return;  // the poll in flight when stopped
-    switch (r.kind) {
-        case pages::PollResult::Kind::Tag:
-            tags_.addTag(r.epc, r.rssi, pages::monitorNow());
-            break;
-        case pages::PollResult::Kind::Empty:
-            tags_.addEmpty();
-            break;
-        default:
-            tags_.addError();
+void TagMonitorWindow::onPolled(const std::vector<pages::PollResult>& batch) {
+    for (const pages::PollResult& r : batch) {
+        switch (r.kind) {
+            case pages::PollResult::Kind::Tag:
+                tags_.addTag(r.epc, r.rssi, r.at);
+                break;
+            case pages::PollResult::Kind::Empty:
+                tags_.addEmpty();
+                break;
+            default:
+                tags_.addError();
+        }
     }
 }
 

@@ -66,7 +66,7 @@ protected:
 
 private:
     void build();
-    void onPolled(const pages::PollResult& result);
+    void onPolled(const std::vector<pages::PollResult>& batch);
     void onBlock(const QByteArray& block);
     void refresh();
     void exportWithDialog();

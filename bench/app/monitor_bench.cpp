@@ -39,18 +39,20 @@ void MonitorLinkRoundTrips(benchmark::State& state) {
 }
 BENCHMARK(MonitorLinkRoundTrips)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The monitor's poller: each poll queued through the runner once the last is back, its result
-// handed to the GUI thread's event loop.
-void MonitorPollsThroughRunner(benchmark::State& state) {
-    link::CommandRunner runner(field2ms());
+// The monitor's poller: a session on the link thread polling back to back, the answers handed to
+// the GUI thread's event loop in batches.
+void pollThroughRunner(benchmark::State& state, const char* field) {
+    link::CommandRunner runner(std::move(sim::virtualReaderFor(field).value()));
     MonitorPoller poller(runner);
     QEventLoop loop;
-    int want = 0;
-    int got = 0;
-    QObject::connect(&poller, &MonitorPoller::polled, &loop, [&](const pages::PollResult&) {
-        if (++got == want)
-            loop.quit();
-    });
+    std::int64_t got = 0;
+    std::int64_t want = 0;
+    QObject::connect(&poller, &MonitorPoller::polled, &loop,
+                     [&](const std::vector<pages::PollResult>& batch) {
+                         got += static_cast<std::int64_t>(batch.size());
+                         if (got >= want)
+                             loop.quit();
+                     });
     const auto poll = pages::prepareMonitorPoll(pages::PollPath::Reader, "00").value();
     std::int64_t polls = 0;
     double seconds = 0;
@@ -62,17 +64,33 @@ void MonitorPollsThroughRunner(benchmark::State& state) {
         poller.start(poll, 0);
         loop.exec();
         poller.stop();
-        while (poller.inFlight())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         polls += got;
         seconds += took.nsecsElapsed() / 1e9;
     }
     state.counters["polls_per_s"] = benchmark::Counter(double(polls), benchmark::Counter::kIsRate);
-    // What one poll takes beyond the 2 ms the link holds it, in microseconds (the simulated
-    // module's own work included; MonitorLinkRoundTrips gives that part alone).
-    state.counters["beyond_link_us_per_poll"] = (seconds / double(polls) - 0.002) * 1e6;
+    state.counters["us_per_poll"] = seconds / double(polls) * 1e6;
 }
-BENCHMARK(MonitorPollsThroughRunner)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+
+void MonitorPollsThroughRunner(benchmark::State& state) {
+    pollThroughRunner(state, "sim:field:tags=20,latency=2");
+}
+BENCHMARK(MonitorPollsThroughRunner)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// Without latency: what a poll costs the tool and the simulated module together, against
+// MonitorLinkNoLatency for the module alone; the difference is the tool's own cost per poll.
+void MonitorPollsNoLatency(benchmark::State& state) {
+    pollThroughRunner(state, "sim:field:tags=20,latency=0");
+}
+BENCHMARK(MonitorPollsNoLatency)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+void MonitorLinkNoLatency(benchmark::State& state) {
+    auto reader = std::move(sim::virtualReaderFor("sim:field:tags=20,latency=0").value());
+    const auto poll = pages::prepareMonitorPoll(pages::PollPath::Reader, "00").value();
+    pages::Context ctx{*reader};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pages::pollOnce(ctx, poll));
+}
+BENCHMARK(MonitorLinkNoLatency)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 long residentKb() {
     std::ifstream status("/proc/self/status");

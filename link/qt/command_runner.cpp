@@ -67,6 +67,28 @@ JobId CommandRunner::submit(Job job, QObject* context, JobDone done) {
     return id;
 }
 
+SessionId CommandRunner::startSession(SessionStep step, std::chrono::milliseconds pause) {
+    if (!step)
+        return 0;
+    SessionId id = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_)
+            return 0;
+        id = ++lastSession_;
+        session_ = Session{id, std::make_shared<const SessionStep>(std::move(step)),
+                           std::max(pause, std::chrono::milliseconds(0)), SpinClock::now()};
+    }
+    wake_.notify_one();
+    return id;
+}
+
+void CommandRunner::stopSession(SessionId id) {
+    std::lock_guard lock(mutex_);
+    if (id != 0 && session_.id == id)
+        session_ = Session{};
+}
+
 void CommandRunner::setReader(std::unique_ptr<Reader> reader) {
     if (!reader)
         reader = std::make_unique<NoReader>();
@@ -99,6 +121,7 @@ void CommandRunner::shutdown() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
         queue_.clear();
+        session_ = Session{};
         waiting_.store(0, std::memory_order_relaxed);
     }
     wake_.notify_all();
@@ -106,20 +129,43 @@ void CommandRunner::shutdown() {
         thread_.join();
 }
 
-bool CommandRunner::next(Entry& entry, std::unique_ptr<Reader>& retired, SerialChannel*& serial) {
+CommandRunner::Turn CommandRunner::next(Entry& entry, std::shared_ptr<const SessionStep>& step,
+                                        std::unique_ptr<Reader>& retired, SerialChannel*& serial) {
     std::unique_lock lock(mutex_);
-    wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-    if (stopping_)
-        return false;
-    entry = std::move(queue_.front());
-    queue_.pop_front();
-    waiting_.fetch_sub(1, std::memory_order_relaxed);
+    // Commands first: a session's turn waits for an empty queue, and for the end of its pause.
+    Turn turn = Turn::Stop;
+    while (!stopping_) {
+        if (!queue_.empty()) {
+            entry = std::move(queue_.front());
+            queue_.pop_front();
+            waiting_.fetch_sub(1, std::memory_order_relaxed);
+            turn = Turn::Command;
+            break;
+        }
+        if (session_.step && SpinClock::now() >= session_.due) {
+            step = session_.step;
+            turn = Turn::Session;
+            break;
+        }
+        if (session_.step)
+            wake_.wait_until(lock, session_.due);
+        else
+            wake_.wait(lock);
+    }
+    if (turn == Turn::Stop)
+        return turn;
     if (nextReader_) {
         retired = std::move(reader_);
         reader_ = std::move(nextReader_);
     }
     serial = serial_;
-    return true;
+    return turn;
+}
+
+void CommandRunner::turnTaken(const std::shared_ptr<const SessionStep>& step) {
+    std::lock_guard lock(mutex_);
+    if (session_.step == step)
+        session_.due = SpinClock::now() + session_.pause;
 }
 
 void CommandRunner::run() {
@@ -131,12 +177,19 @@ void CommandRunner::run() {
                    SpinClock::now() - handedBack < kSpin)
                 cpuRelax();
         Entry entry;
+        std::shared_ptr<const SessionStep> step;
         std::unique_ptr<Reader> retired;
         SerialChannel* serial = nullptr;
-        if (!next(entry, retired, serial))
+        const Turn turn = next(entry, step, retired, serial);
+        if (turn == Turn::Stop)
             return;
-        quickTurns = SpinClock::now() - handedBack < kSpin;
+        quickTurns = turn == Turn::Command && SpinClock::now() - handedBack < kSpin;
         retired.reset();  // a reader closes its device on the thread that used it
+        if (turn == Turn::Session) {
+            (*step)(*reader_, serial);
+            turnTaken(step);
+            continue;
+        }
         Outcome outcome = entry.job(*reader_, serial);
         entry.job = nullptr;  // what the command holds goes where it was used
         QMetaObject::invokeMethod(

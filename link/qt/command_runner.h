@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -29,6 +30,9 @@ using Job = std::function<Outcome(Reader&, SerialChannel*)>;
 using JobId = std::uint64_t;
 // Takes a command's outcome on the runner's own thread (the GUI thread).
 using JobDone = std::function<void(JobId, const Outcome&)>;
+// One turn of a session: runs on the link thread and hands its result on by itself.
+using SessionStep = std::function<void(Reader&, SerialChannel*)>;
+using SessionId = std::uint64_t;
 
 class CommandRunner : public QObject {
     Q_OBJECT
@@ -45,6 +49,14 @@ public:
     // The same, and `done` takes the outcome first, unless `context` (when given) is gone by then:
     // the one call a command's owner needs, however many receivers `finished` has.
     JobId submit(Job job, QObject* context, JobDone done);
+
+    // Starts a session: `step` run again and again on the link thread, `pause` after each turn (0:
+    // the next at once), for as long as it lasts. A command queued meanwhile goes out between two
+    // turns, never inside one, and before the next turn. Replaces the session before (its turn
+    // under way finishes first). Returns its id (from 1 on); 0 once shut down or for an empty step.
+    SessionId startSession(SessionStep step, std::chrono::milliseconds pause);
+    // Ends session `id` if it is still the one running: no turn starts after the one under way.
+    void stopSession(SessionId id);
 
     // Makes `reader` live from the next command on (the running one keeps its reader). Null: a
     // NoReader. Emits readerChanged.
@@ -77,9 +89,20 @@ private:
         JobDone done;
     };
 
+    struct Session {
+        SessionId id = 0;  // 0: none running
+        std::shared_ptr<const SessionStep> step;
+        std::chrono::steady_clock::duration pause{};
+        std::chrono::steady_clock::time_point due;  // of its next turn
+    };
+    enum class Turn { Stop, Command, Session };
+
     void run();
-    // Waits for the next command; false when shutting down.
-    bool next(Entry& entry, std::unique_ptr<Reader>& retired, SerialChannel*& serial);
+    // Waits for the next command, or the session's next turn when no command is queued.
+    Turn next(Entry& entry, std::shared_ptr<const SessionStep>& step,
+              std::unique_ptr<Reader>& retired, SerialChannel*& serial);
+    // After a session's turn: its next one is due after its pause.
+    void turnTaken(const std::shared_ptr<const SessionStep>& step);
     // On the runner's thread: the outcome to `done`, then `finished`.
     void deliver(Entry& entry, const Outcome& outcome);
 
@@ -93,7 +116,9 @@ private:
     std::unique_ptr<Reader> nextReader_;  // swapped in between commands
     SerialChannel* serial_ = nullptr;
     std::string description_;
+    Session session_;
     JobId lastId_ = 0;
+    SessionId lastSession_ = 0;
     bool stopping_ = false;
     std::thread thread_;
 };

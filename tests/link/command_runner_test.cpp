@@ -1,6 +1,12 @@
-// The command runner: order, each command its own answer, reader switch, shutdown, idle cost.
+// The command runner: order, each command its own answer, sessions, reader switch, shutdown,
+// idle cost.
 #include <gtest/gtest.h>
 #include <time.h>
+
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include <QEventLoop>
 #include <QSignalSpy>
@@ -165,6 +171,83 @@ TEST(CommandRunner, ShutdownDropsQueuedCommandsAndLetsTheRunningOneFinish) {
     EXPECT_EQ(runner->submit(counted), 0u);
     runner.reset();
     EXPECT_EQ(ran, 1);
+}
+
+// What ran on the link thread, in order: "turn" for a session's turns, the payload for commands.
+struct Trace {
+    std::mutex mutex;
+    std::vector<std::string> ran;
+    void add(const std::string& what) {
+        std::lock_guard lock(mutex);
+        ran.push_back(what);
+    }
+    std::vector<std::string> taken() {
+        std::lock_guard lock(mutex);
+        return ran;
+    }
+};
+
+TEST(CommandRunner, ACommandGoesOutBetweenTwoTurnsOfASessionAndBeforeTheNext) {
+    Gate gate;
+    Trace trace;
+    std::atomic<int> turns{0};
+    CommandRunner runner(std::make_unique<InstantReader>(echoCommand));
+    Finished done(runner);
+    const SessionId id = runner.startSession(
+        [&](Reader& reader, SerialChannel*) {
+            trace.add("turn");
+            if (++turns == 1)
+                gate.wait();  // the command below is queued while this turn is under way
+            reader.exchange(readerFrame("00", "83")->bytes, 300ms);
+            trace.add("turn done");
+        },
+        0ms);
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(gate.waitReached(5s));
+    runner.submit([&](Reader& reader, SerialChannel* serial) {
+        trace.add("command");
+        return readCommand("84")(reader, serial);
+    });
+    gate.open();
+    ASSERT_TRUE(done.wait(1));
+    EXPECT_EQ(done[0].log.back(), "data 84");
+    for (int i = 0; i < 5000 && turns < 3; ++i)
+        std::this_thread::sleep_for(1ms);
+    runner.stopSession(id);
+    const std::vector<std::string> ran = trace.taken();
+    ASSERT_GE(ran.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(ran.begin(), ran.begin() + 5),
+              (std::vector<std::string>{"turn", "turn done", "command", "turn", "turn done"}));
+}
+
+TEST(CommandRunner, ASessionsPauseHoldsNoCommandBackAndStoppingEndsItsTurns) {
+    std::atomic<int> turns{0};
+    CommandRunner runner(std::make_unique<InstantReader>(echoCommand));
+    Finished done(runner);
+    const SessionId id =
+        runner.startSession([&](Reader&, SerialChannel*) { ++turns; }, std::chrono::hours(1));
+    for (int i = 0; i < 5000 && turns == 0; ++i)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(turns, 1);
+    runner.submit(readCommand("83"));  // not an hour later
+    ASSERT_TRUE(done.wait(1, 2000));
+    EXPECT_EQ(turns, 1);
+
+    // A new session replaces the one before; stopping an old id leaves it running.
+    std::atomic<int> second{0};
+    const SessionId next = runner.startSession([&](Reader&, SerialChannel*) { ++second; }, 0ms);
+    EXPECT_NE(next, id);
+    runner.stopSession(id);
+    for (int i = 0; i < 5000 && second < 10; ++i)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_GE(second, 10);
+    runner.stopSession(next);
+    runner.submit(readCommand("84"));  // once this is back, no turn runs any more
+    ASSERT_TRUE(done.wait(2));
+    const int stoppedAt = second;
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(second, stoppedAt);
+    EXPECT_EQ(turns, 1);
 }
 
 double processCpuMs() {

@@ -34,12 +34,6 @@ TEST(MonitorPoll, AnswersJudgedTagEmptyDamagedOrNone) {
     EXPECT_EQ(pollOnce(ctx, *poll).kind, Kind::Damaged);
     EXPECT_EQ(pollOnce(ctx, *poll).kind, Kind::NoAnswer);
     EXPECT_EQ(reader.sent.front(), wrappedHex("BB 00 22 00 00 22 7E"));
-    // Through the runner as an outcome and back.
-    const PollResult back = pollFromOutcome(pollOutcome(tag));
-    EXPECT_EQ(back.kind, Kind::Tag);
-    EXPECT_EQ(back.epc, tag.epc);
-    EXPECT_EQ(back.rssi, -55);
-    EXPECT_EQ(pollFromOutcome(pollOutcome({Kind::Damaged, {}, 0})).kind, Kind::Damaged);
     EXPECT_FALSE(prepareMonitorPoll(PollPath::Reader, "zz").ok());
 }
 
