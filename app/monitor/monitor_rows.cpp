@@ -71,6 +71,12 @@ QVariant TagRows::key(int row, int column) const {
     }
 }
 
+std::uint64_t TagRows::stamp(int row) const {
+    // Every sighting counts; leaving the field changes no count.
+    const pages::TagRow& r = tally_.rows()[static_cast<std::size_t>(row)];
+    return r.count * 2 + (pages::inField(r.lastSeen, now_, timeout_) ? 1 : 0);
+}
+
 int ActiveRows::rows() const {
     return static_cast<int>(tally_.rows().size());
 }
@@ -110,6 +116,10 @@ QVariant ActiveRows::key(int row, int column) const {
         default:
             return text(row, column);
     }
+}
+
+std::uint64_t ActiveRows::stamp(int row) const {
+    return tally_.rows()[static_cast<std::size_t>(row)].count;
 }
 
 }  // namespace orvanta::app

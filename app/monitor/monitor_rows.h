@@ -23,6 +23,7 @@ public:
     QStringList headers() const override;
     QString text(int row, int column) const override;
     QVariant key(int row, int column) const override;
+    std::uint64_t stamp(int row) const override;
 
 private:
     const pages::TagTally& tally_;
@@ -39,6 +40,7 @@ public:
     QStringList headers() const override;
     QString text(int row, int column) const override;
     QVariant key(int row, int column) const override;
+    std::uint64_t stamp(int row) const override;
 
 private:
     const pages::ActiveTally& tally_;

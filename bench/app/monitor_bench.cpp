@@ -10,6 +10,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <time.h>
+
 #include <fstream>
 #include <string>
 
@@ -100,47 +102,68 @@ long residentKb() {
     return 0;
 }
 
-// 10,000 tags in the table, sorted by count, shown; answers come at 500 a second and the table
-// refreshes every 33 ms (17 answers a batch). Each batch's refresh plus repaint is one GUI stall.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// 10,000 tags in the table, sorted by the column given (count or last seen, descending), shown;
+// answers come at 500 a second (2 ms apart on the table's clock) and the table refreshes every
+// 33 ms (17 answers a batch). Each batch's refresh plus repaint is one GUI stall: its wall-clock
+// time (which includes whatever else the machine runs) and the GUI thread's own CPU time.
 void MonitorTable10kTags(benchmark::State& state) {
+    const auto epc = [](int tag) { return "E28068940000" + std::to_string(100000000 + tag); };
     pages::TagTally tally;
     for (int i = 0; i < 10000; ++i)
-        tally.addTag("E28068940000" + std::to_string(100000000 + i), -40 - i % 35, 1000ms);
+        tally.addTag(epc(i), -40 - i % 35, 1000ms);
     TagRows rows(tally);
     MonitorTableModel model;
     model.setRows(&rows);
     QTableView view;
     view.setModel(&model);
     view.setSortingEnabled(true);
-    view.sortByColumn(TagRows::kCount, Qt::DescendingOrder);
+    view.sortByColumn(static_cast<int>(state.range(0)), Qt::DescendingOrder);
     view.resize(860, 480);
     view.show();
     if (!QTest::qWaitForWindowExposed(&view))
         state.SkipWithError("the table was not exposed");
     double longestMs = 0;
+    double longestCpuMs = 0;
+    double refreshCpuMs = 0;
     std::uint64_t answers = 0;
     const long rssBefore = residentKb();
     std::uint32_t seed = 1;
+    const auto clock = [&] { return std::chrono::milliseconds(1000 + 2 * answers); };
     for (auto _ : state) {
         for (int a = 0; a < 17; ++a) {
             seed = seed * 1103515245u + 12345u;
-            const int tag = static_cast<int>((seed >> 8) % 10000);
-            tally.addTag("E28068940000" + std::to_string(100000000 + tag), -50,
-                         std::chrono::milliseconds(1000 + answers++));
+            tally.addTag(epc(static_cast<int>((seed >> 8) % 10000)), -50 - int(seed % 20), clock());
+            ++answers;
         }
         QElapsedTimer stall;
         stall.start();
-        rows.setNow(std::chrono::milliseconds(1000 + answers));
+        const double cpu = threadCpuMs();
+        rows.setNow(clock());
         model.refresh();
+        refreshCpuMs = std::max(refreshCpuMs, threadCpuMs() - cpu);
         view.viewport()->repaint();
         QCoreApplication::processEvents();
+        longestCpuMs = std::max(longestCpuMs, threadCpuMs() - cpu);
         longestMs = std::max(longestMs, stall.nsecsElapsed() / 1e6);
     }
     state.counters["longest_stall_ms"] = longestMs;
+    state.counters["longest_stall_cpu_ms"] = longestCpuMs;
+    state.counters["longest_refresh_cpu_ms"] = refreshCpuMs;
     state.counters["answers"] = double(answers);
     state.counters["rss_growth_kb"] = double(residentKb() - rssBefore);
 }
-BENCHMARK(MonitorTable10kTags)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(MonitorTable10kTags)
+    ->Arg(TagRows::kCount)
+    ->Arg(TagRows::kLastSeen)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
 
 }  // namespace
 }  // namespace orvanta::app
