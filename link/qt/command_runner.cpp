@@ -51,36 +51,37 @@ JobId CommandRunner::submit(Job job) {
     return submit(std::move(job), nullptr, {});
 }
 
-JobId CommandRunner::submit(Job job, QObject* context, JobDone done) {
-    if (!job)
-        return 0;
-    JobId id = 0;
+std::uint64_t CommandRunner::handOn(const std::function<std::uint64_t()>& add) {
+    std::uint64_t id = 0;
     {
         std::lock_guard lock(mutex_);
         if (stopping_)
             return 0;
-        id = ++lastId_;
-        queue_.push_back(Entry{id, std::move(job), context, context != nullptr, std::move(done)});
-        waiting_.fetch_add(1, std::memory_order_release);
+        id = add();
     }
     wake_.notify_one();  // no system call while the link thread spins
     return id;
 }
 
+JobId CommandRunner::submit(Job job, QObject* context, JobDone done) {
+    if (!job)
+        return 0;
+    return handOn([&] {
+        queue_.push_back(
+            Entry{++lastId_, std::move(job), context, context != nullptr, std::move(done)});
+        waiting_.fetch_add(1, std::memory_order_release);
+        return lastId_;
+    });
+}
+
 SessionId CommandRunner::startSession(SessionStep step, std::chrono::milliseconds pause) {
     if (!step)
         return 0;
-    SessionId id = 0;
-    {
-        std::lock_guard lock(mutex_);
-        if (stopping_)
-            return 0;
-        id = ++lastSession_;
-        session_ = Session{id, std::make_shared<const SessionStep>(std::move(step)),
+    return handOn([&] {
+        session_ = Session{++lastSession_, std::make_shared<const SessionStep>(std::move(step)),
                            std::max(pause, std::chrono::milliseconds(0)), SpinClock::now()};
-    }
-    wake_.notify_one();
-    return id;
+        return lastSession_;
+    });
 }
 
 void CommandRunner::stopSession(SessionId id) {

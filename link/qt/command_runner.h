@@ -97,6 +97,9 @@ private:
     };
     enum class Turn { Stop, Command, Session };
 
+    // Runs `add` (a command queued, a session started) under the lock and wakes the link thread;
+    // returns what `add` returns, 0 once shut down.
+    std::uint64_t handOn(const std::function<std::uint64_t()>& add);
     void run();
     // Waits for the next command, or the session's next turn when no command is queued.
     Turn next(Entry& entry, std::shared_ptr<const SessionStep>& step,
