@@ -322,7 +322,7 @@ link::Result<Reservation> Ledger::reserve(const std::string& rangeName, const st
 link::Result<bool> Ledger::resolve(const Reservation& r, Resolution resolution) {
     std::lock_guard lock(mutex_);
     // A row another start has already called unknown stays so, unless the write is proven.
-    auto ok = sql_->run(
+    auto ok = sql_->runUnsynced(
         "UPDATE issues SET result = $1, resolved_at = $2 WHERE id = $3 AND (result = 'pending' "
         "OR $1 = 'written')",
         {resultWord(resolution), now_(), std::to_string(r.id)});

@@ -109,6 +109,9 @@ public:
     // `Reservation::refusal`.
     link::Result<Reservation> reserve(const std::string& range, const std::string& station,
                                       const std::string& epcBefore);
+    // Records the outcome. Its commit is not waited on to reach the disk: a resolution lost in a
+    // power cut leaves the row pending, which the station's next start records unknown (the
+    // number is never issued again), and the next reservation's synced commit takes it along.
     link::Result<bool> resolve(const Reservation& reservation, Resolution resolution);
 
     // The row of `epc` in `range`, absent when the number was never reserved there.

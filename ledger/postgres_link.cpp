@@ -64,17 +64,74 @@ public:
             if (PQstatus(conn_) != CONNECTION_OK)
                 return failure();
         }
+        const auto values = texts(params);
+        return rowsOf(PQexecParams(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr,
+                                   values.data(), nullptr, nullptr, 0));
+    }
+
+    // The server does not wait for its log to reach the disk before it answers this commit; the
+    // next synced commit flushes the log past it. The four statements go out together, in one
+    // round trip (a pipeline).
+    link::Result<Rows> runUnsynced(const std::string& sql,
+                                   const std::vector<Cell>& params) override {
+        // A connection to mend first goes the usual way, synced.
+        if (PQstatus(conn_) != CONNECTION_OK || PQenterPipelineMode(conn_) != 1)
+            return run(sql, params);
+        const std::vector<Cell> none;
+        const std::pair<const std::string*, const std::vector<Cell>*> statements[] = {
+            {&kBegin, &none}, {&kUnsynced, &none}, {&sql, &params}, {&kCommit, &none}};
+        bool sent = true;
+        for (const auto& [text, values] : statements)
+            sent = sent && send(*text, *values);
+        sent = sent && PQpipelineSync(conn_) == 1;
+        link::Result<Rows> rows = Rows();
+        link::Result<Rows> error = sent ? Rows() : link::Result<Rows>(failure());
+        for (int i = 0; sent && i < 4; ++i) {
+            auto result = take();
+            if (i == 2)
+                rows = result;
+            if (!result && error)
+                error = result;
+        }
+        // Up to the end of the pipeline, then back to one statement at a time.
+        while (PGresult* r = PQgetResult(conn_)) {
+            const bool synced = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+            PQclear(r);
+            if (synced)
+                break;
+        }
+        PQexitPipelineMode(conn_);
+        if (!error) {
+            (void)run("ROLLBACK", {});
+            return error;
+        }
+        return rows;
+    }
+
+    const Dialect& dialect() const override {
+        static const Dialect d{"id BIGSERIAL PRIMARY KEY", "BEGIN", " FOR UPDATE",
+                               "SELECT pg_advisory_xact_lock(7140925)"};
+        return d;
+    }
+
+    std::string describe() const override { return name_; }
+
+private:
+    static std::vector<const char*> texts(const std::vector<Cell>& params) {
         std::vector<const char*> values;
         for (const Cell& p : params)
             values.push_back(p ? p->c_str() : nullptr);
-        std::unique_ptr<PGresult, void (*)(PGresult*)> result(
-            PQexecParams(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr,
-                         values.data(), nullptr, nullptr, 0),
-            PQclear);
+        return values;
+    }
+
+    // One statement's rows, or why it failed; takes `raw`.
+    link::Result<Rows> rowsOf(PGresult* raw) const {
+        std::unique_ptr<PGresult, void (*)(PGresult*)> result(raw, PQclear);
         const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            const std::string reason = result ? trimmed(PQresultErrorMessage(result.get()))
-                                              : trimmed(PQerrorMessage(conn_));
+            const std::string reason = result && status != PGRES_PIPELINE_ABORTED
+                                           ? trimmed(PQresultErrorMessage(result.get()))
+                                           : trimmed(PQerrorMessage(conn_));
             return link::Error{name_ + ": " + (reason.empty() ? "statement failed" : reason)};
         }
         Rows rows;
@@ -90,15 +147,25 @@ public:
         return rows;
     }
 
-    const Dialect& dialect() const override {
-        static const Dialect d{"id BIGSERIAL PRIMARY KEY", "BEGIN", " FOR UPDATE",
-                               "SELECT pg_advisory_xact_lock(7140925)"};
-        return d;
+    // In a pipeline: queues one statement.
+    bool send(const std::string& sql, const std::vector<Cell>& params) {
+        const auto values = texts(params);
+        return PQsendQueryParams(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr,
+                                 values.data(), nullptr, nullptr, 0) == 1;
     }
 
-    std::string describe() const override { return name_; }
+    // In a pipeline: the next statement's outcome (its result, then the end of it).
+    link::Result<Rows> take() {
+        auto rows = rowsOf(PQgetResult(conn_));
+        while (PGresult* extra = PQgetResult(conn_))
+            PQclear(extra);
+        return rows;
+    }
 
-private:
+    inline static const std::string kBegin = "BEGIN";
+    inline static const std::string kUnsynced = "SET LOCAL synchronous_commit TO OFF";
+    inline static const std::string kCommit = "COMMIT";
+
     link::Error failure() const {
         return link::Error{name_ + ": " + trimmed(PQerrorMessage(conn_))};
     }

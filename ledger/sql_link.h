@@ -31,6 +31,12 @@ public:
     // that returns none). The error names the database and says what failed.
     virtual link::Result<Rows> run(const std::string& sql,
                                    const std::vector<Cell>& params = {}) = 0;
+    // The same for one statement that is its own transaction, whose commit need not reach the
+    // disk before it returns (a later synced commit takes it along; a crash may lose it).
+    virtual link::Result<Rows> runUnsynced(const std::string& sql,
+                                           const std::vector<Cell>& params = {}) {
+        return run(sql, params);
+    }
     virtual const Dialect& dialect() const = 0;
     // What the ledger is, for messages: the file's path or the server without a password.
     virtual std::string describe() const = 0;

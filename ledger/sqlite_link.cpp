@@ -45,6 +45,18 @@ public:
         }
     }
 
+    // In write-ahead mode a commit at synchronous=NORMAL is appended to the log without waiting
+    // for the disk; the next commit at FULL syncs the log, this one with it.
+    link::Result<Rows> runUnsynced(const std::string& sql,
+                                   const std::vector<Cell>& params) override {
+        if (auto ok = run("PRAGMA synchronous=NORMAL", {}); !ok)
+            return ok;
+        auto rows = run(sql, params);
+        if (auto ok = run("PRAGMA synchronous=FULL", {}); !ok && rows)
+            return ok;
+        return rows;
+    }
+
     const Dialect& dialect() const override {
         static const Dialect d{"id INTEGER PRIMARY KEY", "BEGIN IMMEDIATE", "", ""};
         return d;

@@ -1,10 +1,13 @@
-// Tag issuing measured: a soak run of 10,000 cycles with every fault injected (counters: doubled
-// EPCs and unrecorded skips, both 0), and one automatic cycle through the window's scheduler on
-// the virtual reader with 2 ms latency (counter: cycle time minus pause minus the cycle's link
-// round trips, in ms).
+// Tag issuing measured: a soak run of 10,000 cycles with every fault injected, without and with
+// the ledger (counters: doubled EPCs and unrecorded skips, both 0), and one automatic cycle through
+// the window's scheduler on the virtual reader with 2 ms latency (counter: cycle time minus pause
+// minus the cycle's link round trips, in ms).
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <utility>
 
@@ -28,28 +31,29 @@ using Steady = std::chrono::steady_clock;
 
 const std::string kFirst = "000000000000000000000001";
 
+// The soak run; with the argument 1 its numbers come from a ledger file in /tmp (an SGTIN-96
+// range: every write reserved, committed and synced first), whose rows must agree with the tags.
 void BM_IssuingSoak(benchmark::State& state) {
-    const int cycles = static_cast<int>(state.range(0));
-    test::IssuingAudit audit;
+    test::SoakRun run{test::faultyStream(0.05, 1), static_cast<int>(state.range(0)), kFirst,
+                      std::nullopt, link::localNow};
+    char folder[] = "/tmp/orvanta-soak-bench-XXXXXX";
+    const std::string dir = state.range(1) ? mkdtemp(folder) : "";
+    test::SoakResult result;
     for (auto _ : state) {
-        const sim::StreamOptions stream = test::faultyStream(0.05, 1);
-        auto reader = test::soakReader(stream);
-        std::vector<AttemptRecord> records;
-        IssuingSinks sinks;
-        sinks.record = [&](const AttemptRecord& r) {
-            records.push_back(r);
-            return std::string();
-        };
-        Context ctx{*reader, nullptr, "00", false, link::localNow};
-        IssuingState issuing;
-        issuing.inputs.epc = kFirst;
-        for (int i = 0; i < cycles; ++i) {
-            issuing.apply(runJob(prepareWriteEpc(issuing.inputs, "00", sinks), ctx));
-            reader->advanceTime(102ms);
+        if (state.range(1)) {
+            run.first = "3074257BF7194E4000000000";
+            auto choice = test::soakLedger(dir + "/ledger.sqlite", "soak", run.first);
+            if (!choice) {
+                state.SkipWithError(choice.error().c_str());
+                break;
+            }
+            run.ledger = *choice;
         }
-        audit = test::auditIssuing(records, test::streamTags(*reader), stream.factoryEpc, kFirst,
-                                   "1", issuing.inputs.epc);
+        result = test::runSoak(run);
     }
+    if (!dir.empty())
+        std::filesystem::remove_all(dir);
+    const test::IssuingAudit& audit = result.audit;
     state.counters["doubled"] = audit.doubled;
     state.counters["unrecorded_skips"] = audit.unrecordedSkips;
     state.counters["recorded_twice"] = audit.recordedTwice;
@@ -57,10 +61,17 @@ void BM_IssuingSoak(benchmark::State& state) {
     state.counters["written"] = audit.written;
     state.counters["unknown"] = audit.unknown;
     state.counters["tags"] = audit.tags;
-    if (!audit.clean())
+    if (!result.error.empty())
+        state.SkipWithError(result.error.c_str());
+    else if (!audit.clean())
         state.SkipWithError("the record and the tags disagree");
 }
-BENCHMARK(BM_IssuingSoak)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_IssuingSoak)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->ArgNames({"cycles", "ledger"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 #ifdef ORVANTA_BENCH_WITH_QT
 // Counts the time the link spends in exchanges (the round trips).

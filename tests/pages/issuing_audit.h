@@ -1,5 +1,6 @@
-// Checks a run of tag issuing against the tags themselves: no EPC on two tags, no number skipped
-// without a record, every issued EPC on a tag recorded. Shared by the soak test and the benchmark.
+// Soak runs of tag issuing on a faulty tag stream, checked against the tags themselves: no EPC on
+// two tags, no number skipped without a record, every issued EPC on a tag recorded. Shared by the
+// soak test and the benchmark.
 #pragma once
 
 #include <map>
@@ -7,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
+#include "ledger/open_ledger.h"
 #include "link/codec/epc_step.h"
 #include "link/codec/hex_text.h"
+#include "pages/gs1_issuing.h"
 #include "pages/uhf_epc.h"
 #include "sim/sim_reader.h"
 #include "sim/tag_stream.h"
@@ -110,6 +115,81 @@ inline std::vector<sim::DepartedTag> streamTags(sim::SimReader& reader) {
             all.push_back(*present);
         return all;
     });
+}
+
+// A soak run: `cycles` automatic attempts, 102 ms apart on the reader's clock, from `first`.
+// Without a ledger the attempts number the tags themselves (plain EPCs); with one they issue the
+// SGTIN-96 range of GTIN 80614141123458, filter 3, that the ledger's range holds from `first`.
+struct SoakRun {
+    sim::StreamOptions stream;
+    int cycles = 400;
+    std::string first = "000000000000000000000001";
+    std::optional<LedgerChoice> ledger;
+    link::Clock clock = link::localNow;
+};
+
+struct SoakResult {
+    IssuingAudit audit;
+    IssuingState state;
+    std::string error;  // an attempt refused or not prepared, or the ledger not usable
+};
+
+inline SoakResult runSoak(const SoakRun& run) {
+    using namespace std::chrono_literals;
+    SoakResult result;
+    auto reader = soakReader(run.stream);
+    std::vector<AttemptRecord> records;
+    IssuingSinks sinks;
+    sinks.record = [&](const AttemptRecord& r) {
+        records.push_back(r);
+        return std::string();
+    };
+    Context ctx{*reader, nullptr, "00", false, run.clock};
+    result.state.inputs.epc = run.first;
+    const auto gs1 = checkGs1Range({"80614141123458", "7", "3", "0"});
+    std::string next = run.first;
+    for (int cycle = 0; cycle < run.cycles && result.error.empty(); ++cycle) {
+        const auto job = run.ledger
+                             ? prepareGs1Write(result.state.inputs, *gs1, "00", sinks, run.ledger)
+                             : prepareWriteEpc(result.state.inputs, "00", sinks);
+        if (!job) {
+            result.error = job.error();
+            break;
+        }
+        const link::Outcome o = (*job)(ctx);
+        if (o.verdict == link::Verdict::BadInput || outcomeValue(o, "result") == "ledger-lost")
+            result.error = o.error.empty() ? o.log.back() : o.error;
+        result.state.apply(o);
+        next = outcomeValue(o, "next_epc");
+        reader->advanceTime(102ms);  // the pause: Edit61 ("2") + 100
+    }
+    if (run.ledger) {
+        // A number the module refused last is still the station's, though the range moved on.
+        auto rows = (*ledger::sharedLedger(run.ledger->location))->rows(run.ledger->range);
+        if (rows && !rows->empty() && rows->back().result == "released")
+            next = rows->back().epc;
+    }
+    result.audit =
+        auditIssuing(records, streamTags(*reader), run.stream.factoryEpc, run.first, "1", next);
+    return result;
+}
+
+// Opens the ledger file `path` with the SGTIN-96 range `range` starting at `first`.
+inline link::Result<LedgerChoice> soakLedger(const std::string& path, const std::string& range,
+                                             const std::string& first) {
+    LedgerChoice choice;
+    choice.location = path;
+    choice.range = range;
+    choice.station = "soak";
+    auto ledger = ledger::sharedLedger(path);
+    if (!ledger)
+        return link::Error{ledger.error()};
+    auto settled = (*ledger)->settle({range, first, "1", false, ledger::kSgtinScheme});
+    if (!settled)
+        return link::Error{settled.error()};
+    if (!settled->refusal.empty())
+        return link::Error{settled->refusal};
+    return choice;
 }
 
 }  // namespace orvanta::pages::test
