@@ -172,7 +172,8 @@ int issueLoop(const pages::Command& command, pages::Inputs inputs, pages::Contex
         if (const auto serial = pages::gtinAndSerial(next); serial && !inputs["gtin"].empty())
             err << ", next serial " << serial->serial << " of GTIN " << serial->gtin;
         err << "; ended: " << endName(end) << "\n";
-        out << "next EPC: " << next << "\n";
+        if (!next.empty())  // unknown when the ledger could not be reached
+            out << "next EPC: " << next << "\n";
     }
     return link::exitStatus(run.verdict);
 }

@@ -16,7 +16,8 @@ namespace orvanta::cli {
 // attempt takes the EPC and epcbuf the one before left.
 //
 // Plain output (`json` false): `show` prints each attempt's outcome as it comes; then the count
-// of tags written and unknown goes to `err` and "next EPC: ..." comes last on `out`. With `json`,
+// of tags written and unknown goes to `err` and "next EPC: ..." comes last on `out` (left out when
+// the ledger could not say). With `json`,
 // `show` gets one outcome for the whole run at its end: every attempt's lines and values, the
 // fields as they end, and next_epc last.
 //

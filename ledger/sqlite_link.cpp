@@ -3,6 +3,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 namespace orvanta::ledger {
 namespace {
 
@@ -65,7 +67,16 @@ public:
     std::string describe() const override { return path_; }
 
 private:
-    link::Error failure() const { return link::Error{path_ + ": " + sqlite3_errmsg(db_)}; }
+    // SQLite's words, and the system's when a system call failed ("disk I/O error" says little
+    // without "No space left on device").
+    link::Error failure() const {
+        std::string text = path_ + ": " + sqlite3_errmsg(db_);
+        const int kind = sqlite3_errcode(db_) & 0xff;
+        const bool system = kind == SQLITE_IOERR || kind == SQLITE_FULL || kind == SQLITE_CANTOPEN;
+        if (const int code = sqlite3_system_errno(db_); system && code != 0)
+            text += " (" + std::string(std::strerror(code)) + ")";
+        return link::Error{text};
+    }
 
     sqlite3* db_;
     std::string path_;

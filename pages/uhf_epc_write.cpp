@@ -175,7 +175,9 @@ private:
             if (!next_.empty())
                 o_.fields.emplace_back("Edit54", next_);
         }
-        o_.values.emplace_back("next_epc", next_.empty() ? ck_.epcText : next_);
+        // With a ledger only the ledger knows the next number: none when it could not say.
+        if (!numbers_ || !next_.empty())
+            o_.values.emplace_back("next_epc", next_.empty() ? ck_.epcText : next_);
         return std::move(o_);
     }
 

@@ -173,6 +173,36 @@ TEST_F(ReadModePageTest, AutomaticIssuingOnTheTagStream) {
     EXPECT_TRUE(lines.contains(",000000000000000000000002,written"));
 }
 
+TEST_F(ReadModePageTest, AutomaticIssuingStopsAtOnceWithoutItsLedgerAndGoesOnWithIt) {
+    useReader(std::move(sim::virtualReaderFor("sim:stream:dwell=150,gap=50").value()));
+    auto* issuing = window->findChild<IssuingController*>();
+    pages::LedgerChoice lost = issuing->ledgerChoice();
+    lost.location = ledgerPath.toStdString() + "/inside-a-file.sqlite";  // a file as its folder
+    QFile file(ledgerPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    issuing->setLedgerChoice(lost);
+    auto* box = find<QCheckBox>("CheckBox20");
+    box->setChecked(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 3000));
+    EXPECT_TRUE(errors.front().contains("ledger not usable, issuing stopped"))
+        << errors.front().toStdString();
+    // It halted as any refused automatic pass does: nothing more is tried.
+    const QString after = logText();
+    QTest::qWait(400);
+    EXPECT_EQ(logText(), after);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_FALSE(logText().contains("写卡成功"));
+    box->setChecked(false);
+
+    // The ledger back: the next click issues from it.
+    file.remove();
+    lost.location = ledgerPath.toStdString();
+    issuing->setLedgerChoice(lost);
+    find<QPushButton>("Button66")->click();
+    EXPECT_TRUE(waitForLog("写卡成功,卡号000000000000000000000001", 5000));
+}
+
 TEST_F(ReadModePageTest, TheLedgerRefusesAnIssuedNumberAndNamesAStoppedStationsWrites) {
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return find<QLabel>("LedgerLine")->text().contains(ledgerPath); }));
