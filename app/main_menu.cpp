@@ -155,8 +155,9 @@ void MainWindow::addLanguageMenu(QMenuBar& bar) {
 }
 
 bool MainWindow::isLive(const QString& address) const {
-    // "sim:stream..." is the UHF virtual reader with its tag stream.
-    return address == liveAddress_ || (address == "sim" && liveAddress_.startsWith("sim:stream"));
+    // "sim:stream..." and "sim:field..." are the UHF virtual reader with its tag stream or field.
+    return address == liveAddress_ || (address == "sim" && (liveAddress_.startsWith("sim:stream") ||
+                                                            liveAddress_.startsWith("sim:field")));
 }
 
 void MainWindow::chooseReader(const QString& address) {

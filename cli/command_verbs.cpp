@@ -13,6 +13,7 @@
 #include "cli/issue_loop.h"
 #include "cli/json_output.h"
 #include "cli/ledger_verb.h"
+#include "cli/monitor_verb.h"
 #include "cli/stop_signal.h"
 #include "cli/verb_inputs.h"
 #include "cli/verb_options.h"
@@ -317,6 +318,9 @@ void helpOverview(std::ostream& out) {
     }
     out << "\nReaders:\n  " << std::left << std::setw(static_cast<int>(width)) << "readers"
         << "the readers of this machine (--all: every HID device)\n";
+    out << "\nTag monitor:\n  " << std::left << std::setw(static_cast<int>(width)) << "monitor"
+        << "which tags are in the field, how often and how strong, or what the reader outputs on "
+           "its own (orvanta-cli help monitor)\n";
     out << "\nOffline:\n";
     std::string help = std::string(kFrameHelp) + kGs1Help + kLedgerHelp;
     for (std::size_t at = 0, end; at < help.size(); at = end + 1) {
@@ -382,8 +386,8 @@ int helpVerb(const std::vector<std::string>& args, std::ostream& out, std::ostre
                                             : kLedgerHelp);
             return 0;
         }
-        if (args.front() == "readers") {
-            out << kReadersHelp;
+        if (args.front() == "readers" || args.front() == "monitor") {
+            out << (args.front() == "readers" ? kReadersHelp : kMonitorHelp);
             return 0;
         }
         err << "orvanta-cli: unknown verb " << args.front() << "\n";

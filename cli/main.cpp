@@ -114,17 +114,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
     if (verb == "monitor")
         takeMonitorSerial(rest, options.serial);
-    if (verb == "help" || verb == "-h") {
-        if (rest.size() == 1 && rest.front() == "monitor") {
-            std::cout << kMonitorHelp;
-            return 0;
-        }
-        const int status = helpVerb(rest, std::cout, std::cerr);
-        if (rest.empty())
-            std::cout << "\nTag monitor:\n  monitor [--seconds N] [--period MS] [--csv FILE] "
-                         "[--serial PATH]   (orvanta-cli help monitor)\n";
-        return status;
-    }
+    if (verb == "help" || verb == "-h")
+        return helpVerb(rest, std::cout, std::cerr);
     // Every frame carries the address: one the selector does not offer is refused before any.
     if (auto address = orvanta::pages::addressInput(options.address); !address)
         return reportUnrun(options, verb, link::Verdict::BadInput, address.error(), std::cout,

@@ -122,8 +122,9 @@ void ActiveTally::clear() {
 std::string activeCsv(const std::vector<ActiveRow>& rows) {
     std::string csv = std::string(kActiveCsvHeader) + "\r\n";
     for (const ActiveRow& r : rows) {
-        csv += link::bytesToHexText(r.line.prefix) + ',' + csvField(activeText(r.line.number)) +
-               ',' + link::bytesToHexText(r.line.suffix) + ',' + std::to_string(r.count) + ',' +
+        csv += csvText(link::bytesToHexText(r.line.prefix)) + ',' +
+               csvText(activeText(r.line.number)) + ',' +
+               csvText(link::bytesToHexText(r.line.suffix)) + ',' + std::to_string(r.count) + ',' +
                formatSeen(r.firstSeen) + ',' + formatSeen(r.lastSeen) + "\r\n";
     }
     return csv;

@@ -72,7 +72,7 @@ private:
 };
 
 // The active table as CSV: "prefix,number,suffix,count,first_seen,last_seen" (prefix and suffix
-// as hexadecimal digits).
+// as hexadecimal digits; the three as csvText).
 inline constexpr const char* kActiveCsvHeader = "prefix,number,suffix,count,first_seen,last_seen";
 std::string activeCsv(const std::vector<ActiveRow>& rows);
 

@@ -2,9 +2,9 @@
 #include "pages/tag_tally.h"
 
 #include <cstdio>
+#include <ctime>
 
 #include "link/codec/gs1_uri.h"
-#include <ctime>
 
 namespace orvanta::pages {
 
@@ -65,22 +65,34 @@ double readsPerSecond(std::uint64_t reads, std::chrono::milliseconds elapsed) {
     return static_cast<double>(reads) * 1000.0 / static_cast<double>(elapsed.count());
 }
 
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
+namespace {
+
+// `text` between double quotes, each quote in it doubled: a quoted CSV field, and a text
+// constant of a spreadsheet formula alike.
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
     for (char c : text) {
         if (c == '"')
-            quoted += '"';
-        quoted += c;
+            out += '"';
+        out += c;
     }
-    return quoted + "\"";
+    return out + "\"";
+}
+
+}  // namespace
+
+std::string csvField(const std::string& text) {
+    return text.find_first_of(",\"\r\n") == std::string::npos ? text : quoted(text);
+}
+
+std::string csvText(const std::string& text) {
+    return text.empty() ? text : quoted("=" + quoted(text));
 }
 
 std::string monitorCsv(const std::vector<TagRow>& rows) {
     std::string csv = std::string(kMonitorCsvHeader) + "\r\n";
     for (const TagRow& r : rows) {
-        csv += csvField(r.epc) + ',' + csvField(r.gs1) + ',' + std::to_string(r.count) + ',' +
+        csv += csvText(r.epc) + ',' + csvField(r.gs1) + ',' + std::to_string(r.count) + ',' +
                std::to_string(r.rssiLast) + ',' + std::to_string(r.rssiBest) + ',' +
                formatSeen(r.firstSeen) + ',' + formatSeen(r.lastSeen) + "\r\n";
     }

@@ -14,8 +14,8 @@ namespace orvanta::pages {
 using MonitorTime = std::chrono::milliseconds;
 MonitorTime monitorNow();
 
-// Local time "yyyy-mm-dd hh:mm:ss.zzz": what the table shows and the CSV holds (a spreadsheet
-// reads it as a date and time).
+// Local time "yyyy-mm-dd hh:mm:ss.zzz": what the table shows and the CSV holds (in a spreadsheet
+// a text that sorts in time order).
 std::string formatSeen(MonitorTime t);
 
 // The GS1 reading of an EPC (its pure-identity URI); empty when the EPC carries none.
@@ -66,12 +66,17 @@ bool inField(MonitorTime lastSeen, MonitorTime now, std::chrono::milliseconds ti
 double readsPerSecond(std::uint64_t reads, std::chrono::milliseconds elapsed);
 
 // The table as CSV, CR LF line ends, the header exactly
-// "epc,gs1_uri,count,rssi_last,rssi_best,first_seen,last_seen".
+// "epc,gs1_uri,count,rssi_last,rssi_best,first_seen,last_seen"; the EPC as csvText.
 inline constexpr const char* kMonitorCsvHeader =
     "epc,gs1_uri,count,rssi_last,rssi_best,first_seen,last_seen";
 std::string monitorCsv(const std::vector<TagRow>& rows);
 
 // One CSV field: quoted (quotes doubled) when it holds a comma, a quote or a line end.
 std::string csvField(const std::string& text);
+// One CSV field a spreadsheet keeps as text: the formula ="text" (empty stays empty). Plain, an
+// EPC or a card number of digits only opens as a number, losing its leading zeros and, past 15
+// digits, its last digits (1.23456789012346E+23); and a text from a reader that starts with '='
+// would open as a formula of its own.
+std::string csvText(const std::string& text);
 
 }  // namespace orvanta::pages

@@ -71,6 +71,24 @@ QVariant TagRows::key(int row, int column) const {
     }
 }
 
+bool TagRows::numeric(int column) const {
+    return column == kCount || column == kRssiLast || column == kRssiBest;
+}
+
+QStringList TagRows::widest() const {
+    // 24 hexadecimal digits; an SGTIN-96 pure identity with a 7-digit serial (longer ones are
+    // cut, the column can be widened).
+    const QString time = "00:00:00.000";
+    return {QString(24, 'D'),
+            "urn:epc:id:sgtin:0614141.812345.6789012",
+            "0000000",
+            "-000",
+            "-000",
+            time,
+            time,
+            Ui::tr("离开")};
+}
+
 std::uint64_t TagRows::stamp(int row) const {
     // Every sighting counts; leaving the field changes no count.
     const pages::TagRow& r = tally_.rows()[static_cast<std::size_t>(row)];
@@ -116,6 +134,13 @@ QVariant ActiveRows::key(int row, int column) const {
         default:
             return text(row, column);
     }
+}
+
+QStringList ActiveRows::widest() const {
+    // Four bytes of prefix and suffix; a number of 24 digits between ';', '?' and an RSSI.
+    const QString bytes = "DD DD DD DD";
+    const QString time = "00:00:00.000";
+    return {bytes, ";" + QString(24, 'D') + " -55?", bytes, "0000000", time, time};
 }
 
 std::uint64_t ActiveRows::stamp(int row) const {

@@ -23,6 +23,8 @@ public:
     QStringList headers() const override;
     QString text(int row, int column) const override;
     QVariant key(int row, int column) const override;
+    bool numeric(int column) const override;
+    QStringList widest() const override;
     std::uint64_t stamp(int row) const override;
 
 private:
@@ -40,6 +42,8 @@ public:
     QStringList headers() const override;
     QString text(int row, int column) const override;
     QVariant key(int row, int column) const override;
+    bool numeric(int column) const override { return column == 3; }
+    QStringList widest() const override;
     std::uint64_t stamp(int row) const override;
 
 private:

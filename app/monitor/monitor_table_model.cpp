@@ -190,8 +190,7 @@ QVariant MonitorTableModel::data(const QModelIndex& index, int role) const {
     const int row = sourceRow(index.row());
     if (role == Qt::DisplayRole)
         return rows_->text(row, index.column());
-    if (role == Qt::TextAlignmentRole &&
-        rows_->key(row, index.column()).typeId() == QMetaType::LongLong)
+    if (role == Qt::TextAlignmentRole && rows_->numeric(index.column()))
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }

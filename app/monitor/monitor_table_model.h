@@ -21,6 +21,10 @@ public:
     virtual QString text(int row, int column) const = 0;
     // Numbers (counts, dBm, times in ms) as qlonglong, everything else as QString.
     virtual QVariant key(int row, int column) const = 0;
+    // Whether `column` shows numbers (aligned right).
+    virtual bool numeric(int column) const = 0;
+    // For each column a text as wide as the widest it usually shows.
+    virtual QStringList widest() const = 0;
     // A number that changes whenever a cell of `row` does: how the model finds what to renew.
     virtual std::uint64_t stamp(int row) const = 0;
 };

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -48,8 +49,9 @@ TagMonitorWindow::TagMonitorWindow(MonitorLinks links, QWidget* parent)
     refresh_.setInterval(kRefreshMs);
     connect(&refresh_, &QTimer::timeout, this, &TagMonitorWindow::refresh);
     model_.setRows(&tagRows_);
+    sizeColumns();
     refresh();
-    resize(860, 520);
+    resize(1100, 560);
 }
 
 void TagMonitorWindow::build() {
@@ -90,8 +92,22 @@ void TagMonitorWindow::build() {
     table_->sortByColumn(-1, Qt::AscendingOrder);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-    table_->setColumnWidth(0, 230);
     layout->addWidget(table_, 1);
+}
+
+void TagMonitorWindow::sizeColumns() {
+    // Wide enough for the longest text each column usually holds (an EPC, a GS1 reading, a card
+    // number shows whole) and for its header with the sort arrow.
+    const QFontMetrics cells = table_->fontMetrics();
+    const QFontMetrics headers = table_->horizontalHeader()->fontMetrics();
+    const int padding = 2 * table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+    const int arrow = table_->style()->pixelMetric(QStyle::PM_HeaderMarkSize) + padding;
+    const QStringList longest = active_ ? activeRows_.widest() : tagRows_.widest();
+    for (int column = 0; column < longest.size() && column < model_.columnCount(); ++column) {
+        const QString header = model_.headerData(column, Qt::Horizontal).toString();
+        table_->setColumnWidth(column, std::max(cells.horizontalAdvance(longest[column]) + padding,
+                                                headers.horizontalAdvance(header) + arrow));
+    }
 }
 
 void TagMonitorWindow::start() {
@@ -125,6 +141,7 @@ void TagMonitorWindow::start() {
     if (active != active_) {
         active_ = active;
         model_.setRows(active ? static_cast<const MonitorRows*>(&activeRows_) : &tagRows_);
+        sizeColumns();
     }
     tagRows_.setTimeout(std::chrono::milliseconds(*timeout));
     source_->setEnabled(false);

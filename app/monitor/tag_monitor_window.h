@@ -66,6 +66,7 @@ protected:
 
 private:
     void build();
+    void sizeColumns();
     void onPolled(const std::vector<pages::PollResult>& batch);
     void onBlock(const QByteArray& block);
     void refresh();

@@ -28,6 +28,8 @@ inline constexpr ReaderForm kReaderForms[] = {
     {"sim:hf", "sim:hf", "the virtual reader, 13.56 MHz family"},
     {"sim:stream[:OPTIONS]", "sim:stream",
      "the UHF virtual reader with a stream of blank tags (OPTIONS as orvanta-sim --stream)"},
+    {"sim:field[:OPTIONS]", "sim:field",
+     "the UHF virtual reader with many tags in its field (OPTIONS as orvanta-sim --field)"},
     {"hid", "hid", "the first USB HID device with a vendor-defined usage page"},
     {"hid:VID:PID", "hid:", "the first USB HID device with these hexadecimal ids"},
     {"hid:PATH", "hid:/dev/hidraw", "the USB HID device at PATH, e.g. hid:/dev/hidraw3"},

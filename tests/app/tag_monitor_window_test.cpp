@@ -1,9 +1,11 @@
 // The tag monitor window on the virtual reader: polling a field of tags while commands still run,
 // tags leaving the field, sorting, export, and the reader's own output over the serial port.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,6 +57,11 @@ TEST_F(TagMonitorTest, ShowsEveryTagAndOneTakenAwayLeavesTheField) {
         gs1 += sgtin;
     }
     EXPECT_EQ(gs1, 3);
+    // An EPC and a GS1 reading show whole.
+    auto* table = m.findChild<QAbstractItemView*>("MonitorTable");
+    auto* view = static_cast<QTableView*>(table);
+    for (int column : {TagRows::kEpc, TagRows::kGs1})
+        EXPECT_GE(view->columnWidth(column), table->sizeHintForColumn(column)) << column;
 
     // A command clicked while the monitor polls gets its own answer, whole.
     const QStringList read = click("Button65", 1);
@@ -116,6 +123,42 @@ TEST_F(TagMonitorTest, ActiveOutputRowsWithPrefixAndSuffixApart) {
         EXPECT_EQ(cell(m, row, 1).size(), 10) << cell(m, row, 1).toStdString();  // format 0F
         EXPECT_EQ(cell(m, row, 2), "31 32 33 34");
     }
+    m.stop();
+    window->serialPort().close();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// As a technician does it: the output format set on the first page, an active mode on the read
+// mode page, the module's port opened; the monitor shows what the reader outputs in that format.
+TEST_F(TagMonitorTest, ActiveOutputInTheFormatSetOnTheFirstPage) {
+    useField("sim:field:tags=3,seed=8");
+    auto pty = sim::ModulePty::open(core_);
+    ASSERT_TRUE(pty) << pty.error();
+    window->pageControl().setCurrentIndex(MainWindow::kTabSheet1);
+    find<QRadioButton>("RadioButton21")->setChecked(true);  // 01: every byte in hexadecimal
+    find<QCheckBox>("CheckBox16")->setChecked(true);        // ';' before
+    find<QCheckBox>("CheckBox17")->setChecked(true);        // '?' after
+    ASSERT_TRUE(click("Button24", 2).front().startsWith("输出格式设置成功"));
+    window->pageControl().setCurrentIndex(MainWindow::kTabSheet8);
+    find<QRadioButton>("RadioButton32")->setChecked(true);  // several EPCs, active
+    ASSERT_TRUE(click("Button69", 1).front().contains("成功"));
+    window->serialPort().setPortName(QString::fromStdString((*pty)->path()));
+    ASSERT_TRUE(window->serialPort().open().ok());
+    TagMonitorWindow& m = monitor();
+    m.findChild<QComboBox*>("MonitorSource")->setCurrentIndex(TagMonitorWindow::kActiveSerial);
+    m.start();
+    QTRY_COMPARE_WITH_TIMEOUT(m.model().rowCount(), 3, 8000);
+    QStringList want;
+    for (const sim::TagId id : core_->with([](sim::ReaderState& s) { return s.module.tagIds(); }))
+        want << ";" + QString::fromStdString(link::bytesToHexText(core_->tag(id)->epc())) + "?";
+    QStringList shown;
+    for (int row = 0; row < 3; ++row)
+        shown << cell(m, row, 1);
+    want.sort();
+    shown.sort();
+    EXPECT_EQ(shown, want);
+    auto* table = m.findChild<QAbstractItemView*>("MonitorTable");
+    EXPECT_GE(static_cast<QTableView*>(table)->columnWidth(1), table->sizeHintForColumn(1));
     m.stop();
     window->serialPort().close();
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();

@@ -66,9 +66,10 @@ class Completion(unittest.TestCase):
         for e in entries:
             lines.append(f"orvanta-cli --reader sim:hf --address 01 {e['verb']} --")
         replies = complete_all(lines)
-        self.assertEqual(replies[0], verbs | {"help", "frame", "gs1", "readers", "ledger"})
-        self.assertEqual(replies[1], verbs | {"help", "frame", "gs1", "readers", "ledger"})
-        self.assertEqual(replies[2], verbs | {"frame", "gs1", "readers", "ledger"})
+        more = {"frame", "gs1", "readers", "ledger", "monitor"}
+        self.assertEqual(replies[0], verbs | more | {"help"})
+        self.assertEqual(replies[1], verbs | more | {"help"})
+        self.assertEqual(replies[2], verbs | more)
         for e, reply in zip(entries, replies[3:]):
             with self.subTest(verb=e["verb"]):
                 self.assertEqual(reply, set(e["options"]) | {"--json"})
@@ -112,6 +113,16 @@ class Completion(unittest.TestCase):
         self.assertIn("--reader", options)
         self.assertLessEqual(options, complete_all(["orvanta-cli --"])[0])
 
+    def test_the_help_lists_every_verb_the_completion_offers(self):
+        usage = subprocess.run([CLI, "--help"], check=True, capture_output=True, text=True).stdout
+        listed = set(re.findall(r"^  ([a-z][a-z0-9-]*)(?: |$)", usage, re.M))
+        self.assertEqual(listed | {"help"}, complete_all(["orvanta-cli "])[0])
+        for verb in listed:
+            with self.subTest(verb=verb):
+                ran = subprocess.run([CLI, "help", verb], capture_output=True, text=True)
+                self.assertEqual(ran.returncode, 0, ran.stderr)
+                self.assertIn(verb, ran.stdout)
+
     def test_positions(self):
         cases = [
             ("orvanta-cli --", {"--reader", "--address", "--serial", "--baud", "--repeat",
@@ -119,11 +130,11 @@ class Completion(unittest.TestCase):
             ("orvanta-cli --baud 1", {"19200", "115200"}),
             ("orvanta-cli --serial /dev/nul", {"/dev/null"}),
             ("orvanta-cli --serial /dev/null --baud 9600 read-f", {"read-format"}),
-            ("orvanta-cli --reader ", {"sim", "sim:hf", "sim:stream", "hid", "hid:",
+            ("orvanta-cli --reader ", {"sim", "sim:hf", "sim:stream", "sim:field", "hid", "hid:",
                                        "hid:/dev/hidraw", "tcp:"}),
             ("orvanta-cli wifi-set --pass", {"--password-env"}),
             ("orvanta-cli readers --", {"--all", "--json"}),
-            ("orvanta-cli --reader sim:", {"hf", "stream"}),  # readline replaces what follows ':'
+            ("orvanta-cli --reader sim:", {"hf", "stream", "field"}),  # readline replaces what follows ':'
             ("orvanta-cli --address ", set()),
             ("orvanta-cli read-f", {"read-format"}),
             ("orvanta-cli help set-f", {"set-format"}),
@@ -143,6 +154,13 @@ class Completion(unittest.TestCase):
             ("orvanta-cli gs1 decode 3074257BF7194E4000001A85 --", {"--json"}),
             ("orvanta-cli gs1 encode ", set()),
             ("orvanta-cli no-such-verb --", set()),
+            ("orvanta-cli mon", {"monitor"}),
+            ("orvanta-cli help mon", {"monitor"}),
+            ("orvanta-cli --reader sim:field monitor --", {"--seconds", "--period", "--csv",
+                                                         "--serial", "--json"}),
+            ("orvanta-cli monitor --seconds 5 --s", {"--serial"}),
+            ("orvanta-cli monitor --seconds ", set()),
+            ("orvanta-cli monitor --serial /dev/nul", {"/dev/null"}),
         ]
         replies = complete_all([line for line, _ in cases])
         for (line, expected), reply in zip(cases, replies):

@@ -2,6 +2,7 @@
 // serial port, and the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -38,6 +39,14 @@ TEST(MonitorVerb, PollsTheFieldAndPrintsTheTableAndCsv) {
     const auto rows = linesOf(written.str());
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(rows[0], "epc,gs1_uri,count,rssi_last,rssi_best,first_seen,last_seen\r");
+    // The same table, the EPC as text a spreadsheet keeps.
+    for (std::size_t i = 0; i < 5; ++i) {
+        std::string row = lines[6 + i];
+        std::replace(row.begin(), row.end(), '\t', ',');
+        const std::size_t epcEnd = row.find(',');
+        EXPECT_EQ(rows[1 + i],
+                  "\"=\"\"" + row.substr(0, epcEnd) + "\"\"\"" + row.substr(epcEnd) + "\r");
+    }
 
     const CliRun json =
         runCli({"--json", "--reader", "sim:field:tags=2", "monitor", "--seconds", "1"});

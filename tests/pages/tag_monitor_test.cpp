@@ -111,18 +111,25 @@ TEST(TagTally, CsvHeaderRowsAndQuoting) {
     TagTally tally;
     tally.addTag("3034257BF7194E4000000002", -48, 1000ms);
     tally.addTag("3034257BF7194E4000000002", -45, 2500ms);
+    tally.addTag("000000000000000000000123", -60, 3000ms);
     const std::string csv = monitorCsv(tally.rows());
     const std::string header = "epc,gs1_uri,count,rssi_last,rssi_best,first_seen,last_seen\r\n";
     ASSERT_EQ(csv.substr(0, header.size()), header);
-    const std::string row = csv.substr(header.size());
-    EXPECT_EQ(row.substr(0, 69),
-              "3034257BF7194E4000000002,urn:epc:id:sgtin:0614141.812345.2,2,-45,-45,")
+    const std::string row =
+        csv.substr(header.size(), csv.find('\n', header.size()) + 1 - header.size());
+    EXPECT_EQ(row.substr(0, 76),
+              "\"=\"\"3034257BF7194E4000000002\"\"\",urn:epc:id:sgtin:0614141.812345.2,2,-45,-45,")
         << row;
     EXPECT_EQ(row.substr(row.size() - 8), "02.500\r\n") << row;
     EXPECT_EQ(std::count(row.begin(), row.end(), ','), 6);
+    // Digits only: as text, or a spreadsheet makes it 123.
+    EXPECT_NE(csv.find("\r\n\"=\"\"000000000000000000000123\"\"\",,1,-60,"), std::string::npos);
     EXPECT_EQ(csvField("a,b"), "\"a,b\"");
     EXPECT_EQ(csvField("say \"hi\""), "\"say \"\"hi\"\"\"");
     EXPECT_EQ(csvField("plain"), "plain");
+    EXPECT_EQ(csvText("=1+1"), "\"=\"\"=1+1\"\"\"");
+    EXPECT_EQ(csvText("a\"b"), "\"=\"\"a\"\"\"\"b\"\"\"");  // ="a""b" in the spreadsheet
+    EXPECT_EQ(csvText(""), "");
 }
 
 link::Bytes text(const std::string& s) {
@@ -176,7 +183,9 @@ TEST(ActiveOutput, PrefixAndSuffixApartFromTheNumber) {
     EXPECT_EQ(tally.lines(), 3u);
     const std::string csv = activeCsv(tally.rows());
     EXPECT_EQ(csv.substr(0, csv.find('\r')), kActiveCsvHeader);
-    EXPECT_NE(csv.find("30313233,AB,31323334,2,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\"=\"\"30313233\"\"\",\"=\"\"AB\"\"\",\"=\"\"31323334\"\"\",2,"),
+              std::string::npos)
+        << csv;
 }
 
 }  // namespace
