@@ -4,9 +4,6 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QHeaderView>
-#include <QStyle>
-#include <QTableView>
 #include <QVBoxLayout>
 
 #include "app/pages/controls.h"
@@ -49,7 +46,7 @@ TagMonitorWindow::TagMonitorWindow(MonitorLinks links, QWidget* parent)
     refresh_.setInterval(kRefreshMs);
     connect(&refresh_, &QTimer::timeout, this, &TagMonitorWindow::refresh);
     model_.setRows(&tagRows_);
-    sizeColumns();
+    table_->sizeColumns(tagRows_);
     refresh();
     resize(1100, 560);
 }
@@ -85,29 +82,9 @@ void TagMonitorWindow::build() {
     layout->addLayout(row);
     stats_ = makeLabel(this, "MonitorStats", QString());
     layout->addWidget(stats_);
-    table_ = new QTableView(this);
+    table_ = new MonitorTableView(model_, this);
     table_->setObjectName("MonitorTable");
-    table_->setModel(&model_);
-    table_->setSortingEnabled(true);
-    table_->sortByColumn(-1, Qt::AscendingOrder);
-    table_->horizontalHeader()->setStretchLastSection(true);
-    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     layout->addWidget(table_, 1);
-}
-
-void TagMonitorWindow::sizeColumns() {
-    // Wide enough for the longest text each column usually holds (an EPC, a GS1 reading, a card
-    // number shows whole) and for its header with the sort arrow.
-    const QFontMetrics cells = table_->fontMetrics();
-    const QFontMetrics headers = table_->horizontalHeader()->fontMetrics();
-    const int padding = 2 * table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
-    const int arrow = table_->style()->pixelMetric(QStyle::PM_HeaderMarkSize) + padding;
-    const QStringList longest = active_ ? activeRows_.widest() : tagRows_.widest();
-    for (int column = 0; column < longest.size() && column < model_.columnCount(); ++column) {
-        const QString header = model_.headerData(column, Qt::Horizontal).toString();
-        table_->setColumnWidth(column, std::max(cells.horizontalAdvance(longest[column]) + padding,
-                                                headers.horizontalAdvance(header) + arrow));
-    }
 }
 
 void TagMonitorWindow::start() {
@@ -141,7 +118,7 @@ void TagMonitorWindow::start() {
     if (active != active_) {
         active_ = active;
         model_.setRows(active ? static_cast<const MonitorRows*>(&activeRows_) : &tagRows_);
-        sizeColumns();
+        table_->sizeColumns(active ? static_cast<const MonitorRows&>(activeRows_) : tagRows_);
     }
     tagRows_.setTimeout(std::chrono::milliseconds(*timeout));
     source_->setEnabled(false);

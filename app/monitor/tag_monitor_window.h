@@ -12,6 +12,7 @@
 #include "app/monitor/monitor_poller.h"
 #include "app/monitor/monitor_rows.h"
 #include "app/monitor/monitor_table_model.h"
+#include "app/monitor/monitor_table_view.h"
 #include "link/qt/serial_port.h"
 #include "pages/active_output.h"
 #include "pages/tag_tally.h"
@@ -19,7 +20,6 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QTableView;
 
 namespace orvanta::app {
 
@@ -66,7 +66,6 @@ protected:
 
 private:
     void build();
-    void sizeColumns();
     void onPolled(const std::vector<pages::PollResult>& batch);
     void onBlock(const QByteArray& block);
     void refresh();
@@ -91,7 +90,7 @@ private:
     QLineEdit* period_ = nullptr;
     QLineEdit* timeout_ = nullptr;
     QLabel* stats_ = nullptr;
-    QTableView* table_ = nullptr;
+    MonitorTableView* table_ = nullptr;
 };
 
 }  // namespace orvanta::app

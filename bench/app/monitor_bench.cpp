@@ -6,8 +6,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QHeaderView>
-#include <QTableView>
 #include <QTest>
 
 #include <time.h>
@@ -18,6 +16,7 @@
 #include "app/monitor/monitor_poller.h"
 #include "app/monitor/monitor_rows.h"
 #include "app/monitor/monitor_table_model.h"
+#include "app/monitor/monitor_table_view.h"
 #include "sim/make_virtual_reader.h"
 
 namespace orvanta::app {
@@ -120,9 +119,8 @@ void MonitorTable10kTags(benchmark::State& state) {
     TagRows rows(tally);
     MonitorTableModel model;
     model.setRows(&rows);
-    QTableView view;
-    view.setModel(&model);
-    view.setSortingEnabled(true);
+    MonitorTableView view(model);  // as the window shows it
+    view.sizeColumns(rows);
     view.sortByColumn(static_cast<int>(state.range(0)), Qt::DescendingOrder);
     view.resize(860, 480);
     view.show();
@@ -147,8 +145,7 @@ void MonitorTable10kTags(benchmark::State& state) {
         rows.setNow(clock());
         model.refresh();
         refreshCpuMs = std::max(refreshCpuMs, threadCpuMs() - cpu);
-        view.viewport()->repaint();
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();  // the repaint the refresh asked for
         longestCpuMs = std::max(longestCpuMs, threadCpuMs() - cpu);
         longestMs = std::max(longestMs, stall.nsecsElapsed() / 1e6);
     }
