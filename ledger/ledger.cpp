@@ -6,6 +6,7 @@
 
 #include "link/codec/clock_time.h"
 #include "link/codec/gs1_gtin.h"
+#include "texts/texts.h"
 
 namespace orvanta::ledger {
 namespace {
@@ -32,7 +33,7 @@ const char* resultWord(Resolution r) {
 }
 
 std::string exhaustedText(const std::string& why) {
-    return why + "; the range has no number left, nothing was sent";
+    return text::say("ledger.exhausted", {why});
 }
 
 }  // namespace
@@ -162,10 +163,10 @@ link::Result<std::optional<std::string>> Ledger::nextFree(const RangeSpec& range
 
 std::string Ledger::issuedMessage(const IssueRow& row, const std::optional<std::string>& free,
                                   const std::string& why) const {
-    return "EPC " + row.epc + " was already issued in range " + row.range + " on " + row.time +
-           " by station " + row.station + " (" + row.result + "); " +
-           (free ? "the next free number is " + *free : "no free number follows it: " + why) +
-           ". Nothing was sent";
+    const std::string after =
+        free ? text::say("ledger.next-free", {*free}) : text::say("ledger.no-free", {why});
+    return text::say("ledger.issued",
+                     {row.epc, row.range, row.time, row.station, row.result, after});
 }
 
 link::Result<std::optional<RangeSpec>> Ledger::range(const std::string& name) {

@@ -11,6 +11,7 @@
 #include "ledger/legacy_import.h"
 #include "ledger/postgres_link.h"
 #include "ledger/sqlite_link.h"
+#include "texts/texts.h"
 
 namespace orvanta::ledger {
 
@@ -65,8 +66,8 @@ link::Result<std::unique_ptr<Ledger>> openLedger(const std::string& location,
         if (!moved)
             return link::Error{"ledger " + moved.error()};
         if (moved->imported) {
-            (*ledger)->setNotice("ledger: the issuing position and " + std::to_string(moved->rows) +
-                                 " record lines moved into range default; next EPC " + moved->next);
+            (*ledger)->setNotice(
+                text::say("ledger.moved-in", {std::to_string(moved->rows), moved->next}));
         }
     }
     return std::move(*ledger);

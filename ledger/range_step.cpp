@@ -6,6 +6,7 @@
 
 #include "link/codec/epc_step.h"
 #include "link/codec/gs1_gtin.h"
+#include "texts/texts.h"
 
 namespace orvanta::ledger {
 
@@ -57,7 +58,7 @@ link::Result<bool> checkRange(const RangeSpec& range) {
         if (r.reverse)
             return link::Error{where + "an SGTIN-96 range adds its step to the serial, forward"};
         if (!link::gtinAndSerial(r.next))
-            return link::Error{where + "EPC " + r.next + " is not an SGTIN-96"};
+            return link::Error{where + text::say("gs1.not-sgtin", {r.next})};
         if (auto step = link::sgtinSerialStep(s); !step)
             return link::Error{where + step.error()};
         return true;

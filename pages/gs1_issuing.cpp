@@ -10,24 +10,25 @@
 #include "link/codec/gs1_uri.h"
 #include "link/codec/hex_text.h"
 #include "pages/input_text.h"
+#include "texts/texts.h"
 
 namespace orvanta::pages {
 namespace {
 
-// A small decimal number typed into a field: digits only, at most two.
+// A small decimal number typed into a field: digits only, at most two; `part` names it (a text id).
 link::Result<int> smallNumber(std::string_view text, std::string_view part) {
     if (!link::allDigits(text) || text.size() > 2)
-        return link::Error{std::string(part) + " \"" + std::string(text) + "\": a number"};
+        return link::Error{text::say("gs1.not-a-number", {text::say(part), text})};
     return std::stoi(std::string(text));
 }
 
 }  // namespace
 
 link::Result<Gs1Range> checkGs1Range(const Gs1RangeText& text) {
-    auto prefix = smallNumber(text.prefixLength, "company prefix length");
+    auto prefix = smallNumber(text.prefixLength, "gs1.part.prefix-length");
     if (!prefix)
         return link::Error{prefix.error()};
-    auto filter = smallNumber(text.filter, "filter");
+    auto filter = smallNumber(text.filter, "gs1.part.filter");
     if (!filter)
         return link::Error{filter.error()};
     auto serial = link::plainNumber(text.firstSerial, link::kSgtinSerialMax, "SGTIN-96 serial");
@@ -62,12 +63,11 @@ link::Result<std::uint64_t> serialInRange(const Gs1Range& range, std::string_vie
                          std::stoull(epc->reference) == std::stoull(range.first.reference) + 1 &&
                          std::stoull(epc->serial) < *stepValue;
     if (carried) {
-        return link::Error{"GTIN " + range.gtin + ": the serial range has run past " +
-                           std::to_string(link::kSgtinSerialMax) +
-                           ", the largest serial of SGTIN-96; nothing sent"};
+        return link::Error{
+            text::say("gs1.range-run-past", {range.gtin, std::to_string(link::kSgtinSerialMax)})};
     }
-    return link::Error{"EPC " + std::string(epcText) + " is not an SGTIN-96 of GTIN " + range.gtin +
-                       " with filter " + std::to_string(range.filter) + "; nothing sent"};
+    return link::Error{
+        text::say("gs1.not-in-range", {epcText, range.gtin, std::to_string(range.filter)})};
 }
 
 link::Result<std::uint64_t> lastSerial(std::uint64_t first, std::string_view step,
@@ -79,9 +79,9 @@ link::Result<std::uint64_t> lastSerial(std::uint64_t first, std::string_view ste
     // first + (tags - 1) x step, each part kept below the limit so nothing wraps.
     const std::uint64_t room = link::kSgtinSerialMax - first;
     if (tags - 1 > room / *stepValue) {
-        return link::Error{std::to_string(tags) + " tags from serial " + std::to_string(first) +
-                           " run past " + std::to_string(link::kSgtinSerialMax) +
-                           ", the largest serial of SGTIN-96"};
+        return link::Error{text::say(
+            "gs1.tags-run-past",
+            {std::to_string(tags), std::to_string(first), std::to_string(link::kSgtinSerialMax)})};
     }
     return first + (tags - 1) * *stepValue;
 }
@@ -94,7 +94,7 @@ RangeRule gs1Rule(const Gs1Range& range, const std::string& step, std::uint64_t 
         if (!serial)
             return serial.error();
         if (auto last = lastSerial(*serial, step, tags); !last)
-            return "GTIN " + range.gtin + ": " + last.error() + "; nothing sent";
+            return text::say("gs1.range-refused", {range.gtin, last.error()});
         return {};
     };
     return rule;
@@ -104,7 +104,7 @@ link::Result<Job> prepareGs1Write(const WriteInputs& inputs, const Gs1Range& ran
                                   const std::string& address, IssuingSinks sinks,
                                   std::optional<LedgerChoice> ledger, std::uint64_t tags) {
     if (inputs.reverse)
-        return link::Error{"反加: a GS1 range adds the step to the serial (正加); nothing sent"};
+        return link::Error{fieldName("reverse", "反加") + text::say("gs1.reverse")};
     // The EPC, password and step as for any EPC, then what the range's serials need.
     auto job = prepareWriteEpc(inputs, address, std::move(sinks), std::move(ledger),
                                gs1Rule(range, inputs.step, tags));

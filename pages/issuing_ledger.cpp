@@ -4,6 +4,7 @@
 #include "ledger/postgres_link.h"
 #include "link/codec/error_texts.h"
 #include "pages/input_text.h"
+#include "texts/texts.h"
 
 namespace orvanta::pages {
 
@@ -15,7 +16,7 @@ std::string describeChoice(const LedgerChoice& choice) {
     std::string where = choice.location.empty() ? ledger::defaultLedgerPath() : choice.location;
     if (ledger::isConnectionString(where))
         where = ledger::describeServer(where);
-    return "ledger " + where + ", range " + choice.range + ", station " + stationName(choice);
+    return text::say("ledger.choice", {where, choice.range, stationName(choice)});
 }
 
 link::Result<bool> checkLedgerChoice(const LedgerChoice& choice) {
@@ -41,9 +42,8 @@ link::Result<StationLedger> startStation(const LedgerChoice& choice, link::Log& 
         if (!left)
             return link::Error{left.error()};
         if (!left->empty()) {
-            std::string line = "ledger: station " + s.station + " stopped during " +
-                               std::to_string(left->size()) +
-                               " write(s); recorded as unknown, never issued again:";
+            std::string line =
+                text::say("ledger.recovered", {s.station, std::to_string(left->size())});
             for (const std::string& epc : *left)
                 line += " " + epc;
             log.push_back(line);
@@ -53,8 +53,7 @@ link::Result<StationLedger> startStation(const LedgerChoice& choice, link::Log& 
 }
 
 std::string ledgerLostLine(const std::string& error) {
-    return "ledger not usable, issuing stopped (nothing written without it): " + error +
-           std::string(link::kCrLf);
+    return text::say("ledger.lost", {error}) + std::string(link::kCrLf);
 }
 
 link::Outcome ledgerState(const LedgerChoice& choice) {
@@ -141,9 +140,7 @@ std::optional<bool> AttemptNumbers::leaveAlone(const std::string& epc, link::Out
             lost(seen.error(), o);
             return std::nullopt;
         }
-        o.log.push_back("ledger: EPC " + *normal +
-                        ", recorded unknown, is on this tag: now recorded written" +
-                        std::string(link::kCrLf));
+        o.log.push_back(text::say("ledger.seen", {*normal}) + std::string(link::kCrLf));
     }
     return true;
 }
@@ -169,9 +166,7 @@ bool AttemptNumbers::settle(ledger::Resolution resolution, link::Outcome& o) {
     if (!taken_)
         return true;
     if (auto ok = station_.ledger->resolve(*taken_, resolution); !ok) {
-        return lost(
-            ok.error() + "; EPC " + taken_->epc + " stays pending until this station starts again",
-            o);
+        return lost(text::say("ledger.stays-pending", {ok.error(), taken_->epc}), o);
     }
     if (resolution == ledger::Resolution::Released) {
         next_ = taken_->epc;  // this station's next attempt takes it again

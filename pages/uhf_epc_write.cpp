@@ -105,13 +105,12 @@ private:
     link::Outcome resolve(const link::Frame& inv, const std::string& old) {
         const InventoryReply after = inventoryExchange(ctx_, inv, o_.log);
         if (after.kind == InventoryReply::Kind::Tag && sameEpc(number_, after.epc)) {
-            o_.log.push_back("read back: the tag carries " + after.epc);
+            o_.log.push_back(text::say("issue.read-back-written", {after.epc}));
             return written(old);
         }
         o_.verdict = after.kind == InventoryReply::Kind::Nothing ? link::Verdict::NoAnswer
                                                                  : link::Verdict::Failure;
-        o_.log.push_back("read back: not confirmed, EPC " + number_ +
-                         " recorded as unknown and not issued again   " + stamp(ctx_) + kEnd);
+        o_.log.push_back(text::say("issue.read-back-unknown", {number_}) + stamp(ctx_) + kEnd);
         if (numbers_ && !numbers_->settle(ledger::Resolution::Unknown, o_))
             return finish(nullptr);
         record({ctx_.clock(), old, number_, false});
@@ -137,7 +136,7 @@ private:
         auto bytes = epcBytes(*taken);
         if (!bytes) {
             o_.verdict = link::Verdict::Failure;
-            o_.log.push_back("ledger: range's EPC " + *taken + ": " + bytes.error() + kEnd);
+            o_.log.push_back(text::say("ledger.unfit-epc", {*taken, bytes.error()}) + kEnd);
             numbers_->settle(ledger::Resolution::Released, o_);
             return false;
         }
@@ -152,7 +151,7 @@ private:
             return;
         const std::string error = sinks_.record(r);
         if (!error.empty())
-            o_.log.push_back("issuing record not written: " + error + kEnd);
+            o_.log.push_back(text::say("issue.record-failed", {error}) + kEnd);
     }
 
     // The number is used up: the next attempt takes the next one.

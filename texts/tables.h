@@ -16,10 +16,12 @@ Table hfTexts();
 Table uhfTexts();
 Table pagesTexts();
 Table refusalTexts();
+Table issuingTexts();
 
 // Every table; a new one is added here and to this folder's CMakeLists.txt.
 inline std::vector<Table> tables() {
-    return {linkTexts(), formatTexts(), hfTexts(), uhfTexts(), pagesTexts(), refusalTexts()};
+    return {linkTexts(), formatTexts(), hfTexts(), uhfTexts(), pagesTexts(), refusalTexts(),
+            issuingTexts()};
 }
 
 }  // namespace orvanta::text

@@ -5,6 +5,7 @@
 #include "link/codec/gs1_digits.h"
 #include "link/codec/gs1_schemes.h"
 #include "link/codec/gs1_uri.h"
+#include "texts/texts.h"
 
 namespace orvanta::link {
 
@@ -15,15 +16,14 @@ Result<std::string> gtin14(std::string_view gtin) {
         gtin.remove_suffix(1);
     const std::string text(gtin);
     if (!allDigits(text))
-        return Error{"GTIN \"" + text + "\": digits 0-9 only"};
+        return Error{text::say("gs1.gtin-digits", {text})};
     const std::size_t n = text.size();
     if (n != 8 && n != 12 && n != 13 && n != 14)
-        return Error{"GTIN \"" + text + "\": " + std::to_string(n) +
-                     " digits; a GTIN has 8, 12, 13 or 14"};
+        return Error{text::say("gs1.gtin-length", {text, std::to_string(n)})};
     const char check = gs1CheckDigit(std::string_view(text).substr(0, n - 1));
     if (text.back() != check) {
-        return Error{"GTIN \"" + text + "\": check digit " + text.back() +
-                     " is wrong, the digits before it give " + check};
+        return Error{text::say("gs1.gtin-check",
+                               {text, std::string(1, text.back()), std::string(1, check)})};
     }
     return std::string(14 - n, '0') + text;
 }
@@ -33,14 +33,13 @@ Result<Gs1Epc> sgtinOf(std::string_view gtin, int prefixLength, int filter, std:
     if (!digits)
         return Error{digits.error()};
     if (prefixLength < kMinPrefixDigits || prefixLength > kMaxPrefixDigits) {
-        return Error{"company prefix length " + std::to_string(prefixLength) +
-                     ": 6 to 12 digits of the GTIN"};
+        return Error{text::say("gs1.prefix-length", {std::to_string(prefixLength)})};
     }
     if (filter < 0 || filter > kMaxFilter)
-        return Error{"filter " + std::to_string(filter) + ": 0 to 7"};
+        return Error{text::say("gs1.filter", {std::to_string(filter)})};
     if (serial > kSgtinSerialMax) {
-        return Error{"serial " + std::to_string(serial) + ": beyond SGTIN-96's 38 bits (largest " +
-                     std::to_string(kSgtinSerialMax) + ")"};
+        return Error{text::say("gs1.serial-beyond",
+                               {std::to_string(serial), std::to_string(kSgtinSerialMax)})};
     }
     // GTIN-14: indicator | company prefix | item reference | check digit.
     const std::string& g = *digits;
@@ -70,8 +69,7 @@ Result<std::uint64_t> sgtinSerialStep(std::string_view hexStep) {
         }
     }
     if (!fits || value == 0 || value > kSgtinSerialMax) {
-        return Error{"step \"" + std::string(hexStep) +
-                     "\" (hexadecimal): not a step SGTIN-96's 38-bit serial can take"};
+        return Error{text::say("gs1.step", {hexStep})};
     }
     return value;
 }
@@ -79,12 +77,12 @@ Result<std::uint64_t> sgtinSerialStep(std::string_view hexStep) {
 Result<std::string> sgtinAfter(std::string_view epcHex, std::uint64_t step) {
     auto epc = gs1Reading(epcHex);
     if (!epc || epc->scheme != Gs1Scheme::Sgtin96)
-        return Error{"EPC " + std::string(epcHex) + " is not an SGTIN-96"};
+        return Error{text::say("gs1.not-sgtin", {epcHex})};
     const std::uint64_t serial = std::stoull(epc->serial);
     if (step > kSgtinSerialMax - serial) {
-        return Error{"GTIN " + gs1Key(*epc)->second + ": serial " + epc->serial + " plus " +
-                     std::to_string(step) + " runs past " + std::to_string(kSgtinSerialMax) +
-                     ", the largest serial of SGTIN-96"};
+        return Error{text::say("gs1.serial-runs-past",
+                               {gs1Key(*epc)->second, epc->serial, std::to_string(step),
+                                std::to_string(kSgtinSerialMax)})};
     }
     epc->serial = std::to_string(serial + step);
     return epc96Hex(*encodeGs1(*epc));

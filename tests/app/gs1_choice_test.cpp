@@ -53,7 +53,7 @@ TEST_F(Gs1ChoiceTest, FormFillsTheEpcAndRefusesWhatDoesNotFit) {
     Gs1Form* form = fillForm("80614141123457", "6789");
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(form->findChild<QLabel*>("Gs1Refusal")->text().contains("check digit 7 is wrong"));
+    EXPECT_TRUE(form->findChild<QLabel*>("Gs1Refusal")->text().contains("校验位 7 不对"));
     if (const QByteArray dir = qgetenv("ORVANTA_SHOT_DIR"); !dir.isEmpty())
         form->grab().save(QDir(dir).filePath("gs1-form.png"));
     form->reject();
@@ -68,7 +68,7 @@ TEST_F(Gs1ChoiceTest, FormFillsTheEpcAndRefusesWhatDoesNotFit) {
     // Clearing the box goes back to plain EPCs; the reading of a GS1 EPC stays, and an EPC the
     // range does not hold says so only while the range is chosen.
     find<QLineEdit>("Edit54")->setText("3174257BF4499602D2000000");
-    EXPECT_TRUE(reading().contains("is not an SGTIN-96 of GTIN 80614141123458"));
+    EXPECT_TRUE(reading().contains("不是GTIN 80614141123458、过滤值 3 的SGTIN-96"));
     find<QCheckBox>("Gs1Choice")->click();
     EXPECT_FALSE(find<QCheckBox>("Gs1Choice")->isChecked());
     EXPECT_EQ(reading(), "GS1: urn:epc:tag:sscc-96:3.0614141.1234567890");
@@ -117,8 +117,8 @@ TEST_F(Gs1ChoiceTest, ARangeAtItsLastSerialIsRefusedBeforeAnythingIsSent) {
     const int lines = logLines().size();
     find<QPushButton>("Button66")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 2000));
-    EXPECT_TRUE(errors.front().contains("runs past 274877906943")) << errors.front().toStdString();
-    EXPECT_TRUE(errors.front().contains("no number left")) << errors.front().toStdString();
+    EXPECT_TRUE(errors.front().contains("超过 274877906943")) << errors.front().toStdString();
+    EXPECT_TRUE(errors.front().contains("该范围已没有号码")) << errors.front().toStdString();
     EXPECT_FALSE(logLines().mid(lines).join("\n").contains("发送"));  // nothing sent
 }
 

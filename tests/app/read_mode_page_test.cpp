@@ -185,8 +185,7 @@ TEST_F(ReadModePageTest, AutomaticIssuingStopsAtOnceWithoutItsLedgerAndGoesOnWit
     auto* box = find<QCheckBox>("CheckBox20");
     box->setChecked(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 3000));
-    EXPECT_TRUE(errors.front().contains("ledger not usable, issuing stopped"))
-        << errors.front().toStdString();
+    EXPECT_TRUE(errors.front().contains("账本不可用，发卡已停止")) << errors.front().toStdString();
     // It halted as any refused automatic pass does: nothing more is tried.
     const QString after = logText();
     QTest::qWait(400);
@@ -216,9 +215,9 @@ TEST_F(ReadModePageTest, TheLedgerRefusesAnIssuedNumberAndNamesAStoppedStationsW
     find<QLineEdit>("Edit54")->setText("0000 0000 0000 0000 0000 0001");
     find<QPushButton>("Button66")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 3000));
-    EXPECT_TRUE(errors.front().contains("EPC 000000000000000000000001 was already issued"))
+    EXPECT_TRUE(errors.front().contains("EPC 000000000000000000000001 已于"))
         << errors.front().toStdString();
-    EXPECT_TRUE(errors.front().contains("next free number is 000000000000000000000002"));
+    EXPECT_TRUE(errors.front().contains("下一个可用号码是 000000000000000000000002"));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return find<QLineEdit>("Edit54")->text() == "000000000000000000000002"; }));
 
@@ -232,8 +231,8 @@ TEST_F(ReadModePageTest, TheLedgerRefusesAnIssuedNumberAndNamesAStoppedStationsW
         .setValue("ledger/station", "line-2");
     open(WindowOptions{});
     EXPECT_TRUE(
-        waitForLog("ledger: station line-2 stopped during 1 write(s); recorded as unknown, "
-                   "never issued again: 000000000000000000000002"));
+        waitForLog("账本：工位 line-2 上次在 1 次写卡中途停止；这些号码记为未知，不再发出： "
+                   "000000000000000000000002"));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return find<QLineEdit>("Edit54")->text() == "000000000000000000000003"; }));
 }
@@ -263,10 +262,9 @@ TEST_F(ReadModePageTest, TheLedgerDialogRefusesAPasswordAndKeepsItsChoice) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     issuing->setLedgerChoice(dialog.choice());
     const QString line = find<QLabel>("LedgerLine")->text();
-    EXPECT_TRUE(
-        line.contains("postgresql://line@/nonexistent/issuing, range line-a, station bench-7"))
+    EXPECT_TRUE(line.contains("postgresql://line@/nonexistent/issuing，范围 line-a，工位 bench-7"))
         << line.toStdString();
-    EXPECT_TRUE(waitForLog("ledger not usable"));
+    EXPECT_TRUE(waitForLog("账本不可用"));
     EXPECT_EQ(issuing->ledgerChoice().range, "line-a");
 }
 

@@ -154,9 +154,9 @@ TEST(Gs1Verb, IssuesTagsOfOneGtinWithConsecutiveSerialsOnTheTagStream) {
               std::string::npos)
         << more.err;
     // A serial typed again that the ledger has issued is refused, naming it.
-    const CliRun again =
-        runCli({"--reader", "sim:stream", "write-epc", "--ledger", ledger.path, "--range", "shirts",
-                "--gtin", "80614141123458", "--filter", "3", "--first-serial", "6790"});
+    const CliRun again = runCli({"--lang", "en", "--reader", "sim:stream", "write-epc", "--ledger",
+                                 ledger.path, "--range", "shirts", "--gtin", "80614141123458",
+                                 "--filter", "3", "--first-serial", "6790"});
     EXPECT_EQ(again.status, 2) << again.err;
     EXPECT_NE(again.err.find("EPC 3074257BF7194E4000001A86 was already issued"), std::string::npos)
         << again.err;
@@ -178,8 +178,8 @@ TEST(Gs1Verb, IssuingRefusesARangeBeforeAnythingIsSent) {
     };
     for (const auto& c : cases) {
         const TempLedger ledger;
-        std::vector<std::string> args{"--reader", "sim:stream", "--echo",
-                                      "issue",    "--ledger",   ledger.path};
+        std::vector<std::string> args{"--lang", "en",    "--reader", "sim:stream",
+                                      "--echo", "issue", "--ledger", ledger.path};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const CliRun run = runCli(args);
         EXPECT_EQ(run.status, 2) << c.message << ": " << run.err;

@@ -97,7 +97,8 @@ class LedgerRefusals(unittest.TestCase):
         shutil.rmtree(self.folder, ignore_errors=True)
 
     def run_cli(self, *args):
-        return subprocess.run([CLI, "--reader", self.sim.reader, *args], env=self.env,
+        return subprocess.run([CLI, "--lang", "en", "--reader", self.sim.reader, *args],
+                              env=self.env,
                               capture_output=True, text=True, timeout=60)
 
     def test_refused_inputs_send_nothing(self):

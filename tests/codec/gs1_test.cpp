@@ -6,6 +6,7 @@
 #include "link/codec/gs1_digits.h"
 #include "link/codec/gs1_gtin.h"
 #include "link/codec/gs1_uri.h"
+#include "texts/texts.h"
 
 namespace orvanta::link {
 namespace {
@@ -220,11 +221,15 @@ TEST(Gs1, GtinBecomesTheSgtinOfATag) {
         {"80614141123458", 7, 8, 1, "filter 8: 0 to 7"},
         {"80614141123458", 7, 3, kSgtinSerialMax + 1, "serial 274877906944: beyond"},
     };
+    text::setLanguage(text::Language::English);
     for (const auto& c : cases) {
         auto refused = sgtinOf(c.gtin, c.prefixLength, c.filter, c.serial);
-        ASSERT_FALSE(refused.ok()) << c.gtin;
-        EXPECT_NE(refused.error().find(c.message), std::string::npos) << refused.error();
+        const std::string why = refused.ok() ? "taken" : refused.error();
+        EXPECT_NE(why.find(c.message), std::string::npos) << c.gtin << ": " << why;
     }
+    text::setLanguage(text::Language::Chinese);
+    EXPECT_EQ(sgtinOf("80614141123457", 7, 3, 1).error(),
+              "GTIN“80614141123457”：校验位 7 不对，前面的数字得出 8");
     EXPECT_TRUE(sgtinOf("80614141123458", 12, 0, kSgtinSerialMax).ok());
 
     // What a GS1 range's rows carry.
@@ -237,8 +242,9 @@ TEST(Gs1, GtinBecomesTheSgtinOfATag) {
     // A range steps its serial, never into the item reference.
     EXPECT_EQ(*sgtinAfter("3074257bf7194e4000001a85", 3), "3074257BF7194E4000001A88");
     EXPECT_EQ(*sgtinAfter("3074257BF7194E7FFFFFFFFE", 1), "3074257BF7194E7FFFFFFFFF");
-    EXPECT_NE(sgtinAfter("3074257BF7194E7FFFFFFFFF", 1).error().find("runs past 274877906943"),
-              std::string::npos);
+    EXPECT_EQ(
+        sgtinAfter("3074257BF7194E7FFFFFFFFF", 1).error(),
+        "GTIN 80614141123458：序列号 274877906943 加 1 超过 274877906943，即SGTIN-96的最大序列号");
     EXPECT_FALSE(sgtinAfter("3174257BF4499602D2000000", 1).ok());
 }
 

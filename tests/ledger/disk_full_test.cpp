@@ -20,6 +20,7 @@
 #include "ledger/open_ledger.h"
 #include "pages/uhf_epc.h"
 #include "tests/pages/issuing_audit.h"
+#include "texts/texts.h"
 
 namespace orvanta::pages::test {
 namespace {
@@ -65,8 +66,10 @@ protected:
             << "mounting a tmpfs: " << std::strerror(errno);
         choice_.location = dir_ + "/ledger.sqlite";
         choice_.station = "line-1";
+        text::setLanguage(text::Language::English);  // as the command line's --lang en
     }
     void TearDown() override {
+        text::setLanguage(text::Language::Chinese);
         umount2(dir_.c_str(), MNT_DETACH);
         std::filesystem::remove_all(dir_);
     }

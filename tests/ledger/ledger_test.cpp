@@ -9,6 +9,7 @@
 #include "ledger/legacy_import.h"
 #include "ledger/open_ledger.h"
 #include "ledger/sqlite_link.h"
+#include "texts/texts.h"
 
 namespace orvanta::ledger {
 namespace {
@@ -18,11 +19,15 @@ namespace fs = std::filesystem;
 class LedgerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        text::setLanguage(text::Language::English);  // the messages as the English texts word them
         char name[] = "/tmp/orvanta-ledger-XXXXXX";
         dir_ = mkdtemp(name);
         path_ = dir_ + "/ledger.sqlite";
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override {
+        text::setLanguage(text::Language::Chinese);
+        fs::remove_all(dir_);
+    }
     std::unique_ptr<Ledger> open() {
         auto l = openLedger(path_);
         EXPECT_TRUE(l) << l.error();

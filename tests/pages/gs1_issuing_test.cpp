@@ -17,6 +17,7 @@ namespace {
 const std::string kGtin = "80614141123458";
 
 TEST(Gs1Range, RefusedBeforeAnythingIsSentNamingThePart) {
+    const EnglishTexts english;
     struct Case {
         Gs1RangeText text;
         const char* message;
@@ -45,6 +46,7 @@ TEST(Gs1Range, RefusedBeforeAnythingIsSentNamingThePart) {
 }
 
 TEST(Gs1Range, ACountMustFitTheSerialsBits) {
+    const EnglishTexts english;
     const std::uint64_t max = link::kSgtinSerialMax;
     EXPECT_EQ(*lastSerial(6789, "1", 3), 6791u);
     EXPECT_EQ(*lastSerial(6789, "10", 3), 6789u + 2 * 16);  // the step is hexadecimal
@@ -57,6 +59,7 @@ TEST(Gs1Range, ACountMustFitTheSerialsBits) {
 }
 
 TEST(Gs1Range, TheLastSerialIsWrittenAndTheOneAfterItRefused) {
+    const EnglishTexts english;
     auto reader = sim::makeVirtualReader();
     Context ctx{*reader, nullptr, "00", false, fixedTime};
     char name[] = "/tmp/orvanta-gs1-last-XXXXXX";

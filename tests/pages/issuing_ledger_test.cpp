@@ -21,6 +21,7 @@ const std::string kFirst = "000000000000000000000001";
 const std::string kSecond = "000000000000000000000002";
 
 struct LedgerWriteTest : PageTest {
+    EnglishTexts english;  // the ledger's texts as the English catalogue words them
     std::string dir;
     LedgerChoice choice;
     WriteInputs in;
@@ -61,7 +62,7 @@ TEST_F(LedgerWriteTest, NumbersComeFromTheRangeAndIssuedTagsAreLeftAlone) {
     answerWritten();
     auto o = attempt();  // a new range starts at the first EPC
     EXPECT_EQ(o.verdict, Verdict::Success);
-    EXPECT_EQ(o.log.back(), "写卡成功,卡号" + kFirst);
+    EXPECT_EQ(o.log.back(), writtenText() + kFirst);
     EXPECT_EQ(resultOf(kFirst), "written");
     EXPECT_EQ(lastField(o, "Edit54"), kSecond);
     EXPECT_EQ(outcomeValue(o, "next_epc"), kSecond);
@@ -84,7 +85,7 @@ TEST_F(LedgerWriteTest, NumbersComeFromTheRangeAndIssuedTagsAreLeftAlone) {
     answerUpToTheWrite();
     answerWritten();
     o = attempt();
-    EXPECT_EQ(o.log.back(), "写卡成功,卡号" + kSecond);
+    EXPECT_EQ(o.log.back(), writtenText() + kSecond);
     EXPECT_EQ(resultOf(kSecond), "written");
 }
 
@@ -124,6 +125,7 @@ TEST_F(LedgerWriteTest, AStoppedStationsPendingNumbersBecomeUnknownAndASeenOneWr
 }
 
 TEST_F(LedgerWriteTest, ALedgerThatCannotBeUsedStopsIssuingWithNothingSent) {
+    text::setLanguage(text::Language::Chinese);  // the default
     std::ofstream(dir + "/file") << "x";
     choice.location = dir + "/file/ledger.sqlite";
     answerUpToTheWrite();
@@ -131,7 +133,8 @@ TEST_F(LedgerWriteTest, ALedgerThatCannotBeUsedStopsIssuingWithNothingSent) {
     EXPECT_TRUE(reader.sent.empty());
     EXPECT_EQ(o.verdict, Verdict::NoAnswer);
     EXPECT_EQ(outcomeValue(o, "result"), "ledger-lost");
-    EXPECT_NE(o.log.back().find("ledger not usable"), std::string::npos);
+    EXPECT_EQ(o.log.back().rfind("账本不可用，发卡已停止（没有账本不写卡）：ledger " + dir, 0), 0u)
+        << o.log.back();
 
     choice.location = "postgresql://me:secret@localhost/db";
     auto refused = prepareWriteEpc(in, "00", {}, choice);

@@ -13,6 +13,7 @@
 #include "pages/command.h"
 #include "pages/context.h"
 #include "pages/input_text.h"
+#include "texts/texts.h"
 
 namespace orvanta::pages::test {
 
@@ -63,6 +64,12 @@ inline link::Outcome runVerb(Context& ctx, const char* verb, const Inputs& given
         return link::Outcome::badInput("no such verb");
     return runCommand(*c, ctx, withDefaults(*c, given));
 }
+
+// The catalogue's English for the life of the object; Chinese, the default, after it.
+struct EnglishTexts {
+    EnglishTexts() { text::setLanguage(text::Language::English); }
+    ~EnglishTexts() { text::setLanguage(text::Language::Chinese); }
+};
 
 struct PageTest : ::testing::Test {
     RecordingReader reader;

@@ -302,9 +302,8 @@ TEST_F(WriteTest, AnUnclearWriteIsResolvedByReadingBack) {
         if (c.written) {
             EXPECT_EQ(o.log.back(), "写卡成功,卡号" + n);
         } else {
-            EXPECT_EQ(o.log.back(), "read back: not confirmed, EPC " + n +
-                                        " recorded as unknown and not issued again   " + kStamp +
-                                        kEnd);
+            EXPECT_EQ(o.log.back(),
+                      "回读：未能确认，EPC " + n + " 记为未知，不再发出   " + kStamp + kEnd);
         }
         // The tag written last stays the one confirmed: an unknown does not move epcbuf.
         bool epcbufSet = false;
