@@ -32,6 +32,12 @@ const char* resultWord(Resolution r) {
     return "released";
 }
 
+// The number a station released first: id and EPC.
+const char* releasedQuery() {
+    return "SELECT id, epc FROM issues WHERE range_name = $1 AND station = $2 AND result = "
+           "'released' ORDER BY id LIMIT 1";
+}
+
 std::string exhaustedText(const std::string& why) {
     return text::say("ledger.exhausted", {why});
 }
@@ -274,10 +280,7 @@ link::Result<Reservation> Ledger::reserve(const std::string& rangeName, const st
         if (!*range)
             return link::Error{"the ledger has no range " + rangeName};
         // A number this station released (the module refused its write) goes first.
-        auto released = sql_->run(
-            "SELECT id, epc FROM issues WHERE range_name = $1 AND station = $2 AND result = "
-            "'released' ORDER BY id LIMIT 1",
-            {rangeName, station});
+        auto released = sql_->run(releasedQuery(), {rangeName, station});
         if (!released)
             return link::Error{released.error()};
         if (!released->empty()) {
@@ -330,6 +333,17 @@ link::Result<bool> Ledger::resolve(const Reservation& r, Resolution resolution) 
     if (!ok)
         return link::Error{ok.error()};
     return true;
+}
+
+link::Result<std::optional<std::string>> Ledger::released(const std::string& range,
+                                                          const std::string& station) {
+    std::lock_guard lock(mutex_);
+    auto rows = sql_->run(releasedQuery(), {range, station});
+    if (!rows)
+        return link::Error{rows.error()};
+    if (rows->empty())
+        return std::optional<std::string>();
+    return std::optional<std::string>(rows->front()[1].value_or(""));
 }
 
 link::Result<std::optional<IssueRow>> Ledger::find(const std::string& range,

@@ -114,6 +114,9 @@ public:
     // number is never issued again), and the next reservation's synced commit takes it along.
     link::Result<bool> resolve(const Reservation& reservation, Resolution resolution);
 
+    // The number `station` released in `range` (its next reservation takes it), if any.
+    link::Result<std::optional<std::string>> released(const std::string& range,
+                                                      const std::string& station);
     // The row of `epc` in `range`, absent when the number was never reserved there.
     link::Result<std::optional<IssueRow>> find(const std::string& range, const std::string& epc);
     // A tag seen carrying a number recorded unknown: the write took, the row becomes written.

@@ -113,7 +113,13 @@ bool AttemptNumbers::begin(link::Outcome& o) {
         const std::string field = epc_.empty() ? "" : fieldName("epc", "EPC") + "：";
         return refused(field + settled->refusal, o);
     }
-    if (!settled->exhausted.empty())
+    // A number this station released goes first: its next write carries that one.
+    auto mine = station_.ledger->released(station_.range, station_.station);
+    if (!mine)
+        return lost(mine.error(), o);
+    if (*mine)
+        next_ = **mine;
+    else if (!settled->exhausted.empty())
         return refused(settled->exhausted, o);
     if (rule_.check) {
         if (const std::string refusal = rule_.check(next_); !refusal.empty())

@@ -163,12 +163,6 @@ inline SoakResult runSoak(const SoakRun& run) {
         next = outcomeValue(o, "next_epc");
         reader->advanceTime(102ms);  // the pause: Edit61 ("2") + 100
     }
-    if (run.ledger) {
-        // A number the module refused last is still the station's, though the range moved on.
-        auto rows = (*ledger::sharedLedger(run.ledger->location))->rows(run.ledger->range);
-        if (rows && !rows->empty() && rows->back().result == "released")
-            next = rows->back().epc;
-    }
     result.audit =
         auditIssuing(records, streamTags(*reader), run.stream.factoryEpc, run.first, "1", next);
     return result;

@@ -82,6 +82,8 @@ TEST_F(LedgerWriteTest, NumbersComeFromTheRangeAndIssuedTagsAreLeftAlone) {
     EXPECT_EQ(outcomeValue(o, "result"), "failed");
     EXPECT_EQ(resultOf(kSecond), "released");
     EXPECT_EQ(outcomeValue(o, "next_epc"), kSecond);
+    o = attempt();  // no tag: the station's next number is still the one it released
+    EXPECT_EQ(outcomeValue(o, "next_epc"), kSecond);
     answerUpToTheWrite();
     answerWritten();
     o = attempt();
