@@ -98,6 +98,7 @@ link::Outcome pollRun(const MonitorInputs& in, const GlobalOptions& options, lin
         return link::Outcome::badInput("--address: " + poll.error());
     pages::TagTally tally;
     std::uint64_t nothing = 0;
+    std::string gone;
     const RunClock run{.seconds = in.seconds};
     while (run.more()) {
         const pages::PollResult r = pages::pollOnce(ctx, *poll);
@@ -112,6 +113,11 @@ link::Outcome pollRun(const MonitorInputs& in, const GlobalOptions& options, lin
             }
         } else if (r.kind == pages::PollResult::Kind::Empty) {
             tally.addEmpty();
+        } else if (r.kind == pages::PollResult::Kind::Gone) {
+            // Every further poll would fail at once: the run ends, the table seen so far kept.
+            tally.addError();
+            gone = r.gone;
+            break;
         } else {
             tally.addError();
             nothing += r.kind == pages::PollResult::Kind::NoAnswer;
@@ -133,9 +139,12 @@ link::Outcome pollRun(const MonitorInputs& in, const GlobalOptions& options, lin
                           std::to_string(row.rssiBest), pages::formatSeen(row.firstSeen),
                           pages::formatSeen(row.lastSeen)});
     }
-    o.verdict = !tally.rows().empty()                                 ? link::Verdict::Success
+    o.verdict = !gone.empty()                                         ? link::Verdict::NoAnswer
+                : !tally.rows().empty()                               ? link::Verdict::Success
                 : nothing == c.errors && c.reads + c.emptyRounds == 0 ? link::Verdict::NoAnswer
                                                                       : link::Verdict::Failure;
+    if (!gone.empty())
+        o.values.emplace_back("ended", "reader gone (a frame could not be sent)");
     if (!in.csv.empty())
         o.error = writeWhole(in.csv, pages::monitorCsv(tally.rows()));
     return o;

@@ -21,7 +21,9 @@ inline constexpr const char* kMonitorHelp =
     "rounds and errors go to standard error. --csv FILE writes the table as the window's export\n"
     "does. With --serial and no --reader it monitors the reader's active output instead: one\n"
     "row per distinct line (prefix, number, suffix, count, first and last seen).\n"
-    "Exit status: 0 tags seen, 1 answers but no tag, 2 bad input, 3 no answer at all.\n";
+    "A reader that is gone ends the run at once (ended: reader gone), with the table so far.\n"
+    "Exit status: 0 tags seen, 1 answers but no tag, 2 bad input, 3 no answer at all or the\n"
+    "reader gone.\n";
 
 // Takes the monitor's --serial PATH (it may follow the verb) out of `args` into `serial`.
 void takeMonitorSerial(std::vector<std::string>& args, std::string& serial);

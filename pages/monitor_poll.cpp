@@ -1,9 +1,12 @@
 // The tag monitor's poll: one inventory and its verdict.
 #include "pages/monitor_poll.h"
 
+#include "link/codec/error_texts.h"
 #include "link/codec/hex_text.h"
 #include "link/codec/module_frame.h"
+#include "pages/module_serial.h"
 #include "pages/uhf_epc.h"
+#include "texts/texts.h"
 
 namespace orvanta::pages {
 namespace {
@@ -32,6 +35,13 @@ PollResult fromReply(const link::InventoryReply& reply) {
     return r;
 }
 
+PollResult gone(std::string why) {
+    PollResult r;
+    r.kind = Kind::Gone;
+    r.gone = std::move(why);
+    return r;
+}
+
 }  // namespace
 
 link::Result<MonitorPoll> prepareMonitorPoll(PollPath path, const std::string& address) {
@@ -51,8 +61,10 @@ link::Result<MonitorPoll> prepareMonitorPoll(PollPath path, const std::string& a
 
 PollResult pollOnce(Context& ctx, const MonitorPoll& poll) {
     if (poll.path == PollPath::Serial) {
-        if (ctx.serial == nullptr)
-            return {};
+        if (ctx.serial == nullptr || !ctx.serial->isOpen()) {
+            const auto device = ctx.serial ? ctx.serial->lostDevice() : std::nullopt;
+            return gone(device ? text::say("terminal.port-gone", {*device}) : portClosedText());
+        }
         const auto block = ctx.serial->request(poll.frame, poll.wait);
         if (!block)
             return {};
@@ -60,6 +72,8 @@ PollResult pollOnce(Context& ctx, const MonitorPoll& poll) {
             link::inventoryReply(true, link::wholeModuleAnswer(link::bytesToHexText(*block))));
     }
     const link::Transfer t = ctx.reader.exchange(poll.frame, poll.wait);
+    if (t.status == link::Transfer::Status::WriteFailed)
+        return gone(link::writeFailedText());
     if (t.status != link::Transfer::Status::Answered || t.answer.empty())
         return {};
     return fromReply(link::inventoryReply(true, link::moduleAnswerIn(link::Answer(t.answer))));

@@ -17,9 +17,12 @@ struct PollResult {
         Empty,     // the module said no tag is in the field
         Damaged,   // bytes came back that are no inventory answer
         NoAnswer,  // nothing came back within the wait
+        Gone,      // the frame did not go out: the reader or the serial port is gone (`gone` says
+                   // which), and every further poll would only find it again
     };
     Kind kind = Kind::NoAnswer;
     std::string epc;
+    std::string gone;
     int rssi = 0;                     // dBm
     std::chrono::milliseconds at{0};  // when the answer was in, wall clock: the caller's to set
 };
@@ -35,7 +38,7 @@ struct MonitorPoll {
 link::Result<MonitorPoll> prepareMonitorPoll(PollPath path, const std::string& address);
 
 // Sends the inventory and judges its answer. Writes nothing to the log: the monitor's table is
-// its output. Over the serial port, a closed port is no answer.
+// its output.
 PollResult pollOnce(Context& ctx, const MonitorPoll& poll);
 
 }  // namespace orvanta::pages

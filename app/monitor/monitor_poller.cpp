@@ -39,14 +39,16 @@ void MonitorPoller::start(const pages::MonitorPoll& poll, int periodMs) {
             pages::Context ctx{reader, serial};
             pages::PollResult result = pages::pollOnce(ctx, poll);
             result.at = pages::monitorNow();
+            const bool more = result.kind != pages::PollResult::Kind::Gone;
             {
                 std::lock_guard lock(batch->mutex);
                 batch->results.push_back(std::move(result));
                 if (std::exchange(batch->posted, true))
-                    return;
+                    return more;
             }
             QMetaObject::invokeMethod(
                 runner, [batch] { handOver(batch); }, Qt::QueuedConnection);
+            return more;
         },
         std::chrono::milliseconds(std::max(periodMs, 0)));
     if (session_ != 0)

@@ -19,8 +19,8 @@ public:
     explicit MonitorPoller(link::CommandRunner& runner, QObject* parent = nullptr);
     ~MonitorPoller() override;
 
-    // Polls with `poll`, the next one `periodMs` after an answer is in (0: at once). Replaces the
-    // polls before; what they still bring is dropped.
+    // Polls with `poll`, the next one `periodMs` after an answer is in (0: at once), until a poll
+    // finds its link gone. Replaces the polls before; what they still bring is dropped.
     void start(const pages::MonitorPoll& poll, int periodMs);
     // No poll starts after the one under way; what it brings is dropped.
     void stop();

@@ -153,6 +153,13 @@ std::chrono::milliseconds TagMonitorWindow::runTime() const {
 
 void TagMonitorWindow::onPolled(const std::vector<pages::PollResult>& batch) {
     for (const pages::PollResult& r : batch) {
+        if (r.kind == pages::PollResult::Kind::Gone) {
+            // The polls ended themselves: the reader or the port is gone.
+            tags_.addError();
+            stop();
+            links_.showError(QString::fromStdString(r.gone).trimmed());
+            return;
+        }
         switch (r.kind) {
             case pages::PollResult::Kind::Tag:
                 tags_.addTag(r.epc, r.rssi, r.at);

@@ -163,10 +163,14 @@ CommandRunner::Turn CommandRunner::next(Entry& entry, std::shared_ptr<const Sess
     return turn;
 }
 
-void CommandRunner::turnTaken(const std::shared_ptr<const SessionStep>& step) {
+void CommandRunner::turnTaken(const std::shared_ptr<const SessionStep>& step, bool more) {
     std::lock_guard lock(mutex_);
-    if (session_.step == step)
+    if (session_.step != step)
+        return;
+    if (more)
         session_.due = SpinClock::now() + session_.pause;
+    else
+        session_ = Session{};
 }
 
 void CommandRunner::run() {
@@ -187,8 +191,7 @@ void CommandRunner::run() {
         quickTurns = turn == Turn::Command && SpinClock::now() - handedBack < kSpin;
         retired.reset();  // a reader closes its device on the thread that used it
         if (turn == Turn::Session) {
-            (*step)(*reader_, serial);
-            turnTaken(step);
+            turnTaken(step, (*step)(*reader_, serial));
             continue;
         }
         Outcome outcome = entry.job(*reader_, serial);

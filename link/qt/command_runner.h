@@ -30,8 +30,9 @@ using Job = std::function<Outcome(Reader&, SerialChannel*)>;
 using JobId = std::uint64_t;
 // Takes a command's outcome on the runner's own thread (the GUI thread).
 using JobDone = std::function<void(JobId, const Outcome&)>;
-// One turn of a session: runs on the link thread and hands its result on by itself.
-using SessionStep = std::function<void(Reader&, SerialChannel*)>;
+// One turn of a session: runs on the link thread and hands its result on by itself; false ends
+// the session (its link is gone, say).
+using SessionStep = std::function<bool(Reader&, SerialChannel*)>;
 using SessionId = std::uint64_t;
 
 class CommandRunner : public QObject {
@@ -104,8 +105,9 @@ private:
     // Waits for the next command, or the session's next turn when no command is queued.
     Turn next(Entry& entry, std::shared_ptr<const SessionStep>& step,
               std::unique_ptr<Reader>& retired, SerialChannel*& serial);
-    // After a session's turn: its next one is due after its pause.
-    void turnTaken(const std::shared_ptr<const SessionStep>& step);
+    // After a session's turn: its next one is due after its pause; or none, when the turn said
+    // so.
+    void turnTaken(const std::shared_ptr<const SessionStep>& step, bool more);
     // On the runner's thread: the outcome to `done`, then `finished`.
     void deliver(Entry& entry, const Outcome& outcome);
 

@@ -12,6 +12,7 @@
 
 #include "app/monitor/tag_monitor_window.h"
 #include "app/page_control.h"
+#include "link/codec/error_texts.h"
 #include "sim/make_virtual_reader.h"
 #include "sim/module_pty.h"
 #include "window_fixture.h"
@@ -162,6 +163,25 @@ TEST_F(TagMonitorTest, ActiveOutputInTheFormatSetOnTheFirstPage) {
     m.stop();
     window->serialPort().close();
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(TagMonitorTest, StopsWhenTheReaderIsGone) {
+    TagMonitorWindow& none = monitor();  // no reader chosen yet
+    none.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!none.running(), 3000);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.front().toStdString(), link::writeFailedText());
+
+    auto reader = sim::virtualReaderFor("sim:field:tags=4,seed=1");
+    ASSERT_TRUE(reader.ok());
+    sim::SimReader* sim = reader->get();
+    window->setReader(std::move(*reader));
+    none.start();
+    QTRY_COMPARE_WITH_TIMEOUT(none.model().rowCount(), 4, 5000);
+    sim->injectFault(sim::Fault::unplugged());  // pulled out while polling
+    QTRY_VERIFY_WITH_TIMEOUT(!none.running(), 3000);
+    EXPECT_EQ(errors.size(), 2);
+    EXPECT_EQ(none.model().rowCount(), 4);  // what was seen stays
 }
 
 TEST_F(TagMonitorTest, RefusesToStartWithoutItsPortOrWithATypo) {

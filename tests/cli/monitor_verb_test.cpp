@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 #include "tests/cli/cli_run.h"
 
@@ -70,6 +73,40 @@ TEST(MonitorVerb, ActiveOutputOfTheModulePty) {
         EXPECT_EQ(lines[i].find("\t"), 0u) << lines[i];  // the reader sets no prefix
     EXPECT_NE(lines[0].find('\t'), std::string::npos);
     EXPECT_EQ(lines[0].substr(lines[0].find('\t') + 1).size(), 10u) << lines[0];
+}
+
+// Waits up to 5 s until `child` has printed `lines` lines.
+bool printed(const CliChild& child, std::size_t lines) {
+    for (int i = 0; i < 500 && linesOf(child.outSoFar()).size() < lines; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return linesOf(child.outSoFar()).size() >= lines;
+}
+
+TEST(MonitorVerb, ReaderGoneEndsTheRunAtOnceAndCtrlCPrintsTheTable) {
+    auto sim = std::make_unique<SimProcess>(std::vector<std::string>{"--field", "tags=3,seed=5"});
+    ASSERT_FALSE(sim->reader().empty());
+    CliChild gone({"--reader", sim->reader(), "monitor", "--seconds", "60"});
+    ASSERT_TRUE(printed(gone, 3));  // the three newcomers
+    sim.reset();                    // the reader's process ends
+    const auto ended = gone.finish(std::chrono::seconds(20));
+    ASSERT_TRUE(ended.ended);
+    EXPECT_LT(ended.took, std::chrono::seconds(10));
+    EXPECT_LT(ended.cpuSeconds, 2.0);  // no poll after poll at a reader that is not there
+    EXPECT_EQ(ended.run.status, 3) << ended.run.err;
+    EXPECT_NE(ended.run.err.find("ended: reader gone"), std::string::npos) << ended.run.err;
+    const auto table = linesOf(ended.run.out);
+    ASSERT_EQ(table.size(), 7u) << ended.run.out;  // newcomers, header, the rows seen
+    EXPECT_EQ(table[3].rfind("epc\t", 0), 0u);
+
+    // Without --seconds until Ctrl-C, then the table.
+    const SimProcess field({"--field", "tags=2,seed=5"});
+    CliChild endless({"--reader", field.reader(), "monitor"});
+    ASSERT_TRUE(printed(endless, 2));
+    endless.signal(SIGINT);
+    const auto stopped = endless.finish(std::chrono::seconds(20));
+    ASSERT_TRUE(stopped.ended);
+    EXPECT_EQ(stopped.run.status, 0) << stopped.run.err;
+    EXPECT_EQ(linesOf(stopped.run.out).size(), 5u) << stopped.run.out;
 }
 
 TEST(MonitorVerb, RefusesWithoutASourceOrWithBadInputs) {

@@ -200,6 +200,7 @@ TEST(CommandRunner, ACommandGoesOutBetweenTwoTurnsOfASessionAndBeforeTheNext) {
                 gate.wait();  // the command below is queued while this turn is under way
             reader.exchange(readerFrame("00", "83")->bytes, 300ms);
             trace.add("turn done");
+            return true;
         },
         0ms);
     ASSERT_NE(id, 0u);
@@ -224,8 +225,8 @@ TEST(CommandRunner, ASessionsPauseHoldsNoCommandBackAndStoppingEndsItsTurns) {
     std::atomic<int> turns{0};
     CommandRunner runner(std::make_unique<InstantReader>(echoCommand));
     Finished done(runner);
-    const SessionId id =
-        runner.startSession([&](Reader&, SerialChannel*) { ++turns; }, std::chrono::hours(1));
+    const SessionId id = runner.startSession([&](Reader&, SerialChannel*) { return ++turns > 0; },
+                                             std::chrono::hours(1));
     for (int i = 0; i < 5000 && turns == 0; ++i)
         std::this_thread::sleep_for(1ms);
     ASSERT_EQ(turns, 1);
@@ -235,7 +236,8 @@ TEST(CommandRunner, ASessionsPauseHoldsNoCommandBackAndStoppingEndsItsTurns) {
 
     // A new session replaces the one before; stopping an old id leaves it running.
     std::atomic<int> second{0};
-    const SessionId next = runner.startSession([&](Reader&, SerialChannel*) { ++second; }, 0ms);
+    const SessionId next =
+        runner.startSession([&](Reader&, SerialChannel*) { return ++second > 0; }, 0ms);
     EXPECT_NE(next, id);
     runner.stopSession(id);
     for (int i = 0; i < 5000 && second < 10; ++i)
@@ -248,6 +250,14 @@ TEST(CommandRunner, ASessionsPauseHoldsNoCommandBackAndStoppingEndsItsTurns) {
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(second, stoppedAt);
     EXPECT_EQ(turns, 1);
+
+    // A turn that says so is the last.
+    std::atomic<int> third{0};
+    runner.startSession([&](Reader&, SerialChannel*) { return ++third < 3; }, 0ms);
+    runner.submit(readCommand("85"));
+    ASSERT_TRUE(done.wait(3));
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(third, 3);
 }
 
 double processCpuMs() {

@@ -2,7 +2,9 @@
 // output's lines.
 #include <gtest/gtest.h>
 
+#include "link/codec/error_texts.h"
 #include "pages/active_output.h"
+#include "pages/module_serial.h"
 #include "pages/monitor_poll.h"
 #include "pages/tag_tally.h"
 #include "sim/make_virtual_reader.h"
@@ -33,6 +35,11 @@ TEST(MonitorPoll, AnswersJudgedTagEmptyDamagedOrNone) {
     EXPECT_EQ(pollOnce(ctx, *poll).kind, Kind::Damaged);
     EXPECT_EQ(pollOnce(ctx, *poll).kind, Kind::Damaged);
     EXPECT_EQ(pollOnce(ctx, *poll).kind, Kind::NoAnswer);
+    // A frame that did not go out: the reader is gone, in the link's own words.
+    reader.answers.push_back({link::Transfer::Status::WriteFailed, {}, "gone"});
+    const PollResult gone = pollOnce(ctx, *poll);
+    EXPECT_EQ(gone.kind, Kind::Gone);
+    EXPECT_EQ(gone.gone, link::writeFailedText());
     EXPECT_EQ(reader.sent.front(), wrappedHex("BB 00 22 00 00 22 7E"));
     EXPECT_FALSE(prepareMonitorPoll(PollPath::Reader, "zz").ok());
 }
@@ -50,7 +57,10 @@ TEST(MonitorPoll, OverTheSerialPortBare) {
     EXPECT_EQ(serial.written, (std::vector<std::string>{"BB 00 22 00 00 22 7E"}));
     EXPECT_TRUE(reader.sent.empty());
     serial.open = false;
-    EXPECT_EQ(pollOnce(ctx, *poll).kind, Kind::NoAnswer);
+    const PollResult closed = pollOnce(ctx, *poll);
+    EXPECT_EQ(closed.kind, Kind::Gone);
+    EXPECT_EQ(closed.gone, portClosedText());
+    EXPECT_EQ(serial.written.size(), 1u);
 }
 
 TEST(MonitorPoll, SeesEveryTagOfTheVirtualField) {
