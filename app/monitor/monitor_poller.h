@@ -24,7 +24,6 @@ public:
     void start(const pages::MonitorPoll& poll, int periodMs);
     // No poll starts after the one under way; what it brings is dropped.
     void stop();
-    bool running() const { return session_ != 0; }
 
 signals:
     // The answers in since the last batch, oldest first; at least one.

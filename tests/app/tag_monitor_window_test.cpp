@@ -165,6 +165,22 @@ TEST_F(TagMonitorTest, ActiveOutputInTheFormatSetOnTheFirstPage) {
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
+TEST_F(TagMonitorTest, PollsTheModuleOnTheSerialPort) {
+    useField("sim:field:tags=3,seed=4");
+    auto pty = sim::ModulePty::open(core_);
+    ASSERT_TRUE(pty) << pty.error();
+    window->serialPort().setPortName(QString::fromStdString((*pty)->path()));
+    ASSERT_TRUE(window->serialPort().open().ok());
+    TagMonitorWindow& m = monitor();
+    m.findChild<QComboBox*>("MonitorSource")->setCurrentIndex(TagMonitorWindow::kPollSerial);
+    m.start();
+    QTRY_COMPARE_WITH_TIMEOUT(m.model().rowCount(), 3, 8000);
+    window->serialPort().close();  // closed under it: the polls end
+    QTRY_VERIFY_WITH_TIMEOUT(!m.running(), 3000);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.front().startsWith("串口没有打开")) << errors.front().toStdString();
+}
+
 TEST_F(TagMonitorTest, StopsWhenTheReaderIsGone) {
     TagMonitorWindow& none = monitor();  // no reader chosen yet
     none.start();
