@@ -188,9 +188,12 @@ TEST(ReaderMenu, ATcpReaderConnectsOffTheWindowThread) {
     EXPECT_TRUE(window.findChild<QAction*>("ReaderSimHf")->isChecked());
     EXPECT_FALSE(window.findChild<QAction*>("ReaderSim")->isChecked());
     QTRY_VERIFY_WITH_TIMEOUT(logHas("当前读卡器：虚拟读卡器（13.56MHz）"), 2000);
-    window.chooseReader("sim:stream:dwell=300");
-    emit menu->aboutToShow();
-    EXPECT_TRUE(window.findChild<QAction*>("ReaderSim")->isChecked());
+    // The UHF one with a tag stream or a field of tags is the UHF virtual reader too.
+    for (const char* reader : {"sim:stream:dwell=300", "sim:field:tags=20"}) {
+        window.chooseReader(reader);
+        emit menu->aboutToShow();
+        EXPECT_TRUE(window.findChild<QAction*>("ReaderSim")->isChecked()) << reader;
+    }
 }
 
 TEST(ReaderMenu, ListsRunningSimsAndSerialPortsAndSaysWhyAReaderDidNotOpen) {
