@@ -1405,5 +1405,9 @@
         <source>恢复出厂设置会把读卡器的全部设置改回出厂值。确定要恢复出厂设置吗？</source>
         <translation>A factory reset returns every setting of the reader to its factory value. Reset the reader to its factory settings?</translation>
     </message>
+    <message>
+        <source>：0 ~ 3600000</source>
+        <translation>: 0 to 3600000</translation>
+    </message>
 </context>
 </TS>

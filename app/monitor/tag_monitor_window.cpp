@@ -21,7 +21,7 @@ link::Result<int> typedMs(const QLineEdit* edit, const QString& caption) {
     if (!value)
         return link::Error{value.error()};
     if (*value < 0 || *value > 3600000)
-        return link::Error{caption.toStdString() + "：0 ~ 3600000"};
+        return link::Error{(caption + Ui::tr("：0 ~ 3600000")).toStdString()};
     return static_cast<int>(*value);
 }
 
