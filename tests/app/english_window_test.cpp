@@ -114,38 +114,24 @@ TEST_F(EnglishWindowTest, NoWidgetShowsAChineseText) {
     EXPECT_TRUE(chineseTexts(map).isEmpty()) << chineseTexts(map).join("\n").toStdString();
 }
 
-// Whether each page's content fits its page, style by style (-1: the initial style): height and
-// width, page after page.
-std::vector<std::pair<bool, bool>> pageFits(MainWindow& window) {
-    std::vector<std::pair<bool, bool>> fits;
-    window.show();
-    for (int style = -1; style < 6; ++style) {
-        if (style < 0)
-            applyInitialStyle();
-        else
-            applyStoredStyle(style);
-        for (int page = 0; page < MainWindow::kPageCount; ++page) {
-            window.pageControl().setCurrentIndex(page);
-            auto* scroll = window.pageControl().widget(page)->findChild<QScrollArea*>();
-            for (int i = 0; i < 3; ++i)
-                QCoreApplication::processEvents();
-            fits.emplace_back(scroll != nullptr && scroll->verticalScrollBar()->maximum() == 0,
-                              scroll != nullptr && scroll->widget()->minimumSizeHint().width() <=
-                                                       scroll->viewport()->width());
-        }
-    }
-    applyInitialStyle();
-    return fits;
-}
-
 // Every page fits in English wherever it fits in Chinese, in every style.
 TEST_F(EnglishWindowTest, EveryPageFitsAsTheChineseOneDoes) {
-    const auto english = pageFits(*window);
+    // Whether each page's content fits its page, height and width, look after look.
+    const auto pageFits = [this] {
+        std::vector<std::pair<bool, bool>> fits;
+        forEachPageInEveryLook([&](QWidget&, QScrollArea& scroll) {
+            fits.emplace_back(
+                scroll.verticalScrollBar()->maximum() == 0,
+                scroll.widget()->minimumSizeHint().width() <= scroll.viewport()->width());
+        });
+        return fits;
+    };
+    const auto english = pageFits();
     useLanguage(text::Language::Chinese);
     WindowOptions options;
     options.allPages = true;
     open(options);
-    const auto chinese = pageFits(*window);
+    const auto chinese = pageFits();
     ASSERT_EQ(english.size(), chinese.size());
     for (std::size_t i = 0; i < english.size(); ++i) {
         const int style = static_cast<int>(i) / MainWindow::kPageCount - 1;
@@ -160,8 +146,6 @@ TEST_F(EnglishWindowTest, EveryPageFitsAsTheChineseOneDoes) {
 
 // A refused value names its field by the caption the window shows, in English.
 TEST_F(EnglishWindowTest, RefusalsNameTheFieldsInEnglish) {
-    QStringList errors;
-    window->setErrorSink([&](const QString& message) { errors.append(message); });
     const struct {
         const char *field, *typed, *button, *shown;
     } cases[] = {

@@ -46,6 +46,28 @@ QStringList WindowTest::logLines() const {
     return text.isEmpty() ? QStringList() : text.split('\n');
 }
 
+void WindowTest::forEachPageInEveryLook(
+    const std::function<void(QWidget& sheet, QScrollArea& scroll)>& visit) const {
+    window->show();
+    for (int style = -1; style < 6; ++style) {
+        if (style < 0)
+            applyInitialStyle();
+        else
+            applyStoredStyle(style);
+        for (int page = 0; page < MainWindow::kPageCount; ++page) {
+            window->pageControl().setCurrentIndex(page);
+            QWidget& sheet = *window->pageControl().widget(page);
+            auto* scroll = sheet.findChild<QScrollArea*>();
+            EXPECT_NE(scroll, nullptr) << sheet.objectName().toStdString();
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            if (scroll != nullptr)
+                visit(sheet, *scroll);
+        }
+    }
+    applyInitialStyle();
+}
+
 QStringList WindowTest::click(const char* button, int lines) {
     const int before = logLines().size();
     find<QPushButton>(button)->click();
@@ -219,35 +241,20 @@ QStringList faintControls(QWidget& page) {
 // look: no scroll bar, nothing cut.
 TEST_F(WindowTest, EveryPageFitsTheWindowInEveryLook) {
     open(WindowOptions{.allPages = true});
-    window->show();
-    for (int style = -1; style < 6; ++style) {
-        if (style < 0)
-            applyInitialStyle();
-        else
-            applyStoredStyle(style);
-        for (int page = 0; page < MainWindow::kPageCount; ++page) {
-            window->pageControl().setCurrentIndex(page);
-            QWidget& sheet = *window->pageControl().widget(page);
-            auto* scroll = sheet.findChild<QScrollArea*>();
-            ASSERT_NE(scroll, nullptr);
-            for (int i = 0; i < 3; ++i)
-                QCoreApplication::processEvents();
-            const std::string where =
-                appliedStyleName().toStdString() + ", " + sheet.objectName().toStdString() + ": ";
-            EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0)
-                << where << "content "
-                << scroll->widget()->heightForWidth(scroll->viewport()->width()) << " high in "
-                << scroll->viewport()->height();
-            EXPECT_LE(scroll->widget()->minimumSizeHint().width(), scroll->viewport()->width())
-                << where << "content " << scroll->widget()->minimumSizeHint().width() << " wide in "
-                << scroll->viewport()->width();
-            EXPECT_TRUE(cutControls(sheet).isEmpty())
-                << where << "cut: " << cutControls(sheet).join(", ").toStdString();
-            EXPECT_TRUE(faintControls(sheet).isEmpty())
-                << where << "faint: " << faintControls(sheet).join(", ").toStdString();
-        }
-    }
-    applyInitialStyle();
+    forEachPageInEveryLook([](QWidget& sheet, QScrollArea& scroll) {
+        const std::string where =
+            appliedStyleName().toStdString() + ", " + sheet.objectName().toStdString() + ": ";
+        EXPECT_EQ(scroll.verticalScrollBar()->maximum(), 0)
+            << where << "content " << scroll.widget()->heightForWidth(scroll.viewport()->width())
+            << " high in " << scroll.viewport()->height();
+        EXPECT_LE(scroll.widget()->minimumSizeHint().width(), scroll.viewport()->width())
+            << where << "content " << scroll.widget()->minimumSizeHint().width() << " wide in "
+            << scroll.viewport()->width();
+        EXPECT_TRUE(cutControls(sheet).isEmpty())
+            << where << "cut: " << cutControls(sheet).join(", ").toStdString();
+        EXPECT_TRUE(faintControls(sheet).isEmpty())
+            << where << "faint: " << faintControls(sheet).join(", ").toStdString();
+    });
 }
 
 // Made larger, the window gives the room to the log pane; the pages keep their width.

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollArea>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 #include "app/main_window.h"
@@ -44,6 +46,10 @@ protected:
     // Clicks the button `button` and waits until the log holds `lines` more lines than before;
     // returns the new lines.
     QStringList click(const char* button, int lines);
+    // Shows every page in every look (the one the window opens with, then the menu's six) and
+    // calls `visit` with the page and its scroll area, laid out; back to the first look after.
+    void forEachPageInEveryLook(
+        const std::function<void(QWidget& sheet, QScrollArea& scroll)>& visit) const;
 
     std::unique_ptr<MainWindow> window;
     QStringList errors;
