@@ -96,10 +96,18 @@ int bindCatalogue(QWidget& root, PageHost& host) {
             allBound = allBound && pages::findButton(pass) != nullptr;
         if (!allBound)
             continue;
-        host.addContinuousMode(box, [&root, &host](const std::string& button) -> PageJob {
-            const pages::Command* command = pages::findButton(button);
-            return command ? commandJob(root, *command, host.address()) : PageJob{};
-        });
+        std::vector<std::string> reads;
+        for (const std::string& pass : row.passes)
+            for (const pages::Input& input : pages::findButton(pass)->inputs)
+                if (!input.control.empty())
+                    reads.push_back(input.control);
+        host.addContinuousMode(
+            box,
+            [&root, &host](const std::string& button) -> PageJob {
+                const pages::Command* command = pages::findButton(button);
+                return command ? commandJob(root, *command, host.address()) : PageJob{};
+            },
+            std::move(reads));
     }
     return bound;
 }

@@ -73,7 +73,8 @@ public:
     void clearLog() override;
     void showError(const QString& message) override;
     bool confirm(const QString& question) override;
-    bool addContinuousMode(QCheckBox* box, PassBuilder pass) override;
+    bool addContinuousMode(QCheckBox* box, PassBuilder pass,
+                           std::optional<std::vector<std::string>> reads = {}) override;
     void showMemoryMap() override;
     void watchOutcomes(std::function<void(const link::Outcome&)> watcher) override {
         watchers_.push_back(std::move(watcher));
@@ -130,6 +131,8 @@ private:
     void onFinished(link::JobId id, const link::Outcome& outcome);
     void showOutcomeQuietly(const link::Outcome& outcome);
     link::Job toRunnerJob(PageJob job) const;
+    // Lets `mode` repeat its prepared passes when every control they read can be watched.
+    void repeatWhileUnchanged(link::ContinuousMode& mode, std::vector<std::string> reads);
     void clearCheckBox(const QString& name);
     // Whether the reader menu's item for `address` stands for the live reader.
     bool isLive(const QString& address) const;

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 
 #include "app/control_index.h"
+#include "app/control_watch.h"
 #include "app/error_text.h"
 #include "app/field_update.h"
 #include "app/log_pane.h"
@@ -104,7 +105,8 @@ bool MainWindow::confirm(const QString& question) {
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
-bool MainWindow::addContinuousMode(QCheckBox* box, PassBuilder pass) {
+bool MainWindow::addContinuousMode(QCheckBox* box, PassBuilder pass,
+                                   std::optional<std::vector<std::string>> reads) {
     const link::ModeRow* row = box ? link::findMode(box->objectName().toStdString()) : nullptr;
     if (row == nullptr || !pass || modeBoxes_.contains(box))
         return false;
@@ -127,9 +129,26 @@ bool MainWindow::addContinuousMode(QCheckBox* box, PassBuilder pass) {
         else
             mode->stop();
     });
+    if (reads)
+        repeatWhileUnchanged(*mode, std::move(*reads));
     connect(mode, &link::ContinuousMode::passFinished, this, &MainWindow::showOutcomeQuietly);
     connect(mode, &link::ContinuousMode::halted, this, &MainWindow::showError);
     return true;
+}
+
+void MainWindow::repeatWhileUnchanged(link::ContinuousMode& mode, std::vector<std::string> reads) {
+    // Every control a pass reads, the shared ones included, must tell when it changes.
+    std::vector<QWidget*> controls{
+        format_->addressBox(), serialPage_->echoButton(),
+        findControl(*this, QString::fromStdString(mode.row().periodEdit))};
+    for (const std::string& name : reads)
+        controls.push_back(findControl(*this, QString::fromStdString(name)));
+    reads.push_back(format_->addressBox()->objectName().toStdString());
+    reads.push_back(serialPage_->echoButton()->objectName().toStdString());
+    for (QWidget* control : controls)
+        if (!watchControl(control, &mode, [&mode] { mode.inputsChanged(); }))
+            return;  // prepared anew for every pass
+    mode.repeatWhileUnchanged(std::move(reads));
 }
 
 }  // namespace orvanta::app

@@ -24,7 +24,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "link/codec/clock_time.h"
 #include "link/codec/outcome.h"
@@ -88,8 +90,11 @@ public:
     // object name) says which buttons a pass stands for, how it pauses and which edit holds the
     // period. Checking the box starts the mode, clearing it stops it after the current pass; a
     // page change clears CheckBox1 to CheckBox11, closing the window clears CheckBox20. Returns
-    // false (nothing registered) when the box has no row or has its mode already.
-    virtual bool addContinuousMode(QCheckBox* box, PassBuilder pass) = 0;
+    // false (nothing registered) when the box has no row or has its mode already. `reads`, when
+    // given, names every control a pass reads besides the address, the echo and the period: the
+    // mode then repeats its prepared passes until one of them changes.
+    virtual bool addContinuousMode(QCheckBox* box, PassBuilder pass,
+                                   std::optional<std::vector<std::string>> reads = {}) = 0;
 
     // Calls `watcher` with every outcome the window shows from now on (commands and the passes of
     // continuous modes alike), after its lines and fields.

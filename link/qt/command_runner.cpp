@@ -77,17 +77,40 @@ JobId CommandRunner::submit(Job job, QObject* context, JobDone done) {
 SessionId CommandRunner::startSession(SessionStep step, std::chrono::milliseconds pause) {
     if (!step)
         return 0;
+    pause = std::max(pause, std::chrono::milliseconds(0));
+    return startSession(
+        [step = std::move(step), pause](Reader& reader, SerialChannel* serial) {
+            return step(reader, serial) ? std::optional(pause) : std::nullopt;
+        },
+        SessionFlush{});
+}
+
+SessionId CommandRunner::startSession(PacedStep step, SessionFlush flush) {
+    if (!step)
+        return 0;
     return handOn([&] {
-        session_ = Session{++lastSession_, std::make_shared<const SessionStep>(std::move(step)),
-                           std::max(pause, std::chrono::milliseconds(0)), SpinClock::now()};
+        endSession();
+        session_ = Session{++lastSession_,
+                           std::make_shared<const Hooks>(Hooks{std::move(step), std::move(flush)}),
+                           SpinClock::now()};
         return lastSession_;
     });
 }
 
+void CommandRunner::endSession() {
+    if (session_.hooks && session_.hooks->flush)
+        ended_.push_back(session_.hooks);
+    session_ = Session{};
+}
+
 void CommandRunner::stopSession(SessionId id) {
-    std::lock_guard lock(mutex_);
-    if (id != 0 && session_.id == id)
-        session_ = Session{};
+    {
+        std::lock_guard lock(mutex_);
+        if (id == 0 || session_.id != id)
+            return;
+        endSession();
+    }
+    wake_.notify_one();  // a sleeping link thread tells the session it has ended
 }
 
 void CommandRunner::setReader(std::unique_ptr<Reader> reader) {
@@ -123,6 +146,7 @@ void CommandRunner::shutdown() {
         stopping_ = true;
         queue_.clear();
         session_ = Session{};
+        ended_.clear();
         waiting_.store(0, std::memory_order_relaxed);
     }
     wake_.notify_all();
@@ -130,12 +154,39 @@ void CommandRunner::shutdown() {
         thread_.join();
 }
 
-CommandRunner::Turn CommandRunner::next(Entry& entry, std::shared_ptr<const SessionStep>& step,
+CommandRunner::Turn CommandRunner::next(Entry& entry, HooksPtr& step, HooksPtr& dirty,
                                         std::unique_ptr<Reader>& retired, SerialChannel*& serial) {
     std::unique_lock lock(mutex_);
     // Commands first: a session's turn waits for an empty queue, and for the end of its pause.
+    // What a session gathered is handed on before a command runs or the thread sleeps.
     Turn turn = Turn::Stop;
     while (!stopping_) {
+        if (!ended_.empty()) {
+            std::vector<HooksPtr> ended;
+            ended.swap(ended_);
+            lock.unlock();
+            for (const HooksPtr& hooks : ended) {
+                if (hooks == dirty)
+                    dirty.reset();
+                hooks->flush(true);
+            }
+            lock.lock();
+            continue;
+        }
+        const bool due = session_.hooks && SpinClock::now() >= session_.due;
+        if (queue_.empty() && due) {
+            step = session_.hooks;
+            turn = Turn::Session;
+            break;
+        }
+        if (dirty) {
+            const HooksPtr flushed = std::move(dirty);
+            dirty.reset();
+            lock.unlock();
+            flushed->flush(false);
+            lock.lock();
+            continue;
+        }
         if (!queue_.empty()) {
             entry = std::move(queue_.front());
             queue_.pop_front();
@@ -143,12 +194,7 @@ CommandRunner::Turn CommandRunner::next(Entry& entry, std::shared_ptr<const Sess
             turn = Turn::Command;
             break;
         }
-        if (session_.step && SpinClock::now() >= session_.due) {
-            step = session_.step;
-            turn = Turn::Session;
-            break;
-        }
-        if (session_.step)
+        if (session_.hooks)
             wake_.wait_until(lock, session_.due);
         else
             wake_.wait(lock);
@@ -163,18 +209,20 @@ CommandRunner::Turn CommandRunner::next(Entry& entry, std::shared_ptr<const Sess
     return turn;
 }
 
-void CommandRunner::turnTaken(const std::shared_ptr<const SessionStep>& step, bool more) {
+void CommandRunner::turnTaken(const HooksPtr& step,
+                              std::optional<std::chrono::milliseconds> pause) {
     std::lock_guard lock(mutex_);
-    if (session_.step != step)
+    if (session_.hooks != step)
         return;
-    if (more)
-        session_.due = SpinClock::now() + session_.pause;
+    if (pause)
+        session_.due = SpinClock::now() + std::max(*pause, std::chrono::milliseconds(0));
     else
-        session_ = Session{};
+        endSession();
 }
 
 void CommandRunner::run() {
     bool quickTurns = false;  // the last command came within kSpin of the outcome before it
+    HooksPtr dirty;           // the session whose turns ran since its last flush
     for (;;) {
         const auto handedBack = SpinClock::now();
         if (spin_ && quickTurns)
@@ -182,16 +230,19 @@ void CommandRunner::run() {
                    SpinClock::now() - handedBack < kSpin)
                 cpuRelax();
         Entry entry;
-        std::shared_ptr<const SessionStep> step;
+        HooksPtr step;
         std::unique_ptr<Reader> retired;
         SerialChannel* serial = nullptr;
-        const Turn turn = next(entry, step, retired, serial);
+        const Turn turn = next(entry, step, dirty, retired, serial);
         if (turn == Turn::Stop)
             return;
         quickTurns = turn == Turn::Command && SpinClock::now() - handedBack < kSpin;
         retired.reset();  // a reader closes its device on the thread that used it
         if (turn == Turn::Session) {
-            turnTaken(step, (*step)(*reader_, serial));
+            const auto pause = step->step(*reader_, serial);
+            if (step->flush)
+                dirty = step;
+            turnTaken(step, pause);
             continue;
         }
         Outcome outcome = entry.job(*reader_, serial);

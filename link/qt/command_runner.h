@@ -13,8 +13,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "link/codec/outcome.h"
 #include "link/codec/reader.h"
@@ -33,6 +35,13 @@ using JobDone = std::function<void(JobId, const Outcome&)>;
 // One turn of a session: runs on the link thread and hands its result on by itself; false ends
 // the session (its link is gone, say).
 using SessionStep = std::function<bool(Reader&, SerialChannel*)>;
+// A turn that sets its own pace: returns the pause before the next turn, or none to end the
+// session after it.
+using PacedStep = std::function<std::optional<std::chrono::milliseconds>(Reader&, SerialChannel*)>;
+// Hands on, on the link thread, what a session's turns have gathered: called before the link
+// thread runs a command or sleeps after a turn, and once with `last` when the session has ended
+// (stopped, replaced or ended by its own turn) and no turn of it is under way any more.
+using SessionFlush = std::function<void(bool last)>;
 using SessionId = std::uint64_t;
 
 class CommandRunner : public QObject {
@@ -56,6 +65,9 @@ public:
     // turns, never inside one, and before the next turn. Replaces the session before (its turn
     // under way finishes first). Returns its id (from 1 on); 0 once shut down or for an empty step.
     SessionId startSession(SessionStep step, std::chrono::milliseconds pause);
+    // The same with a turn that sets its own pause, and `flush` (may be empty) told when to hand
+    // on what the turns gathered: a command's outcome never overtakes the turns before it.
+    SessionId startSession(PacedStep step, SessionFlush flush);
     // Ends session `id` if it is still the one running: no turn starts after the one under way.
     void stopSession(SessionId id);
 
@@ -90,10 +102,14 @@ private:
         JobDone done;
     };
 
+    struct Hooks {
+        PacedStep step;
+        SessionFlush flush;
+    };
+    using HooksPtr = std::shared_ptr<const Hooks>;
     struct Session {
         SessionId id = 0;  // 0: none running
-        std::shared_ptr<const SessionStep> step;
-        std::chrono::steady_clock::duration pause{};
+        HooksPtr hooks;
         std::chrono::steady_clock::time_point due;  // of its next turn
     };
     enum class Turn { Stop, Command, Session };
@@ -102,12 +118,14 @@ private:
     // returns what `add` returns, 0 once shut down.
     std::uint64_t handOn(const std::function<std::uint64_t()>& add);
     void run();
-    // Waits for the next command, or the session's next turn when no command is queued.
-    Turn next(Entry& entry, std::shared_ptr<const SessionStep>& step,
-              std::unique_ptr<Reader>& retired, SerialChannel*& serial);
-    // After a session's turn: its next one is due after its pause; or none, when the turn said
-    // so.
-    void turnTaken(const std::shared_ptr<const SessionStep>& step, bool more);
+    // Waits for the next command, or the session's next turn when no command is queued. Flushes
+    // the ended sessions, and `dirty` (the session whose turns ran last) before anything else.
+    Turn next(Entry& entry, HooksPtr& step, HooksPtr& dirty, std::unique_ptr<Reader>& retired,
+              SerialChannel*& serial);
+    // After a session's turn: its next one is due after `pause`; none ends it.
+    void turnTaken(const HooksPtr& step, std::optional<std::chrono::milliseconds> pause);
+    // The running session ends: it waits in ended_ for its last flush. Under the lock.
+    void endSession();
     // On the runner's thread: the outcome to `done`, then `finished`.
     void deliver(Entry& entry, const Outcome& outcome);
 
@@ -122,6 +140,7 @@ private:
     SerialChannel* serial_ = nullptr;
     std::string description_;
     Session session_;
+    std::vector<HooksPtr> ended_;  // sessions ended and not yet told so
     JobId lastId_ = 0;
     SessionId lastSession_ = 0;
     bool stopping_ = false;

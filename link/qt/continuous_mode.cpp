@@ -1,6 +1,10 @@
 // Continuous modes: the scheduler that repeats a pass by a timer.
 #include "link/qt/continuous_mode.h"
 
+#include <QPointer>
+
+#include <mutex>
+
 #include "link/codec/int_text.h"
 
 namespace orvanta::link {
@@ -19,11 +23,15 @@ ContinuousMode::ContinuousMode(CommandRunner& runner, ModeRow row, PeriodText pe
     connect(&pauseTimer_, &QTimer::timeout, this, &ContinuousMode::runPass);
 }
 
+ContinuousMode::~ContinuousMode() {
+    runner_.stopSession(session_);
+}
+
 void ContinuousMode::start() {
     if (on_)
         return;
     on_ = true;
-    if (inFlight_ != 0)
+    if (inFlight_ != 0 || run_)
         return;  // stopped and started again during a pass: that pass carries the mode on
     next_ = 0;
     runPass();
@@ -34,7 +42,9 @@ void ContinuousMode::stop() {
         return;
     on_ = false;
     pauseTimer_.stop();
-    if (inFlight_ == 0)
+    if (run_)
+        runner_.stopSession(session_);  // the run's last batch says when it has stopped
+    else if (inFlight_ == 0)
         emit stopped();
 }
 
@@ -50,6 +60,8 @@ void ContinuousMode::runPass() {
             end();
         return;
     }
+    if (repeat_ && startRun())
+        return;
     Job job = pass_(row_.passes[next_ % row_.passes.size()]);
     // The pass comes back to this mode alone, not to every mode of the window.
     inFlight_ = runner_.submit(std::move(job), this, [this](JobId id, const Outcome& outcome) {
@@ -63,7 +75,12 @@ void ContinuousMode::onFinished(JobId id, const Outcome& outcome) {
     if (id == 0 || id != inFlight_)
         return;
     inFlight_ = 0;
+    next_ = (next_ + 1) % row_.passes.size();
     emit passFinished(outcome);
+    afterPass(outcome);
+}
+
+void ContinuousMode::afterPass(const Outcome& outcome) {
     if (!on_) {
         emit stopped();
         return;
@@ -83,7 +100,6 @@ void ContinuousMode::onFinished(JobId id, const Outcome& outcome) {
         emit stopped();
         return;
     }
-    next_ = (next_ + 1) % row_.passes.size();
     const int pause = pauseAfterPass(row_, outcome.verdict, *period);
     // No pause: the next pass is queued now, while the link thread may still be looking for it,
     // rather than after a turn of the event loop through a timer.

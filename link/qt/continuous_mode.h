@@ -1,4 +1,5 @@
-// Continuous modes: a check box that repeats a command, pausing between passes by a timer.
+// Continuous modes: a check box that repeats a command, pausing between passes by a timer, or,
+// when its inputs are known, repeating its prepared passes as a session on the link thread.
 #pragma once
 
 #include <QObject>
@@ -7,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@ public:
 
     ContinuousMode(CommandRunner& runner, ModeRow row, PeriodText period, PassJob pass,
                    QObject* parent = nullptr);
+    ~ContinuousMode() override;
 
     // The box was checked: runs the first pass now. No effect while the mode runs.
     void start();
@@ -36,6 +39,14 @@ public:
     void stop();
     bool running() const { return on_; }
     const ModeRow& row() const { return row_; }
+
+    // The passes read these controls (by object name) and nothing else: the mode then prepares
+    // its passes once and the link thread repeats them, pausing by the row's rule, until
+    // inputsChanged() or an outcome that sets one of these controls. Outcomes reach this thread
+    // in batches. Call before start().
+    void repeatWhileUnchanged(std::vector<std::string> inputs);
+    // An input the passes read has changed: the passes after the one under way use it.
+    void inputsChanged();
 
 signals:
     // A pass came back: the GUI appends its log entries and applies its fields.
@@ -47,9 +58,20 @@ signals:
     void stopped();
 
 private:
+    struct Run;
     void runPass();
     void onFinished(JobId id, const Outcome& outcome);
+    // After a pass that came back to this thread: the pause rules, then the next pass.
+    void afterPass(const Outcome& outcome);
     void end();
+    // Starts a run of the prepared passes on the link thread; false when the period is not a
+    // number (the pass then runs the ordinary way and halts the mode).
+    bool startRun();
+    // Prepares every pass of the row and reads the period into `run` (under its lock).
+    void prepare(Run& run);
+    // On this thread: the passes a run handed over; `last`: the run has ended.
+    void takeBatch(const std::shared_ptr<Run>& run, std::vector<Outcome>& outcomes, bool last,
+                   bool endedItself);
 
     CommandRunner& runner_;
     ModeRow row_;
@@ -59,6 +81,10 @@ private:
     std::size_t next_ = 0;  // index into row_.passes
     JobId inFlight_ = 0;
     bool on_ = false;
+    std::vector<std::string> inputs_;  // controls the passes read; empty: prepared per pass
+    bool repeat_ = false;
+    std::shared_ptr<Run> run_;  // the run on the link thread, until its last batch is in
+    SessionId session_ = 0;
 };
 
 }  // namespace orvanta::link
