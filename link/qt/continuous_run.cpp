@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 #include "link/codec/int_text.h"
@@ -19,6 +20,11 @@ using Clock = std::chrono::steady_clock;
 // click is never held back.
 constexpr auto kBatchAge = std::chrono::milliseconds(100);
 constexpr std::size_t kBatchSize = 500;
+// A window that has not yet taken this many batches is behind: the link thread passes no more
+// until it has, and looks again after kCatchUp (a reader answering faster than the window shows
+// would otherwise fill its event queue without bound).
+constexpr int kBehind = 2;
+constexpr auto kCatchUp = std::chrono::milliseconds(2);
 
 bool setsAny(const std::vector<std::pair<std::string, std::string>>& fields,
              const std::vector<std::string>& controls) {
@@ -34,6 +40,7 @@ struct ContinuousMode::Run {
     CommandRunner* runner = nullptr;  // outlives its link thread: a hand-over always has a receiver
     ModeRow row;
     std::vector<std::string> inputs;
+    std::atomic<int> unseen{0};  // batches posted and not yet taken
 
     // The link thread's own.
     std::vector<Job> jobs;
@@ -62,6 +69,8 @@ struct ContinuousMode::Run {
 std::optional<std::chrono::milliseconds> ContinuousMode::Run::turn(Reader& reader,
                                                                    SerialChannel* serial,
                                                                    bool& handOver) {
+    if (unseen.load(std::memory_order_acquire) >= kBehind)
+        return kCatchUp;  // no pass this turn
     std::size_t index = 0;
     {
         std::lock_guard lock(mutex);
@@ -145,9 +154,11 @@ bool ContinuousMode::startRun() {
         }
         if (outcomes.empty() && !last)
             return;
+        run->unseen.fetch_add(1, std::memory_order_relaxed);
         QMetaObject::invokeMethod(
             run->runner,
             [run, last, endedItself, outcomes = std::move(outcomes)]() mutable {
+                run->unseen.fetch_sub(1, std::memory_order_release);
                 if (ContinuousMode* owner = run->owner)
                     owner->takeBatch(run, outcomes, last, endedItself);
             },

@@ -27,6 +27,7 @@
 #include "app/log_pane.h"
 #include "app/memory_map_window.h"
 #include "app/page_control.h"
+#include "app/pages/format_page.h"
 #include "app/pages/wifi_page.h"
 #include "app/status_panels.h"
 #include "app/styles.h"
@@ -563,6 +564,56 @@ TEST_F(WindowTest, ContinuousModeHaltsOnABadPeriodWithItsBoxChecked) {
     QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 3000);
     EXPECT_EQ(errors.front(), "'1x' is not a valid integer value");
     EXPECT_TRUE(terminal->isChecked());
+}
+
+// A mode whose inputs are named is prepared once and again on each change of a control it reads
+// (its own edit, the address, the period); a control that cannot tell its changes (a button's
+// caption) keeps the preparation before every pass.
+TEST_F(WindowTest, ContinuousModePreparesItsPassesAgainWhenAnInputChanges) {
+    auto* page = window->findChild<QWidget*>("TabSheet2");
+    auto* edit = new QLineEdit("a", page);
+    edit->setObjectName("EditIn");
+    auto* caption = new QPushButton("c", page);
+    caption->setObjectName("ButtonIn");
+    find<QLineEdit>("Edit22")->setText("0");
+    struct Case {
+        const char* box;
+        const char* control;
+        bool repeats;
+    };
+    for (const Case& c :
+         {Case{"CheckBox2", "EditIn", true}, Case{"CheckBox13", "ButtonIn", false}}) {
+        QCheckBox* box = addBox(*window, "TabSheet2", c.box);
+        std::atomic<int> passes{0};
+        int prepared = 0;
+        std::string seen;
+        ASSERT_TRUE(window->addContinuousMode(
+            box,
+            [&](const std::string&) -> PageJob {
+                ++prepared;
+                return [&, text = edit->text().toStdString()](pages::Context&) {
+                    ++passes;
+                    link::Outcome o;
+                    o.log = {"pass " + text};
+                    return o;
+                };
+            },
+            std::vector<std::string>{c.control}));
+        box->setChecked(true);
+        QTRY_VERIFY_WITH_TIMEOUT(passes >= 20, 5000);
+        if (c.repeats) {
+            EXPECT_LE(prepared, 2) << c.box;
+            edit->setText("b");
+            QTRY_VERIFY_WITH_TIMEOUT(logText().contains("pass b"), 5000);
+            const int before = prepared;
+            window->formatPage().addressBox()->setCurrentIndex(1);
+            EXPECT_EQ(prepared, before + 1);
+        } else {
+            EXPECT_GE(prepared, 19) << c.box;
+        }
+        box->setChecked(false);
+        drainCommands(*window);
+    }
 }
 
 TEST_F(WindowTest, ClosingEndsAutomaticIssuingAndRunningModesAndQueuesNothingMore) {
