@@ -119,27 +119,32 @@ TEST_F(ContinuousModeTest, APassWithBadInputHaltsTheModeWithItsMessage) {
     EXPECT_FALSE(m->running());
 }
 
+// Either way a pass is run: prepared for it, or repeated on the link thread.
 TEST_F(ContinuousModeTest, StoppingDuringAPassEndsTheModeWhenThePassComesBack) {
-    test::Gate gate;
-    auto m = std::make_unique<ContinuousMode>(
-        runner, ModeRow{"CheckBoxT", {"B"}, PauseKind::Delay, "EditT", 10}, [] { return "0"; },
-        [&](const std::string&) -> Job {
-            return [&](Reader&, SerialChannel*) {
-                gate.wait();
-                return Outcome{};
-            };
-        });
-    QSignalSpy passes(m.get(), &ContinuousMode::passFinished);
-    QSignalSpy stopped(m.get(), &ContinuousMode::stopped);
-    m->start();
-    ASSERT_TRUE(gate.waitReached(5s));
-    m->stop();
-    EXPECT_EQ(stopped.count(), 0);  // the pass is still out
-    gate.open();
-    ASSERT_TRUE(waitCount(stopped, 1));
-    EXPECT_EQ(passes.count(), 1);
-    EXPECT_EQ(runner.queued(), 0);
-    EXPECT_FALSE(passes.wait(200));
+    for (const bool repeat : {false, true}) {
+        test::Gate gate;
+        auto m = std::make_unique<ContinuousMode>(
+            runner, ModeRow{"CheckBoxT", {"B"}, PauseKind::Delay, "EditT", 10}, [] { return "0"; },
+            [&](const std::string&) -> Job {
+                return [&](Reader&, SerialChannel*) {
+                    gate.wait();
+                    return Outcome{};
+                };
+            });
+        if (repeat)
+            m->repeatWhileUnchanged({});
+        QSignalSpy passes(m.get(), &ContinuousMode::passFinished);
+        QSignalSpy stopped(m.get(), &ContinuousMode::stopped);
+        m->start();
+        ASSERT_TRUE(gate.waitReached(5s));
+        m->stop();
+        EXPECT_FALSE(stopped.wait(100)) << repeat;  // the pass is still out
+        gate.open();
+        ASSERT_TRUE(waitCount(stopped, 1));
+        EXPECT_EQ(passes.count(), 1);
+        EXPECT_EQ(runner.queued(), 0);
+        EXPECT_FALSE(passes.wait(200));
+    }
 }
 
 // Automatic sending of the terminal: one period between sends whatever the path and whether an

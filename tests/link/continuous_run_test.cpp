@@ -1,5 +1,5 @@
 // Continuous modes repeated on the link thread: the pause rules, inputs that change, commands
-// between passes and how the run stops.
+// between passes and what halts the run.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -168,29 +168,6 @@ TEST_F(ContinuousRunTest, ACommandGoesBetweenTwoPassesInOrder) {
     ASSERT_EQ(static_cast<int>(shown.size()), counter.load());
     for (int i = 0; i < static_cast<int>(shown.size()); ++i)
         ASSERT_EQ(shown[i], i);  // nothing overtakes, nothing lost
-}
-
-TEST_F(ContinuousRunTest, StoppingDuringAPassEndsTheRunWhenThePassComesBack) {
-    test::Gate gate;
-    auto m = std::make_unique<ContinuousMode>(
-        runner, ModeRow{"CheckBoxT", {"B"}, PauseKind::Delay, "EditT", 10}, [] { return "0"; },
-        [&](const std::string&) -> Job {
-            return [&](Reader&, SerialChannel*) {
-                gate.wait();
-                return Outcome{};
-            };
-        });
-    m->repeatWhileUnchanged({});
-    QSignalSpy passes(m.get(), &ContinuousMode::passFinished);
-    QSignalSpy stopped(m.get(), &ContinuousMode::stopped);
-    m->start();
-    ASSERT_TRUE(gate.waitReached(5s));
-    m->stop();
-    EXPECT_FALSE(stopped.wait(100));  // the pass is still out
-    gate.open();
-    ASSERT_TRUE(waitCount(stopped, 1));
-    EXPECT_EQ(passes.count(), 1);
-    EXPECT_FALSE(passes.wait(200));
 }
 
 TEST_F(ContinuousRunTest, ABadPeriodOrABadInputHaltsTheRunWithTheMessage) {
