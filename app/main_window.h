@@ -130,6 +130,8 @@ private:
     void addLanguageMenu(QMenuBar& bar);
     void onFinished(link::JobId id, const link::Outcome& outcome);
     void showOutcomeQuietly(const link::Outcome& outcome);
+    // A command's refusal in a message box, its fields named as the window shows them.
+    void showRefusal(const QString& refusal);
     link::Job toRunnerJob(PageJob job) const;
     // Lets `mode` repeat its prepared passes when every control they read can be watched.
     void repeatWhileUnchanged(link::ContinuousMode& mode, std::vector<std::string> reads);

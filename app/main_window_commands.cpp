@@ -76,10 +76,15 @@ void MainWindow::showOutcomeQuietly(const link::Outcome& outcome) {
 void MainWindow::showOutcome(const link::Outcome& outcome) {
     showOutcomeQuietly(outcome);
     if (outcome.verdict == link::Verdict::BadInput && !outcome.error.empty())
-        showError(QString::fromStdString(pages::shownRefusal(
-            outcome.error, pages::Audience::Window, [](std::string_view caption) {
-                return translated(QString::fromUtf8(caption.data(), caption.size())).toStdString();
-            })));
+        showRefusal(QString::fromStdString(outcome.error));
+}
+
+void MainWindow::showRefusal(const QString& refusal) {
+    // The fields named by the captions beside them, in the window's language.
+    showError(QString::fromStdString(pages::shownRefusal(
+        refusal.toStdString(), pages::Audience::Window, [](std::string_view caption) {
+            return translated(QString::fromUtf8(caption.data(), caption.size())).toStdString();
+        })));
 }
 
 void MainWindow::appendLog(const link::Log& entries) {
@@ -132,7 +137,7 @@ bool MainWindow::addContinuousMode(QCheckBox* box, PassBuilder pass,
     if (reads)
         repeatWhileUnchanged(*mode, std::move(*reads));
     connect(mode, &link::ContinuousMode::passFinished, this, &MainWindow::showOutcomeQuietly);
-    connect(mode, &link::ContinuousMode::halted, this, &MainWindow::showError);
+    connect(mode, &link::ContinuousMode::halted, this, &MainWindow::showRefusal);
     return true;
 }
 

@@ -54,6 +54,12 @@ IssuingController::IssuingController(QGroupBox& group, PageHost& host, QObject* 
     });
 
     restorePosition();
+    // The kept position counts as the range's until anything else shows in Edit54.
+    connect(group_.findChild<QLineEdit*>("Edit54"), &QLineEdit::textChanged, this,
+            [this](const QString& text) {
+                if (text != restored_)
+                    restored_.clear();
+            });
     // Changes are saved once the window has applied all fields of an outcome.
     saveTimer_.setSingleShot(true);
     connect(&saveTimer_, &QTimer::timeout, this, &IssuingController::savePosition);
@@ -145,13 +151,28 @@ pages::WriteInputs IssuingController::readInputs() const {
 }
 
 PageJob IssuingController::attemptJob() {
-    pages::WriteInputs inputs = readInputs();
-    {
-        // Edit54 as the ledger showed it continues the range; anything else was typed.
-        std::lock_guard lock(shown_->mutex);
-        if (!shown_->next.empty() && pages::sameEpc(shown_->next, inputs.epc))
-            inputs.epc.clear();
-    }
+    const pages::WriteInputs inputs = readInputs();
+    // Edit54 as the ledger showed it continues the range, and so does the position the window
+    // kept from its last run while Edit54 still shows it (it may be a number a killed run left
+    // pending, which the ledger now holds as unknown); anything else was typed. Decided when the
+    // attempt runs, for the ledger's state asked for at the start may still be on its way at the
+    // click; a range the ledger does not hold yet starts at the EPC shown.
+    pages::WriteInputs continuing = inputs;
+    continuing.epc.clear();
+    PageJob typed = preparedAttempt(inputs);
+    PageJob continued = preparedAttempt(continuing);
+    const bool kept = !restored_.isEmpty() && restored_.toStdString() == inputs.epc;
+    return noted([typed, continued, shown = shown_, epc = inputs.epc, kept](pages::Context& ctx) {
+        bool continues = false;
+        {
+            std::lock_guard lock(shown->mutex);
+            continues = !shown->next.empty() && (kept || pages::sameEpc(shown->next, epc));
+        }
+        return continues ? continued(ctx) : typed(ctx);
+    });
+}
+
+PageJob IssuingController::preparedAttempt(const pages::WriteInputs& inputs) {
     pages::IssuingSinks sinks;
     const pages::RecordFile record(recordPath().toStdString());
     sinks.record = [record](const pages::AttemptRecord& r) { return record.append(r); };
@@ -169,7 +190,7 @@ PageJob IssuingController::attemptJob() {
                                      ledgerChoice())
             : pages::prepareWriteEpc(inputs, host_.address(), std::move(sinks), ledgerChoice());
     if (job)
-        return noted(std::move(*job));
+        return std::move(*job);
     return [message = job.error()](pages::Context&) { return link::Outcome::badInput(message); };
 }
 
@@ -183,8 +204,8 @@ void IssuingController::announceRecord() {
     if (announced_)
         return;
     announced_ = true;
-    host_.appendLog({text::say("issuing.record-file",
-                               {QDir::toNativeSeparators(recordPath()).toStdString()})});
+    host_.appendLog(
+        {text::say("issuing.record-file", {QDir::toNativeSeparators(recordPath()).toStdString()})});
 }
 
 void IssuingController::restorePosition() {
@@ -196,6 +217,7 @@ void IssuingController::restorePosition() {
     const bool reverse = settings.value(kReverseKey, false).toBool();
     const QString epcbuf = settings.value(kEpcbufKey, pages::kEpcbufStart).toString();
     group_.findChild<QLineEdit*>("Edit54")->setText(epc);
+    restored_ = epc;
     group_.findChild<QLineEdit*>("Edit62")->setText(step);
     group_.findChild<QRadioButton*>(reverse ? "reverse" : "Forward")->setChecked(true);
     group_.findChild<QLineEdit*>("epcbuf")->setText(epcbuf);

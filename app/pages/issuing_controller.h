@@ -59,6 +59,8 @@ private:
     // `job` with its outcome noted: the range's next EPC, and a lost ledger made a refusal that
     // stops the automatic mode.
     PageJob noted(PageJob job);
+    // The attempt of `inputs`, or its refusal.
+    PageJob preparedAttempt(const pages::WriteInputs& inputs);
 
     // The range's next EPC as the ledger last reported it: Edit54 showing anything else was typed.
     struct Shown {
@@ -72,6 +74,7 @@ private:
     bool announced_ = false;
     const Gs1Choice* gs1_ = nullptr;
     std::shared_ptr<Shown> shown_ = std::make_shared<Shown>();
+    QString restored_;          // the position kept from the last run, while Edit54 shows it
     std::string restoredLine_;  // the restored position, until a UHF reader goes live
 };
 

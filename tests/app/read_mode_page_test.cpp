@@ -220,6 +220,13 @@ TEST_F(ReadModePageTest, TheLedgerRefusesAnIssuedNumberAndNamesAStoppedStationsW
     EXPECT_TRUE(errors.front().contains("下一个可用号码是 000000000000000000000002"));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return find<QLineEdit>("Edit54")->text() == "000000000000000000000002"; }));
+    // The automatic mode halts on it with the same box, its field named by its caption.
+    find<QLineEdit>("Edit54")->setText("000000000000000000000001");
+    find<QCheckBox>("CheckBox20")->setChecked(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 2; }, 3000));
+    EXPECT_TRUE(errors.back().startsWith("EPC：EPC 000000000000000000000001 已于"))
+        << errors.back().toStdString();
+    find<QCheckBox>("CheckBox20")->setChecked(false);
 
     // Another station of this ledger stopped during a write; it starts here.
     {
