@@ -113,6 +113,11 @@ void CommandRunner::stopSession(SessionId id) {
     wake_.notify_one();  // a sleeping link thread tells the session it has ended
 }
 
+bool CommandRunner::sessionRunning() const {
+    std::lock_guard lock(mutex_);
+    return session_.id != 0;
+}
+
 void CommandRunner::setReader(std::unique_ptr<Reader> reader) {
     if (!reader)
         reader = std::make_unique<NoReader>();

@@ -70,6 +70,8 @@ public:
     SessionId startSession(PacedStep step, SessionFlush flush);
     // Ends session `id` if it is still the one running: no turn starts after the one under way.
     void stopSession(SessionId id);
+    // Whether a session is running (one that has ended by its own turn is not).
+    bool sessionRunning() const;
 
     // Makes `reader` live from the next command on (the running one keeps its reader). Null: a
     // NoReader. Emits readerChanged.

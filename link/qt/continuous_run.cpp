@@ -130,13 +130,17 @@ void ContinuousMode::inputsChanged() {
 }
 
 bool ContinuousMode::startRun() {
+    // The runner runs one session: the tag monitor's polls, say, are not ended for this; the
+    // passes then go as commands between the polls, and repeat again once the polls end.
+    if (runner_.sessionRunning())
+        return false;
     auto run = std::make_shared<Run>();
     prepare(*run);
     const bool ready =
         run->freshPeriodOk && std::all_of(run->fresh.begin(), run->fresh.end(),
                                           [](const Job& job) { return static_cast<bool>(job); });
     if (!ready)
-        return false;  // the ordinary pass finds the fault and halts the mode
+        return false;  // the pass prepared for itself finds the fault and halts the mode
     run->owner = this;
     run->runner = &runner_;
     run->row = row_;
@@ -196,7 +200,7 @@ void ContinuousMode::takeBatch(const std::shared_ptr<Run>& run, std::vector<Outc
     if (endedItself)
         afterPass(run->ending);
     else if (on_)
-        runPass();  // stopped and started again before the run ended: carry on
+        runPass();  // started again before the run ended, or another session replaced it
     else
         emit stopped();
 }

@@ -170,6 +170,37 @@ TEST_F(ContinuousRunTest, ACommandGoesBetweenTwoPassesInOrder) {
         ASSERT_EQ(shown[i], i);  // nothing overtakes, nothing lost
 }
 
+// The runner runs one session: a mode never ends another's (the tag monitor's polls) and goes on
+// pass by pass when another replaces its own. (Passes queued back to back go before the other's
+// turns, as any commands do.)
+TEST_F(ContinuousRunTest, AnotherSessionKeepsItsTurnsAndTheModeGoesOn) {
+    period = "0";
+    std::atomic<int> polls{0};
+    const auto poll = [&](Reader&, SerialChannel*) {
+        ++polls;
+        std::this_thread::sleep_for(1ms);
+        return true;
+    };
+    auto m = mode(PauseKind::Delay);
+    QSignalSpy passes(m.get(), &ContinuousMode::passFinished);
+    m->start();
+    ASSERT_TRUE(waitCount(passes, 10));
+    const SessionId other = runner.startSession(poll, 0ms);  // replaces the mode's run
+    ASSERT_TRUE(waitCount(passes, passes.count() + 20));
+    QSignalSpy stopped(m.get(), &ContinuousMode::stopped);
+    m->stop();
+    ASSERT_TRUE(waitCount(stopped, 1));
+
+    m->start();  // while the other session runs: it is not ended
+    ASSERT_TRUE(waitCount(passes, passes.count() + 20));
+    EXPECT_TRUE(runner.sessionRunning());
+    m->stop();
+    ASSERT_TRUE(waitCount(stopped, 2));
+    const int pollsNow = polls;
+    QTRY_VERIFY_WITH_TIMEOUT(polls > pollsNow + 5, 5000);  // still polling
+    runner.stopSession(other);
+}
+
 TEST_F(ContinuousRunTest, ABadPeriodOrABadInputHaltsTheRunWithTheMessage) {
     period = "0";
     auto m = mode(PauseKind::Delay);
