@@ -65,8 +65,12 @@ TEST_F(TagMonitorTest, ShowsEveryTagAndOneTakenAwayLeavesTheField) {
         EXPECT_GE(view->columnWidth(column), table->sizeHintForColumn(column)) << column;
 
     // A command clicked while the monitor polls gets its own answer, whole.
-    const QStringList read = click("Button65", 1);
-    ASSERT_FALSE(read.isEmpty());
+    // (No tag in that round is a line and a blank one.)
+    const int before = logLines().size();
+    find<QPushButton>("Button65")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logLines().size() > before; }, 3000));
+    const QStringList read = logLines().mid(before);
+    EXPECT_LE(read.size(), 2) << read.join("\n").toStdString();
     EXPECT_TRUE(read.front().startsWith("the epc is: ") ||
                 read.front().startsWith("The card is not exist"))
         << read.front().toStdString();
