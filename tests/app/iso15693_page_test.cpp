@@ -31,23 +31,10 @@ protected:
         window->pageControl().setCurrentWidget(find<QWidget>("TabSheet6"));
     }
 
-    // Clicks `button` and waits until the log holds `lines` more lines than before.
-    QStringList click(const char* button, int lines) {
-        const int before = logLines().size();
-        find<QPushButton>(button)->click();
-        (void)QTest::qWaitFor([&] { return logLines().size() >= before + lines; }, 3000);
-        QTest::qWait(20);  // nothing more comes
-        EXPECT_EQ(logLines().size(), before + lines) << button;
-        return logLines().mid(before);
-    }
     void choose(const char* list, const char* item) {
         QComboBox* box = find<QComboBox>(list);
         box->setCurrentIndex(box->findText(item));
         ASSERT_EQ(box->currentText(), item);
-    }
-    QStringList logLines() const {
-        const QString text = logText();
-        return text.isEmpty() ? QStringList() : text.split('\n');
     }
 
     sim::SimReader* sim = nullptr;
