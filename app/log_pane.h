@@ -1,11 +1,10 @@
-// The log pane `RichEdit1`: the program appends lines in batches; the operator may edit and save.
-// It follows the newest line unless the operator has scrolled up; then it stays where it is and a
+// The log pane `RichEdit1`: the program appends lines in batches; the operator selects, copies
+// and saves them. It follows the newest line unless the operator has scrolled up; then it stays where it is and a
 // button at its foot says that new lines arrive.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
@@ -14,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/log_view.h"
 #include "link/codec/log_text.h"
 #include "link/codec/result.h"
 
@@ -21,14 +21,14 @@ class QFileDialog;
 
 namespace orvanta::app {
 
-class LogPane : public QPlainTextEdit {
+class LogPane : public LogView {
     Q_OBJECT
 public:
     // The newest lines kept; older ones are dropped so that a long continuous run never fills
     // the pane or slows the window.
     static constexpr int kMaxLines = 100000;
     // Appended lines reach the pane at most this often, in one batch: a line after a quiet spell
-    // shows at once, a stream ten times a second (each repaint lays out the lines in view).
+    // shows at once, a stream ten times a second (each repaint draws the lines in view).
     static constexpr int kFlushMs = 100;
     // Lines shown in one go at most: a larger batch is shown over several turns of the event
     // loop, so the window never stops answering for a frame.
@@ -78,14 +78,11 @@ public slots:
     void saveWithDialog();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Shows up to kFlushLines of the pending lines; the timer brings the rest.
     void showBatch();
-    // Drops the oldest lines beyond kMaxLines.
-    void dropOldest();
     void onScrolled();
     void placeNewLinesButton();
 
@@ -96,7 +93,6 @@ private:
     bool follow_ = true;      // keep the newest line in view
     bool appending_ = false;  // scroll changes are the program's, not the operator's
     quint64 linesShown_ = 0;
-    bool blankStart_ = false;  // the document's only line is an empty one
     QTimer flushTimer_;
     QElapsedTimer sinceShown_;  // since the last batch was shown
 };

@@ -14,7 +14,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -62,13 +61,12 @@ TEST(LogPane, EntriesBecomeLinesAtTheEnd) {
     }
 }
 
-TEST(LogPane, BatchArrivesByItselfAndUndoLeavesTheProgramsLines) {
+TEST(LogPane, BatchArrivesByItself) {
     LogPane pane;
     pane.appendEntry("first");
     QTRY_COMPARE_WITH_TIMEOUT(pane.toPlainText(), QString("first"), 2000);
     pane.appendEntries({"second", "third"});
     pane.flush();
-    pane.undo();
     EXPECT_EQ(pane.toPlainText(), "first\nsecond\nthird");
 }
 
@@ -85,9 +83,9 @@ TEST(LogPane, KeepsTheNewestLinesUpToItsBound) {
             pane.flush();
     }
     pane.flush();
-    EXPECT_EQ(pane.document()->blockCount(), LogPane::kMaxLines);
-    EXPECT_EQ(pane.document()->firstBlock().text(), "line 2500");
-    EXPECT_EQ(pane.document()->lastBlock().text(), QString("line %1").arg(total - 1));
+    EXPECT_EQ(pane.lineCount(), LogPane::kMaxLines);
+    EXPECT_EQ(pane.line(0), "line 2500");
+    EXPECT_EQ(pane.line(pane.lineCount() - 1), QString("line %1").arg(total - 1));
 
     // More than the bound in one batch: still only the newest.
     pane.clearAll();
@@ -96,8 +94,8 @@ TEST(LogPane, KeepsTheNewestLinesUpToItsBound) {
         flood.append(QString::number(j));
     pane.appendLines(flood);
     pane.flush();
-    EXPECT_EQ(pane.document()->blockCount(), LogPane::kMaxLines);
-    EXPECT_EQ(pane.document()->firstBlock().text(), "10");
+    EXPECT_EQ(pane.lineCount(), LogPane::kMaxLines);
+    EXPECT_EQ(pane.line(0), "10");
 }
 
 // Appends `count` lines "line N" from `from` on and shows them, as one batch of a continuous mode.
@@ -112,7 +110,7 @@ int showLines(LogPane& pane, int from, int count) {
 }
 
 QString topLine(const LogPane& pane) {
-    return pane.document()->findBlockByNumber(pane.verticalScrollBar()->value()).text();
+    return pane.line(pane.verticalScrollBar()->value());
 }
 
 TEST(LogPane, FollowsTheNewestLineUnlessScrolledUpThenKeepsItsPlaceAndSaysLinesArrive) {
@@ -127,7 +125,7 @@ TEST(LogPane, FollowsTheNewestLineUnlessScrolledUpThenKeepsItsPlaceAndSaysLinesA
         next = showLines(pane, next, 500);
     EXPECT_TRUE(pane.followsNewest());
     EXPECT_EQ(bar->value(), bar->maximum());
-    EXPECT_EQ(pane.document()->lastBlock().text(), QString("line %1").arg(next - 1));
+    EXPECT_EQ(pane.line(pane.lineCount() - 1), QString("line %1").arg(next - 1));
     EXPECT_FALSE(pane.newLinesButton()->isVisible());
 
     // The operator scrolls up: the lines in view stay while new ones arrive and old ones go.
@@ -214,11 +212,13 @@ TEST(LogPane, TheKeyboardCannotChangeTheRecord) {
     QTest::keyClick(pane, Qt::Key_Backspace);
     QTest::keyClick(pane, Qt::Key_Delete);
     QTest::keyClick(pane, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(pane, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(pane, Qt::Key_Return);
     EXPECT_EQ(pane->toPlainText(), "写卡成功   01:02:03 PM");
 
     QTest::keyClick(pane, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(pane->textCursor().selectedText(), "写卡成功   01:02:03 PM");
+    EXPECT_EQ(pane->selectedText(), "写卡成功   01:02:03 PM");
     QApplication::clipboard()->clear();
     QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "写卡成功   01:02:03 PM");
