@@ -29,12 +29,20 @@ constexpr int kLayoutsKept = 512;
 // The width a line is laid out in: lines never wrap.
 constexpr qreal kUnbounded = 1.0e6;
 
-// The vertical scroll bar, drawn band by band for the same reason.
+// The vertical scroll bar, drawn band by band for the same reason. Lines arriving change its
+// range and value many times a second, mostly without moving the slider by a pixel: it then
+// draws nothing anew.
 class BandedScrollBar : public QScrollBar {
 public:
     using QScrollBar::QScrollBar;
 
 protected:
+    void sliderChange(SliderChange change) override {
+        if (change != SliderOrientationChange && look() == drawn_)
+            return;
+        QScrollBar::sliderChange(change);
+    }
+
     void paintEvent(QPaintEvent*) override {
         QStyleOptionSlider option;
         initStyleOption(&option);
@@ -43,12 +51,32 @@ protected:
             option.activeSubControls = QStyle::SC_ScrollBarSlider;
             option.state |= QStyle::State_Sunken;
         }
+        drawn_ = look();
         QPainter painter(this);
         for (int y = 0; y < height(); y += kBand) {
             painter.setClipRect(0, y, width(), kBand);
             style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
         }
     }
+
+private:
+    // What a paint depends on of the range and the value: where the slider is and whether
+    // either end is reached (a style may grey the arrow at that end).
+    struct Look {
+        QRect slider;
+        bool atStart = false;
+        bool atEnd = false;
+        bool operator==(const Look&) const = default;
+    };
+    Look look() const {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                        QStyle::SC_ScrollBarSlider, this),
+                value() == minimum(), value() == maximum()};
+    }
+
+    Look drawn_{QRect(), true, true};
 };
 
 bool inWord(QChar c) {
@@ -99,6 +127,13 @@ QString LogView::selectedText() const {
         text += QStringView(l).mid(begin, end - begin);
     }
     return text;
+}
+
+QRect LogView::cursorRect(int index, int column) const {
+    QTextLayout* layout = layoutOf(line(index));
+    const qreal x = layout->lineCount() > 0 ? layout->lineAt(0).cursorToX(column) : 0.0;
+    return {kMargin - horizontalScrollBar()->value() + static_cast<int>(x),
+            kMargin + (index - verticalScrollBar()->value()) * rowHeight_, 1, rowHeight_};
 }
 
 void LogView::selectAll() {
@@ -312,6 +347,8 @@ void LogView::mouseReleaseEvent(QMouseEvent* event) {
     if (!dragging_ || event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mouseReleaseEvent(event);
     dragging_ = false;
+    caret_ = positionAt(event->position().toPoint());
+    viewport()->update();
     offerSelection();
 }
 

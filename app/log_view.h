@@ -26,6 +26,9 @@ public:
     // The selected text, its lines joined by line breaks; empty without a selection.
     QString selectedText() const;
     bool hasSelection() const { return anchor_ != caret_; }
+    // Where a text cursor before character `column` of line `index` would be, in the viewport's
+    // coordinates: a rectangle one pixel wide and a row high.
+    QRect cursorRect(int index, int column) const;
 
 public slots:
     void selectAll();
