@@ -34,7 +34,8 @@ LogPane::LogPane(QWidget* parent)
         if (slot != nullptr)
             connect(a, &QAction::triggered, this, slot);
         else
-            a->setEnabled(false);  // the items that would edit the record stay in their places, greyed
+            a->setEnabled(
+                false);  // the items that would edit the record stay in their places, greyed
     };
     using Slot = void (LogPane::*)();
     add("MenuItem1", Ui::tr("清空"), Slot{&LogPane::clearAll});

@@ -1,6 +1,6 @@
 // The log pane `RichEdit1`: the program appends lines in batches; the operator selects, copies
-// and saves them. It follows the newest line unless the operator has scrolled up; then it stays where it is and a
-// button at its foot says that new lines arrive.
+// and saves them. It follows the newest line unless the operator has scrolled up; then it stays
+// where it is and a button at its foot says that new lines arrive.
 #pragma once
 
 #include <QElapsedTimer>

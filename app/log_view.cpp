@@ -71,8 +71,8 @@ private:
     Look look() const {
         QStyleOptionSlider option;
         initStyleOption(&option);
-        return {style()->subControlRect(QStyle::CC_ScrollBar, &option,
-                                        QStyle::SC_ScrollBarSlider, this),
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
+                                        this),
                 value() == minimum(), value() == maximum()};
     }
 
@@ -150,8 +150,7 @@ void LogView::copy() {
         QGuiApplication::clipboard()->setText(selectedText());
 }
 
-int LogView::addLines(QStringList::const_iterator from, QStringList::const_iterator to,
-                         int bound) {
+int LogView::addLines(QStringList::const_iterator from, QStringList::const_iterator to, int bound) {
     lines_.insert(lines_.end(), from, to);
     int dropped = 0;
     if (lineCount() > bound) {
@@ -249,7 +248,8 @@ void LogView::paintEvent(QPaintEvent* event) {
         QTextLayout* layout = layoutOf(text);
         if (layout->lineCount() == 0)
             continue;
-        widest = std::max(widest, static_cast<int>(std::ceil(layout->lineAt(0).naturalTextWidth())));
+        widest =
+            std::max(widest, static_cast<int>(std::ceil(layout->lineAt(0).naturalTextWidth())));
         QList<QTextLayout::FormatRange> selection;
         const qint64 n = first_ + top + row;
         if (from != to && from.line <= n && n <= to.line) {
@@ -263,7 +263,8 @@ void LogView::paintEvent(QPaintEvent* event) {
     if (widest > widest_) {
         widest_ = widest;
         // Not while painting: a new range may show the scroll bar and resize the viewport.
-        QMetaObject::invokeMethod(this, [this] { updateScrollBars(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { updateScrollBars(); }, Qt::QueuedConnection);
     }
 }
 
