@@ -365,6 +365,7 @@ void LogView::mouseDoubleClickEvent(QMouseEvent* event) {
         ++end;
     anchor_ = {at.line, begin};
     caret_ = {at.line, end};
+    dragging_ = false;  // the release that follows leaves the word selected
     offerSelection();
     viewport()->update();
 }

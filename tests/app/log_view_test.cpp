@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 
@@ -40,9 +41,18 @@ TEST(LogView, TheMouseAndTheKeyboardSelectAndCopy) {
     view.setFocus();
 
     // A double click takes the word under it: the bytes of a frame, a card number.
-    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.at(0, 10));
+    // As a display delivers it: a click, then a press that is also a double click, a release.
+    const auto doubleClick = [&view](QPoint at) {
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+        QTest::mousePress(view.viewport(), Qt::LeftButton, {}, at);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, at, view.viewport()->mapToGlobal(at),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &twice);
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, at);
+    };
+    doubleClick(view.at(0, 10));
     EXPECT_EQ(view.selectedText(), "AA000325260000BB");
-    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.at(2, 8));
+    doubleClick(view.at(2, 8));
     EXPECT_EQ(view.selectedText(), "2006A899");
 
     // A drag across lines, then the keyboard moves the end it left.
