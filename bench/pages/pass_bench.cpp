@@ -1,0 +1,199 @@
+// The link thread's work for one pass of a continuous read, without the reader's latency: the
+// card-number command prepared once and run against the virtual reader (13.56 MHz family, no
+// latency), as the window's continuous mode repeats it, and the pieces of that pass on their own.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <vector>
+
+#include "link/codec/clock_time.h"
+#include "link/codec/reader_frame.h"
+#include "pages/command.h"
+#include "pages/standard_exchange.h"
+#include "sim/make_virtual_reader.h"
+#include "texts/texts.h"
+
+#ifdef ORVANTA_BENCH_WITH_QT
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include "link/qt/command_runner.h"
+#include "link/qt/continuous_mode.h"
+#endif
+
+namespace orvanta::pages {
+namespace {
+
+// Reads and writes a buffer larger than the caches: what a pass meets after the link thread has
+// slept through the reader's latency while other threads ran.
+void evictCaches() {
+    static std::vector<std::uint64_t> buffer(4 << 20 >> 3);
+    for (std::uint64_t& word : buffer)
+        word = word * 3 + 1;
+    benchmark::ClobberMemory();
+}
+
+// The whole pass: frame out, the virtual reader's answer, the log lines and the values; with
+// echo (as the window's default) and without; with the caches hot (pass after pass) and cold.
+void BM_CardNumberPass(benchmark::State& state) {
+    auto reader = sim::makeVirtualReader(sim::Family::Hf);
+    const Command* command = findVerb("mifare-card-number");
+    auto job = command->prepare(withDefaults(*command, {}), "00");
+    if (!job) {
+        state.SkipWithError(job.error().c_str());
+        return;
+    }
+    Context ctx{*reader, nullptr, "00", state.range(0) != 0, link::localNow};
+    const bool cold = state.range(1) != 0;
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            evictCaches();
+            state.ResumeTiming();
+        }
+        link::Outcome outcome = (*job)(ctx);
+        lines += outcome.log.size();
+        benchmark::DoNotOptimize(outcome);
+    }
+    state.counters["lines_per_pass"] =
+        state.iterations() ? static_cast<double>(lines) / static_cast<double>(state.iterations())
+                           : 0;
+}
+BENCHMARK(BM_CardNumberPass)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"echo", "cold"});
+
+// The virtual reader's side of that pass: the request frame in, the reply frame out.
+void BM_CardNumberReply(benchmark::State& state) {
+    auto reader = sim::makeVirtualReader(sim::Family::Hf);
+    const link::Frame frame = *link::readerFrame("00", "252600");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reader->exchange(frame.bytes, std::chrono::milliseconds(300)));
+}
+BENCHMARK(BM_CardNumberReply);
+
+// The floor under a pass with latency: the virtual reader's sleep through 2 ms alone (its CPU
+// time per sleep is the thread's going to sleep and waking).
+void BM_LatencySleep(benchmark::State& state) {
+    auto reader = sim::makeVirtualReader(sim::Family::Hf);
+    for (auto _ : state)
+        reader->advanceTime(std::chrono::milliseconds(2));
+}
+BENCHMARK(BM_LatencySleep)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+// A log line's time stamp, as a pass takes it for each line.
+void BM_Stamp(benchmark::State& state) {
+    auto reader = sim::makeVirtualReader(sim::Family::Hf);
+    Context ctx{*reader, nullptr, "00", false, link::localNow};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stamp(ctx));
+}
+BENCHMARK(BM_Stamp);
+
+// A catalogue text by id, plain and with an argument.
+void BM_Say(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(text::say("mifare.one-card"));
+        benchmark::DoNotOptimize(text::say("typeb.ok", {""}));
+    }
+}
+BENCHMARK(BM_Say);
+
+#ifdef ORVANTA_BENCH_WITH_QT
+std::int64_t threadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+}
+
+// Notes the CPU time of the thread that exchanges (the link thread) at each exchange: from one
+// exchange to the next is one pass of the link thread, its sleep through the latency included.
+class CpuNotingReader : public link::Reader {
+public:
+    explicit CpuNotingReader(std::unique_ptr<link::Reader> inner) : inner_(std::move(inner)) {}
+    link::Transfer exchange(const link::Bytes& frame, std::chrono::milliseconds wait) override {
+        const std::int64_t now = threadCpuNs();
+        if (last_ != 0 && counting.load(std::memory_order_relaxed)) {
+            spentNs.fetch_add(now - last_, std::memory_order_relaxed);
+            passes.fetch_add(1, std::memory_order_relaxed);
+        }
+        last_ = now;
+        return inner_->exchange(frame, wait);
+    }
+    std::string describe() const override { return inner_->describe(); }
+
+    std::atomic<bool> counting{false};
+    std::atomic<std::int64_t> spentNs{0};
+    std::atomic<std::int64_t> passes{0};
+
+private:
+    std::unique_ptr<link::Reader> inner_;
+    std::int64_t last_ = 0;
+};
+
+// The card-number mode (CheckBox4) as the window runs it: its pass prepared once, repeated by the
+// link thread as a session, the outcomes handed to this thread in batches; the virtual reader
+// answers after `latency` ms. Counter: the link thread's CPU per pass in µs (the sleep through the
+// latency included); an iteration is one pass.
+void BM_CardNumberModeLinkCpu(benchmark::State& state) {
+    auto sim = sim::makeVirtualReader(sim::Family::Hf);
+    sim->setLatency(std::chrono::milliseconds(state.range(0)));
+    auto noting = std::make_unique<CpuNotingReader>(std::move(sim));
+    CpuNotingReader* reader = noting.get();
+    link::CommandRunner runner(std::move(noting));
+    const Command* command = findVerb("mifare-card-number");
+    const link::ModeRow& row = *link::findMode("CheckBox4");
+    link::ContinuousMode mode(
+        runner, row, [] { return QString("10"); },
+        [&](const std::string&) -> link::Job {
+            auto job = command->prepare(withDefaults(*command, {}), "00");
+            return [job = std::move(*job)](link::Reader& r, link::SerialChannel* serial) {
+                Context ctx{r, serial, "00", true, link::localNow};
+                return job(ctx);
+            };
+        });
+    mode.repeatWhileUnchanged({});
+    QEventLoop loop;
+    std::int64_t received = 0;
+    std::int64_t wanted = 1;
+    QObject::connect(&mode, &link::ContinuousMode::passFinished, &loop, [&](const link::Outcome&) {
+        if (++received >= wanted)
+            loop.quit();
+    });
+    mode.start();
+    loop.exec();
+    reader->counting = true;
+    for (auto _ : state) {
+        ++wanted;
+        while (received < wanted)
+            loop.exec();
+    }
+    reader->counting = false;
+    mode.stop();
+    const auto passes = reader->passes.load();
+    state.counters["link_cpu_us_per_pass"] =
+        passes ? static_cast<double>(reader->spentNs.load()) / 1000.0 / static_cast<double>(passes)
+               : 0;
+    state.counters["passes"] = static_cast<double>(passes);
+}
+BENCHMARK(BM_CardNumberModeLinkCpu)
+    ->Arg(2)
+    ->Arg(0)
+    ->ArgName("latency_ms")
+    ->Iterations(2000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+#endif
+
+}  // namespace
+}  // namespace orvanta::pages
+
+int main(int argc, char** argv) {
+#ifdef ORVANTA_BENCH_WITH_QT
+    QCoreApplication app(argc, argv);
+#endif
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
