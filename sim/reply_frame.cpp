@@ -1,20 +1,9 @@
-// Checking request frames and framing replies with the codec's frame builder.
+// Checking request frames and framing replies with the codec's frame rule.
 #include "sim/reply_frame.h"
 
-#include "link/codec/hex_text.h"
 #include "link/codec/reader_frame.h"
 
 namespace orvanta::sim {
-namespace {
-
-std::optional<link::Bytes> frameOf(std::uint8_t address, const link::Bytes& payload) {
-    auto frame = link::readerFrame(link::byteHex(address), link::bytesToHexText(payload));
-    if (!frame.ok())
-        return std::nullopt;
-    return std::move(frame->bytes);
-}
-
-}  // namespace
 
 std::optional<Request> parseRequest(const link::Bytes& frame) {
     // A request carries at least its command byte.
@@ -24,11 +13,13 @@ std::optional<Request> parseRequest(const link::Bytes& frame) {
 }
 
 link::Bytes frameReply(std::uint8_t address, const Reply& reply) {
-    link::Bytes payload{reply.status};
+    link::Bytes payload;
+    payload.reserve(reply.data.size() + 1);
+    payload.push_back(reply.status);
     payload.insert(payload.end(), reply.data.begin(), reply.data.end());
-    if (auto frame = frameOf(address, payload))
+    if (auto frame = link::readerFrameBytes(address, payload))
         return std::move(*frame);
-    return *frameOf(address, {0x01, code::kBadFormat});
+    return *link::readerFrameBytes(address, {0x01, code::kBadFormat});
 }
 
 }  // namespace orvanta::sim

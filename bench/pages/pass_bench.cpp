@@ -5,6 +5,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "link/codec/clock_time.h"
@@ -34,6 +35,12 @@ void evictCaches() {
     benchmark::ClobberMemory();
 }
 
+// The least of the repetitions (--benchmark_repetitions=N): on a machine shared with other work,
+// the run least disturbed.
+double least(const std::vector<double>& values) {
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
 // The whole pass: frame out, the virtual reader's answer, the log lines and the values; with
 // echo (as the window's default) and without; with the caches hot (pass after pass) and cold.
 void BM_CardNumberPass(benchmark::State& state) {
@@ -61,7 +68,10 @@ void BM_CardNumberPass(benchmark::State& state) {
         state.iterations() ? static_cast<double>(lines) / static_cast<double>(state.iterations())
                            : 0;
 }
-BENCHMARK(BM_CardNumberPass)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"echo", "cold"});
+BENCHMARK(BM_CardNumberPass)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"echo", "cold"})
+    ->ComputeStatistics("min", least);
 
 // The virtual reader's side of that pass: the request frame in, the reply frame out.
 void BM_CardNumberReply(benchmark::State& state) {
@@ -70,7 +80,7 @@ void BM_CardNumberReply(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(reader->exchange(frame.bytes, std::chrono::milliseconds(300)));
 }
-BENCHMARK(BM_CardNumberReply);
+BENCHMARK(BM_CardNumberReply)->ComputeStatistics("min", least);
 
 // The floor under a pass with latency: the virtual reader's sleep through 2 ms alone (its CPU
 // time per sleep is the thread's going to sleep and waking).
@@ -79,7 +89,10 @@ void BM_LatencySleep(benchmark::State& state) {
     for (auto _ : state)
         reader->advanceTime(std::chrono::milliseconds(2));
 }
-BENCHMARK(BM_LatencySleep)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LatencySleep)
+    ->Iterations(2000)
+    ->ComputeStatistics("min", least)
+    ->Unit(benchmark::kMicrosecond);
 
 // A log line's time stamp, as a pass takes it for each line.
 void BM_Stamp(benchmark::State& state) {
@@ -88,7 +101,7 @@ void BM_Stamp(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(stamp(ctx));
 }
-BENCHMARK(BM_Stamp);
+BENCHMARK(BM_Stamp)->ComputeStatistics("min", least);
 
 // A catalogue text by id, plain and with an argument.
 void BM_Say(benchmark::State& state) {
@@ -97,7 +110,7 @@ void BM_Say(benchmark::State& state) {
         benchmark::DoNotOptimize(text::say("typeb.ok", {""}));
     }
 }
-BENCHMARK(BM_Say);
+BENCHMARK(BM_Say)->ComputeStatistics("min", least);
 
 #ifdef ORVANTA_BENCH_WITH_QT
 std::int64_t threadCpuNs() {
@@ -181,6 +194,7 @@ BENCHMARK(BM_CardNumberModeLinkCpu)
     ->Arg(0)
     ->ArgName("latency_ms")
     ->Iterations(2000)
+    ->ComputeStatistics("min", least)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 #endif

@@ -7,6 +7,17 @@
 namespace orvanta::link {
 namespace {
 
+constexpr std::uint8_t kStart = 0xAA;
+constexpr std::uint8_t kEnd = 0xBB;
+
+// The XOR of `size` bytes: the check byte over address, length and payload.
+std::uint8_t checkOf(const std::uint8_t* data, std::size_t size) {
+    std::uint8_t check = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        check ^= data[i];
+    return check;
+}
+
 bool isTwoHexDigits(std::string_view text) {
     return text.size() == 2 && hexDigits(text).size() == 2;
 }
@@ -14,11 +25,9 @@ bool isTwoHexDigits(std::string_view text) {
 // Frame text "AA" + body + check + "BB", where the check is the XOR of the body's pairs. The echo
 // shows exactly this text: the payload's digits as given, the produced bytes in upper case.
 Frame frameFromBody(const std::string& body) {
-    std::uint8_t check = 0;
-    for (std::uint8_t b : pairsToBytes(body))
-        check ^= b;
+    const Bytes bodyBytes = pairsToBytes(body);
     Frame frame;
-    frame.echo = "AA" + body + byteHex(check) + "BB";
+    frame.echo = "AA" + body + byteHex(checkOf(bodyBytes.data(), bodyBytes.size())) + "BB";
     frame.bytes = pairsToBytes(frame.echo);
     return frame;
 }
@@ -62,6 +71,20 @@ Result<Frame> passThroughFrame(std::string_view address, std::string_view module
     return framed(address, "ce", moduleFrameText, kMaxModuleFrameBytes);
 }
 
+std::optional<Bytes> readerFrameBytes(std::uint8_t address, const Bytes& payload) {
+    if (payload.size() > kMaxPayloadBytes)
+        return std::nullopt;
+    Bytes frame;
+    frame.reserve(payload.size() + 5);
+    frame.push_back(kStart);
+    frame.push_back(address);
+    frame.push_back(static_cast<std::uint8_t>(payload.size()));
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    frame.push_back(checkOf(frame.data() + 1, frame.size() - 1));
+    frame.push_back(kEnd);
+    return frame;
+}
+
 Result<Frame> rawFrame(std::string_view frameText) {
     Frame frame;
     frame.echo = hexDigits(frameText);
@@ -85,17 +108,12 @@ std::optional<Bytes> answerFrame(const Bytes& received) {
 }
 
 bool isWholeFrame(const Bytes& bytes) {
-    constexpr std::uint8_t kStart = 0xAA;
-    constexpr std::uint8_t kEnd = 0xBB;
     if (bytes.size() < 5 || bytes.front() != kStart || bytes.back() != kEnd)
         return false;
     if (bytes.size() != expectedFrameSize(bytes.data(), bytes.size()))
         return false;
     // The check byte is the XOR of address, length and payload.
-    std::uint8_t check = 0;
-    for (std::size_t i = 1; i + 2 < bytes.size(); ++i)
-        check ^= bytes[i];
-    return check == bytes[bytes.size() - 2];
+    return checkOf(bytes.data() + 1, bytes.size() - 3) == bytes[bytes.size() - 2];
 }
 
 bool AnswerAssembly::add(const std::uint8_t* data, std::size_t size) {
@@ -107,7 +125,7 @@ bool AnswerAssembly::add(const std::uint8_t* data, std::size_t size) {
 bool AnswerAssembly::complete() const {
     if (received_.empty())
         return false;
-    if (received_.front() != 0xAA)
+    if (received_.front() != kStart)
         return true;
     const std::size_t want = expectedFrameSize(received_.data(), received_.size());
     return want != 0 && received_.size() >= want;

@@ -27,7 +27,8 @@ inline constexpr std::size_t kMaxPayloadBytes = 250;
 inline constexpr std::size_t kMaxModuleFrameBytes = 249;  // behind the 0xCE pass-through byte
 inline constexpr std::uint8_t kPassThrough = 0xCE;
 
-// A reader address that is not two hexadecimal digits is refused ("机器ID号必须是两位十六进制数字").
+// A reader address that is not two hexadecimal digits is refused
+// ("机器ID号必须是两位十六进制数字").
 
 // A frame ready to go out: its bytes, and the digits the echo line shows (the frame's digits as
 // given, case kept; a frame that carries a password leaves those digits out).
@@ -47,6 +48,10 @@ Result<Frame> readerFrame(std::string_view address, std::string_view payloadText
 Result<Frame> readerFrameWithSecret(std::string_view address, std::string_view publicText,
                                     std::string_view secretText);
 std::string secretLeftOut();  // "……（密码不显示）"
+
+// The frame of a payload given as bytes (the virtual reader's answers): AA, `address`, length,
+// payload, check, BB. Nothing for a payload of more than 250 bytes.
+std::optional<Bytes> readerFrameBytes(std::uint8_t address, const Bytes& payload);
 
 // `SendUHF`: the reader frame whose payload is 0xCE followed by a module frame; the length counts
 // the 0xCE byte. Refuses an odd digit count and module frames of more than 249 bytes.

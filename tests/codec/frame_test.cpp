@@ -51,6 +51,19 @@ TEST(ReaderFrame, WorkedFrames) {
     }
 }
 
+TEST(ReaderFrame, FromBytesAsFromText) {
+    for (const Bytes& payload :
+         {Bytes{}, Bytes{0x83}, Bytes{0x00, 0x01, 0x20, 0x06, 0xA8, 0x99}, Bytes(250, 0xFF)}) {
+        for (std::uint8_t address : {0x00, 0x0A, 0xFF}) {
+            auto fromText = readerFrame(byteHex(address), bytesToHexText(payload));
+            auto fromBytes = readerFrameBytes(address, payload);
+            ASSERT_TRUE(fromText.ok() && fromBytes);
+            EXPECT_EQ(*fromBytes, fromText->bytes) << bytesToHexText(payload);
+        }
+    }
+    EXPECT_FALSE(readerFrameBytes(0x00, Bytes(251, 0xFF)));
+}
+
 TEST(ReaderFrame, EchoShowsTheDigitsAsGiven) {
     EXPECT_EQ(readerFrame("00", "83")->echo, "AA00018382BB");
     EXPECT_EQ(readerFrame("00", "0f 01")->echo, "AA00020f010CBB");

@@ -1,6 +1,10 @@
 // Hex text, character-set conversion, error texts, time stamps, log lines, integer conversion.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
+#include <thread>
+
 #include "link/codec/clock_time.h"
 #include "link/codec/error_texts.h"
 #include "link/codec/hex_text.h"
@@ -65,6 +69,31 @@ TEST(ClockTime, TwelveHourStamps) {
         EXPECT_EQ(formatTime({2026, 1, 2, c.hour, c.minute, c.second}), c.text);
     }
     EXPECT_EQ(formatStatusClock({2026, 3, 4, 15, 6, 7}), "   2026.03.04   03:06:07 PM   ");
+    // Fields a clock never gives are still written out whole.
+    EXPECT_EQ(formatTime({2026, 1, 2, 10, 100, -1}), "10:100:-1 AM");
+}
+
+TEST(ClockTime, LocalNowIsTheLocalTimeOfThisSecond) {
+    // Asked twice within a second (the cached conversion) and across seconds, it agrees with a
+    // conversion of its own.
+    for (int i = 0; i < 3; ++i) {
+        const std::time_t before = std::time(nullptr);
+        const ClockTime now = localNow();
+        const ClockTime again = localNow();
+        if (std::time(nullptr) != before)
+            continue;  // a second turned meanwhile
+        std::tm tm{};
+        localtime_r(&before, &tm);
+        for (const ClockTime& t : {now, again}) {
+            EXPECT_EQ(t.year, tm.tm_year + 1900);
+            EXPECT_EQ(t.month, tm.tm_mon + 1);
+            EXPECT_EQ(t.day, tm.tm_mday);
+            EXPECT_EQ(t.hour, tm.tm_hour);
+            EXPECT_EQ(t.minute, tm.tm_min);
+            EXPECT_EQ(t.second, tm.tm_sec);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    }
 }
 
 TEST(LogText, EntriesBecomeLines) {
