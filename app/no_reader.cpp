@@ -1,6 +1,8 @@
 // The stand-in reader that notes a command turned to it while none was chosen.
 #include "app/no_reader.h"
 
+#include <typeinfo>
+
 #include "link/transport/open_reader.h"
 #include "texts/texts.h"
 
@@ -30,7 +32,9 @@ std::string noReaderText() {
 link::Outcome runUnlessNoReader(const PageJob& job, link::Reader& reader,
                                 link::SerialChannel* serial, const std::string& address, bool echo,
                                 link::Clock clock) {
-    if (dynamic_cast<link::NoReader*>(&reader) == nullptr) {
+    // Asked before every pass of a continuous read: the type's identity (the class is final) is
+    // cheaper than a cast.
+    if (typeid(reader) != typeid(link::NoReader)) {
         pages::Context context{reader, serial, address, echo, clock};
         return job(context);
     }

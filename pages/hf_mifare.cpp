@@ -156,6 +156,7 @@ void cardNumberLines(const link::Answer& a, Context&, link::Outcome& outcome) {
         outcome.log.push_back(text::say("mifare.one-card") + kEnd);
     else if (cards == "01")
         outcome.log.push_back(text::say("mifare.several-cards") + kEnd);
+    outcome.values.reserve(2);
     outcome.values.emplace_back("card_number", serial);
     if (cards == "00" || cards == "01")
         outcome.values.emplace_back("cards", cards == "00" ? "one" : "several");

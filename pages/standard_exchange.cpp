@@ -27,6 +27,7 @@ link::Outcome standardExchange(Context& ctx, const link::Frame& frame,
                                std::chrono::milliseconds wait, const StandardTexts& texts,
                                const ExtraLines& extra) {
     link::Outcome outcome;
+    outcome.log.reserve(8);  // echo lines, the result line and what `extra` adds
     auto answer = link::exchange(ctx.reader, frame, wait, ctx.echo, outcome.log);
     if (!answer) {
         reportNoAnswer(ctx, outcome);
@@ -35,15 +36,19 @@ link::Outcome standardExchange(Context& ctx, const link::Frame& frame,
     // A damaged answer reads as status "" and lands in the last branch.
     const std::string status = answer->status();
     if (status == "00") {
-        const std::string head = texts.successText ? texts.successText(*answer)
-                                                   : text::say(texts.success, {texts.argument});
-        outcome.log.push_back(head + stamp(ctx) +
-                              (texts.successEndsLine ? std::string(kCrLf) : std::string()));
+        std::string line = texts.successText ? texts.successText(*answer)
+                                             : text::say(texts.success, {texts.argument});
+        line += stamp(ctx);
+        if (texts.successEndsLine)
+            line += kCrLf;
+        outcome.log.push_back(std::move(line));
         if (extra)
             extra(*answer, ctx, outcome);
     } else if (status == "01") {
         outcome.verdict = link::Verdict::Failure;
-        outcome.log.push_back(text::say(texts.failure, {texts.argument}) + stamp(ctx));
+        std::string line = text::say(texts.failure, {texts.argument});
+        line += stamp(ctx);
+        outcome.log.push_back(std::move(line));
         outcome.log.push_back(link::falsereason(answer->code()) + std::string(kCrLf));
     } else {
         reportDamaged(ctx, outcome);

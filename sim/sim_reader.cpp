@@ -20,10 +20,19 @@ std::string SimReader::describe() const {
 }
 
 Delivery SimReader::respond(const link::Bytes& frame) {
+    return respond(frame, false);
+}
+
+Delivery SimReader::respond(const link::Bytes& frame, bool drainLate) {
     std::optional<Fault> fault;
     std::chrono::milliseconds latency;
     {
         std::lock_guard lock(mutex_);
+        if (drainLate && late_) {
+            // A late answer of the previous exchange has arrived by now: drain it.
+            late_.reset();
+            ++discarded_;
+        }
         fault = faults_.take();
         latency = latency_;
         std::uniform_real_distribution<double> draw(0.0, 1.0);
@@ -38,15 +47,7 @@ Delivery SimReader::respond(const link::Bytes& frame) {
 }
 
 link::Transfer SimReader::exchange(const link::Bytes& frame, std::chrono::milliseconds wait) {
-    {
-        // A late answer of the previous exchange has arrived by now: drain it.
-        std::lock_guard lock(mutex_);
-        if (late_) {
-            late_.reset();
-            ++discarded_;
-        }
-    }
-    const Delivery d = respond(frame);
+    Delivery d = respond(frame, true);
     link::Transfer t;
     if (d.writeFailed) {
         t.status = link::Transfer::Status::WriteFailed;
@@ -57,7 +58,7 @@ link::Transfer SimReader::exchange(const link::Bytes& frame, std::chrono::millis
         pause(wait);
         if (d.bytes) {
             std::lock_guard lock(mutex_);
-            late_ = d.bytes;
+            late_ = std::move(d.bytes);
         }
         t.status = link::Transfer::Status::NoAnswer;
         return t;
@@ -65,7 +66,7 @@ link::Transfer SimReader::exchange(const link::Bytes& frame, std::chrono::millis
     // A short answer keeps the link waiting for the rest until the wait ends.
     pause(d.partial ? wait : d.after);
     t.status = link::Transfer::Status::Answered;
-    t.answer = *d.bytes;
+    t.answer = std::move(*d.bytes);
     return t;
 }
 

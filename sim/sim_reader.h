@@ -62,6 +62,8 @@ public:
     std::size_t discardedLateAnswers() const;
 
 private:
+    // The same, first discarding a late answer still held when `drainLate`.
+    Delivery respond(const link::Bytes& frame, bool drainLate);
     // Sleeps for `d` unless the reader is being destroyed.
     void pause(std::chrono::milliseconds d);
 

@@ -1,10 +1,33 @@
 // The virtual reader's dispatch: the family's command tables, then (HF family) the card field.
 #include "sim/virtual_reader.h"
 
+#include <array>
+
 #include "sim/commands.h"
 #include "sim/reply_frame.h"
 
 namespace orvanta::sim {
+namespace {
+
+// Each command byte's handler in one family: the first row of the tables that the family knows.
+using Handlers = std::array<CommandHandler, 256>;
+
+Handlers handlersOf(Family family) {
+    Handlers handlers{};
+    for (auto table : {systemCommands(), uhfCommands(), wifiCommands()})
+        for (const Command& c : table)
+            if ((family == Family::Uhf ? c.uhf : c.hf) && !handlers[c.code])
+                handlers[c.code] = c.handler;
+    return handlers;
+}
+
+const Handlers& handlers(Family family) {
+    static const Handlers uhf = handlersOf(Family::Uhf);
+    static const Handlers hf = handlersOf(Family::Hf);
+    return family == Family::Uhf ? uhf : hf;
+}
+
+}  // namespace
 
 VirtualReader::VirtualReader(Family family) : family_(family), state_(family) {}
 
@@ -31,13 +54,10 @@ Reply VirtualReader::handleCommand(std::uint8_t command, const link::Bytes& para
 }
 
 Reply VirtualReader::dispatch(std::uint8_t command, const link::Bytes& params) {
-    const bool uhf = family_ == Family::Uhf;
-    for (auto table : {systemCommands(), uhfCommands(), wifiCommands()})
-        for (const Command& c : table)
-            if (c.code == command && (uhf ? c.uhf : c.hf))
-                return c.handler(state_, params);
+    if (const CommandHandler handler = handlers(family_)[command])
+        return handler(state_, params);
 #ifdef ORVANTA_SIM_HAS_HF_FIELD
-    if (!uhf)
+    if (family_ == Family::Hf)
         if (auto reply = state_.hf.handle(command, params))
             return std::move(*reply);
 #endif

@@ -28,7 +28,7 @@ namespace {
 
 // Reads and writes a buffer larger than the caches: what a pass meets after the link thread has
 // slept through the reader's latency while other threads ran.
-void evictCaches() {
+[[gnu::noinline]] void evictCaches() {
     static std::vector<std::uint64_t> buffer(4 << 20 >> 3);
     for (std::uint64_t& word : buffer)
         word = word * 3 + 1;
@@ -119,39 +119,51 @@ std::int64_t threadCpuNs() {
     return std::int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
 }
 
-// Notes the CPU time of the thread that exchanges (the link thread) at each exchange: from one
-// exchange to the next is one pass of the link thread, its sleep through the latency included.
+// The virtual reader answering at once, then the link thread sleeping through the latency the
+// way the virtual reader does; notes the CPU time of the thread that exchanges (the link thread)
+// at each exchange and around each sleep. From one exchange to the next is one pass: the sleep,
+// and the work, which is the rest (the two extra clock reads a pass included).
 class CpuNotingReader : public link::Reader {
 public:
-    explicit CpuNotingReader(std::unique_ptr<link::Reader> inner) : inner_(std::move(inner)) {}
+    CpuNotingReader(std::unique_ptr<sim::SimReader> inner, std::chrono::milliseconds latency)
+        : inner_(std::move(inner)), latency_(latency) {}
     link::Transfer exchange(const link::Bytes& frame, std::chrono::milliseconds wait) override {
-        const std::int64_t now = threadCpuNs();
-        if (last_ != 0 && counting.load(std::memory_order_relaxed)) {
-            spentNs.fetch_add(now - last_, std::memory_order_relaxed);
+        const std::int64_t start = threadCpuNs();
+        const bool count = last_ != 0 && counting.load(std::memory_order_relaxed);
+        if (count) {
+            passNs.fetch_add(start - last_, std::memory_order_relaxed);
             passes.fetch_add(1, std::memory_order_relaxed);
         }
-        last_ = now;
-        return inner_->exchange(frame, wait);
+        last_ = start;
+        link::Transfer t = inner_->exchange(frame, wait);
+        if (latency_.count() > 0) {
+            const std::int64_t asleep = threadCpuNs();
+            inner_->advanceTime(latency_);
+            if (count)
+                sleepNs.fetch_add(threadCpuNs() - asleep, std::memory_order_relaxed);
+        }
+        return t;
     }
     std::string describe() const override { return inner_->describe(); }
 
     std::atomic<bool> counting{false};
-    std::atomic<std::int64_t> spentNs{0};
+    std::atomic<std::int64_t> passNs{0};
+    std::atomic<std::int64_t> sleepNs{0};
     std::atomic<std::int64_t> passes{0};
 
 private:
-    std::unique_ptr<link::Reader> inner_;
+    std::unique_ptr<sim::SimReader> inner_;
+    std::chrono::milliseconds latency_;
     std::int64_t last_ = 0;
 };
 
-// The card-number mode (CheckBox4) as the window runs it: its pass prepared once, repeated by the
-// link thread as a session, the outcomes handed to this thread in batches; the virtual reader
-// answers after `latency` ms. Counter: the link thread's CPU per pass in µs (the sleep through the
-// latency included); an iteration is one pass.
+// The card-number mode (CheckBox4) as the window runs it, echo on: its pass prepared once,
+// repeated by the link thread as a session, the outcomes handed to this thread in batches; the
+// virtual reader answers after `latency` ms. Counters: the link thread's CPU per pass in µs, its
+// sleep through the latency and its work (the rest); an iteration is one pass.
 void BM_CardNumberModeLinkCpu(benchmark::State& state) {
-    auto sim = sim::makeVirtualReader(sim::Family::Hf);
-    sim->setLatency(std::chrono::milliseconds(state.range(0)));
-    auto noting = std::make_unique<CpuNotingReader>(std::move(sim));
+    auto noting = std::make_unique<CpuNotingReader>(sim::makeVirtualReader(sim::Family::Hf),
+                                                    std::chrono::milliseconds(state.range(0)));
     CpuNotingReader* reader = noting.get();
     link::CommandRunner runner(std::move(noting));
     const Command* command = findVerb("mifare-card-number");
@@ -183,11 +195,12 @@ void BM_CardNumberModeLinkCpu(benchmark::State& state) {
     }
     reader->counting = false;
     mode.stop();
-    const auto passes = reader->passes.load();
-    state.counters["link_cpu_us_per_pass"] =
-        passes ? static_cast<double>(reader->spentNs.load()) / 1000.0 / static_cast<double>(passes)
-               : 0;
-    state.counters["passes"] = static_cast<double>(passes);
+    const double passes = std::max<double>(1, static_cast<double>(reader->passes.load()));
+    const double passNs = static_cast<double>(reader->passNs.load());
+    const double sleepNs = static_cast<double>(reader->sleepNs.load());
+    state.counters["link_cpu_us_per_pass"] = passNs / 1000.0 / passes;
+    state.counters["sleep_us_per_pass"] = sleepNs / 1000.0 / passes;
+    state.counters["work_us_per_pass"] = (passNs - sleepNs) / 1000.0 / passes;
 }
 BENCHMARK(BM_CardNumberModeLinkCpu)
     ->Arg(2)

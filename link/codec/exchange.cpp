@@ -17,7 +17,7 @@ std::optional<Answer> exchange(Reader& reader, const Frame& frame, std::chrono::
     }
     if (transfer.status != Transfer::Status::Answered)
         return std::nullopt;
-    auto bytes = answerFrame(transfer.answer);
+    auto bytes = answerFrame(std::move(transfer.answer));
     if (!bytes)
         return std::nullopt;
     Answer answer(std::move(*bytes));

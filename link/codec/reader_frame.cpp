@@ -2,8 +2,6 @@
 #include "link/codec/reader_frame.h"
 #include "texts/texts.h"
 
-#include <algorithm>
-
 namespace orvanta::link {
 namespace {
 
@@ -99,12 +97,17 @@ std::size_t expectedFrameSize(const std::uint8_t* data, std::size_t size) {
     return size < 3 ? 0 : std::size_t{data[2]} + 5;
 }
 
-std::optional<Bytes> answerFrame(const Bytes& received) {
+std::optional<Bytes> answerFrame(Bytes&& received) {
     if (received.empty())
         return std::nullopt;
     const std::size_t want = expectedFrameSize(received.data(), received.size());
-    const std::size_t take = want == 0 ? received.size() : std::min(want, received.size());
-    return Bytes(received.begin(), received.begin() + static_cast<std::ptrdiff_t>(take));
+    if (want != 0 && want < received.size())
+        received.resize(want);
+    return std::move(received);
+}
+
+std::optional<Bytes> answerFrame(const Bytes& received) {
+    return answerFrame(Bytes(received));
 }
 
 bool isWholeFrame(const Bytes& bytes) {
@@ -140,6 +143,26 @@ std::string Answer::receivedText() const {
     return bytesToHexText(bytes_);
 }
 
+namespace {
+
+std::string_view charsOf(std::string_view text, std::size_t first, std::size_t count) {
+    if (first == 0)
+        first = 1;  // positions count from 1
+    if (first > text.size())
+        return {};
+    return text.substr(first - 1, count);
+}
+
+std::string_view charsToCheckOf(std::string_view text, std::size_t first) {
+    if (first == 0)
+        first = 1;
+    if (text.size() < 4 || text.size() - 4 < first)
+        return {};
+    return text.substr(first - 1, text.size() - 4 - first + 1);
+}
+
+}  // namespace
+
 std::string Answer::chars(std::size_t first, std::size_t count) const {
     return textChars(text_, first, count);
 }
@@ -149,23 +172,15 @@ std::string Answer::charsToCheck(std::size_t first) const {
 }
 
 std::string Answer::dataChars(std::size_t first, std::size_t count) const {
-    return textChars(textCharsToCheck(text_, 1), first, count);
+    return std::string(charsOf(charsToCheckOf(text_, 1), first, count));
 }
 
 std::string textChars(std::string_view text, std::size_t first, std::size_t count) {
-    if (first == 0)
-        first = 1;  // positions count from 1
-    if (first > text.size())
-        return {};
-    return std::string(text.substr(first - 1, count));
+    return std::string(charsOf(text, first, count));
 }
 
 std::string textCharsToCheck(std::string_view text, std::size_t first) {
-    if (first == 0)
-        first = 1;
-    if (text.size() < 4 || text.size() - 4 < first)
-        return {};
-    return std::string(text.substr(first - 1, text.size() - 4 - first + 1));
+    return std::string(charsToCheckOf(text, first));
 }
 
 std::string secretLeftOut() {

@@ -68,6 +68,7 @@ std::size_t expectedFrameSize(const std::uint8_t* data, std::size_t size);
 // One answer frame cut from received bytes: from the start through length + 5 bytes, bounded by
 // what arrived. Nothing received is no answer.
 std::optional<Bytes> answerFrame(const Bytes& received);
+std::optional<Bytes> answerFrame(Bytes&& received);  // cut in place
 
 // Whether `bytes` are one whole, well-formed reader frame: AA in front, exactly length + 5 bytes,
 // the XOR of address, length and payload in the check byte, BB at the end. The one judgement of

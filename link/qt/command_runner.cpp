@@ -178,7 +178,8 @@ CommandRunner::Turn CommandRunner::next(Entry& entry, HooksPtr& step, HooksPtr& 
             lock.lock();
             continue;
         }
-        const bool due = session_.hooks && SpinClock::now() >= session_.due;
+        const bool due = session_.hooks && (session_.due == SpinClock::time_point::min() ||
+                                            SpinClock::now() >= session_.due);
         if (queue_.empty() && due) {
             step = session_.hooks;
             turn = Turn::Session;
@@ -220,7 +221,8 @@ void CommandRunner::turnTaken(const HooksPtr& step,
     if (session_.hooks != step)
         return;
     if (pause)
-        session_.due = SpinClock::now() + std::max(*pause, std::chrono::milliseconds(0));
+        session_.due = *pause > std::chrono::milliseconds(0) ? SpinClock::now() + *pause
+                                                             : SpinClock::time_point::min();
     else
         endSession();
 }

@@ -112,7 +112,8 @@ private:
     struct Session {
         SessionId id = 0;  // 0: none running
         HooksPtr hooks;
-        std::chrono::steady_clock::time_point due;  // of its next turn
+        // Of its next turn; the earliest time point for a turn due at once (no clock read).
+        std::chrono::steady_clock::time_point due;
     };
     enum class Turn { Stop, Command, Session };
 

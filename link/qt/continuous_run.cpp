@@ -153,6 +153,8 @@ bool ContinuousMode::startRun() {
         bool endedItself = false;
         {
             std::lock_guard lock(run->mutex);
+            // The next batch starts with room for as many as this one.
+            outcomes.reserve(run->outcomes.size());
             outcomes.swap(run->outcomes);
             endedItself = last && run->endedItself;
         }

@@ -63,7 +63,7 @@ std::string hidAddress(const HidDeviceInfo& device);
 
 // No device chosen: every exchange is WriteFailed, saying so, and sends nothing. Counts the
 // exchanges asked of it, so a caller can tell a command that needed the reader.
-class NoReader : public Reader {
+class NoReader final : public Reader {
 public:
     Transfer exchange(const Bytes& frame, std::chrono::milliseconds wait) override;
     std::string describe() const override;  // "未连接读卡器"

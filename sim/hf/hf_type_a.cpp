@@ -183,8 +183,10 @@ Reply HfField::cardNumber(const link::Bytes& p) {
     // The card placed first wins the anticollision.
     const bool mifareWins =
         firstMifare && (!firstUltralight || firstMifare->placedAt < firstUltralight->placedAt);
-    link::Bytes out{static_cast<std::uint8_t>(answering == 1 ? 0x00 : 0x01)};
     link::Bytes id = mifareWins ? toBytes(firstMifare->serial()) : toBytes(firstUltralight->uid());
+    link::Bytes out;
+    out.reserve(1 + id.size());
+    out.push_back(answering == 1 ? 0x00 : 0x01);
     out.insert(out.end(), id.begin(), id.end());
     if (p[1] == 0x01) {
         if (mifareWins) {
