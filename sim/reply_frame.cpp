@@ -13,13 +13,10 @@ std::optional<Request> parseRequest(const link::Bytes& frame) {
 }
 
 link::Bytes frameReply(std::uint8_t address, const Reply& reply) {
-    link::Bytes payload;
-    payload.reserve(reply.data.size() + 1);
-    payload.push_back(reply.status);
-    payload.insert(payload.end(), reply.data.begin(), reply.data.end());
-    if (auto frame = link::readerFrameBytes(address, payload))
+    if (auto frame = link::readerFrameBytes(address, {{&reply.status, 1}, reply.data}))
         return std::move(*frame);
-    return *link::readerFrameBytes(address, {0x01, code::kBadFormat});
+    const std::uint8_t refusal[] = {0x01, code::kBadFormat};
+    return *link::readerFrameBytes(address, {refusal});
 }
 
 }  // namespace orvanta::sim

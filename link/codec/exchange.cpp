@@ -21,8 +21,11 @@ std::optional<Answer> exchange(Reader& reader, const Frame& frame, std::chrono::
     if (!bytes)
         return std::nullopt;
     Answer answer(std::move(*bytes));
-    if (echo)
-        log.push_back(text::say("link.echo-received") + answer.receivedText());
+    if (echo) {
+        std::string line = text::say("link.echo-received");
+        appendHexText(line, answer.bytes());  // the digits as received
+        log.push_back(std::move(line));
+    }
     return answer;
 }
 

@@ -64,14 +64,26 @@ Result<Bytes> strictHexBytes(std::string_view text, std::size_t maxBytes) {
     return pairsToBytes(digits);
 }
 
+namespace {
+
+void appendHex(std::string& out, const std::uint8_t* data, std::size_t size) {
+    out.reserve(out.size() + size * 2);
+    for (std::size_t i = 0; i < size; ++i) {
+        out.push_back(kUpperDigits[data[i] >> 4]);
+        out.push_back(kUpperDigits[data[i] & 0x0F]);
+    }
+}
+
+}  // namespace
+
 std::string bytesToHexText(const std::uint8_t* data, std::size_t size) {
     std::string text;
-    text.reserve(size * 2);
-    for (std::size_t i = 0; i < size; ++i) {
-        text.push_back(kUpperDigits[data[i] >> 4]);
-        text.push_back(kUpperDigits[data[i] & 0x0F]);
-    }
+    appendHex(text, data, size);
     return text;
+}
+
+void appendHexText(std::string& out, const Bytes& bytes) {
+    appendHex(out, bytes.data(), bytes.size());
 }
 
 std::string bytesToHexText(const Bytes& bytes) {

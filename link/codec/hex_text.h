@@ -38,6 +38,8 @@ Result<Bytes> strictHexBytes(std::string_view text, std::size_t maxBytes);
 
 // Two upper-case digits per byte, no separators ("AA0001").
 std::string bytesToHexText(const Bytes& bytes);
+// The same digits appended to `out`.
+void appendHexText(std::string& out, const Bytes& bytes);
 std::string bytesToHexText(const std::uint8_t* data, std::size_t size);
 
 // Two upper-case digits per byte separated by single blanks ("AA 00 01"), for people to read.

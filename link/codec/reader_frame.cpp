@@ -69,15 +69,20 @@ Result<Frame> passThroughFrame(std::string_view address, std::string_view module
     return framed(address, "ce", moduleFrameText, kMaxModuleFrameBytes);
 }
 
-std::optional<Bytes> readerFrameBytes(std::uint8_t address, const Bytes& payload) {
-    if (payload.size() > kMaxPayloadBytes)
+std::optional<Bytes> readerFrameBytes(
+    std::uint8_t address, std::initializer_list<std::span<const std::uint8_t>> payload) {
+    std::size_t size = 0;
+    for (const auto part : payload)
+        size += part.size();
+    if (size > kMaxPayloadBytes)
         return std::nullopt;
     Bytes frame;
-    frame.reserve(payload.size() + 5);
+    frame.reserve(size + 5);
     frame.push_back(kStart);
     frame.push_back(address);
-    frame.push_back(static_cast<std::uint8_t>(payload.size()));
-    frame.insert(frame.end(), payload.begin(), payload.end());
+    frame.push_back(static_cast<std::uint8_t>(size));
+    for (const auto part : payload)
+        frame.insert(frame.end(), part.begin(), part.end());
     frame.push_back(checkOf(frame.data() + 1, frame.size() - 1));
     frame.push_back(kEnd);
     return frame;

@@ -12,7 +12,9 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -49,9 +51,11 @@ Result<Frame> readerFrameWithSecret(std::string_view address, std::string_view p
                                     std::string_view secretText);
 std::string secretLeftOut();  // "……（密码不显示）"
 
-// The frame of a payload given as bytes (the virtual reader's answers): AA, `address`, length,
-// payload, check, BB. Nothing for a payload of more than 250 bytes.
-std::optional<Bytes> readerFrameBytes(std::uint8_t address, const Bytes& payload);
+// The frame of a payload given as bytes, in parts laid end to end (the virtual reader's answers:
+// the status byte, then the data): AA, `address`, length, payload, check, BB. Nothing for a
+// payload of more than 250 bytes.
+std::optional<Bytes> readerFrameBytes(std::uint8_t address,
+                                      std::initializer_list<std::span<const std::uint8_t>> payload);
 
 // `SendUHF`: the reader frame whose payload is 0xCE followed by a module frame; the length counts
 // the 0xCE byte. Refuses an odd digit count and module frames of more than 249 bytes.

@@ -4,6 +4,7 @@
 // mode bit 0 set) wakes every halted card in the field first. After a command the card is idle
 // again, as after the reader's next field reset, unless the command halted it.
 #include <algorithm>
+#include <span>
 
 #include "sim/hf/hf_field.h"
 #include "sim/hf/params.h"
@@ -183,7 +184,9 @@ Reply HfField::cardNumber(const link::Bytes& p) {
     // The card placed first wins the anticollision.
     const bool mifareWins =
         firstMifare && (!firstUltralight || firstMifare->placedAt < firstUltralight->placedAt);
-    link::Bytes id = mifareWins ? toBytes(firstMifare->serial()) : toBytes(firstUltralight->uid());
+    const std::span<const std::uint8_t> id =
+        mifareWins ? std::span<const std::uint8_t>(firstMifare->serial())
+                   : std::span<const std::uint8_t>(firstUltralight->uid());
     link::Bytes out;
     out.reserve(1 + id.size());
     out.push_back(answering == 1 ? 0x00 : 0x01);
@@ -195,7 +198,7 @@ Reply HfField::cardNumber(const link::Bytes& p) {
             firstUltralight->setHalted(true);
         }
     }
-    lastTypeA_ = std::move(id);
+    lastTypeA_.assign(id.begin(), id.end());
     return Reply::ok(std::move(out));
 }
 

@@ -56,12 +56,17 @@ TEST(ReaderFrame, FromBytesAsFromText) {
          {Bytes{}, Bytes{0x83}, Bytes{0x00, 0x01, 0x20, 0x06, 0xA8, 0x99}, Bytes(250, 0xFF)}) {
         for (std::uint8_t address : {0x00, 0x0A, 0xFF}) {
             auto fromText = readerFrame(byteHex(address), bytesToHexText(payload));
-            auto fromBytes = readerFrameBytes(address, payload);
+            auto fromBytes = readerFrameBytes(address, {payload});
             ASSERT_TRUE(fromText.ok() && fromBytes);
             EXPECT_EQ(*fromBytes, fromText->bytes) << bytesToHexText(payload);
         }
     }
-    EXPECT_FALSE(readerFrameBytes(0x00, Bytes(251, 0xFF)));
+    // In parts: the virtual reader's status byte, then its data.
+    const std::uint8_t status = 0x00;
+    EXPECT_EQ(readerFrameBytes(0x00, {{&status, 1}, Bytes{0x01, 0x20}}),
+              readerFrame("00", "000120")->bytes);
+    EXPECT_FALSE(readerFrameBytes(0x00, {Bytes(251, 0xFF)}));
+    EXPECT_FALSE(readerFrameBytes(0x00, {Bytes(200, 0xFF), Bytes(51, 0xFF)}));
 }
 
 TEST(ReaderFrame, EchoShowsTheDigitsAsGiven) {
