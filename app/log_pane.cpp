@@ -69,17 +69,15 @@ LogPane::LogPane(QWidget* parent)
 }
 
 void LogPane::appendEntry(std::string_view entry) {
-    QStringList lines;
-    for (const std::string& line : link::logLines(entry))
-        lines.append(QString::fromStdString(line));
-    appendLines(lines);
+    appendEntries({std::string(entry)});
 }
 
 void LogPane::appendEntries(const link::Log& entries) {
     QStringList lines;
+    lines.reserve(static_cast<qsizetype>(entries.size() * 2));
     for (const std::string& entry : entries)
-        for (const std::string& line : link::logLines(entry))
-            lines.append(QString::fromStdString(line));
+        for (const std::string_view line : link::logLineViews(entry))
+            lines.append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
     appendLines(lines);
 }
 

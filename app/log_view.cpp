@@ -24,10 +24,6 @@ constexpr int kMargin = 4;
 // Qt's raster engine fills a band up to this height on the GUI thread; a taller fill is cut in
 // pieces for its thread pool, which then wakes several times on every repaint.
 constexpr int kBand = 64;
-// Layouts kept at least; more when more rows are in view.
-constexpr int kLayoutsKept = 512;
-// The width a line is laid out in: lines never wrap.
-constexpr qreal kUnbounded = 1.0e6;
 
 // The vertical scroll bar, drawn band by band for the same reason. Lines arriving change its
 // range and value many times a second, mostly without moving the slider by a pixel: it then
@@ -79,13 +75,20 @@ private:
     Look drawn_{QRect(), true, true};
 };
 
+// Fills `area` in bands (see kBand).
+void fillBanded(QPainter& painter, const QRect& area, const QBrush& brush) {
+    for (int y = area.top(); y <= area.bottom(); y += kBand)
+        painter.fillRect(area.left(), y, area.width(), std::min(kBand, area.bottom() - y + 1),
+                         brush);
+}
+
 bool inWord(QChar c) {
     return c.isLetterOrNumber() || c == u'_';
 }
 
 }  // namespace
 
-LogView::LogView(QWidget* parent) : QAbstractScrollArea(parent), layouts_(kLayoutsKept) {
+LogView::LogView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setCursor(Qt::IBeamCursor);
     // paintEvent fills the background itself.
     viewport()->setAutoFillBackground(false);
@@ -130,10 +133,11 @@ QString LogView::selectedText() const {
 }
 
 QRect LogView::cursorRect(int index, int column) const {
-    QTextLayout* layout = layoutOf(line(index));
+    QTextLayout* layout = rows_.layoutOf(line(index));
     const qreal x = layout->lineCount() > 0 ? layout->lineAt(0).cursorToX(column) : 0.0;
     return {kMargin - horizontalScrollBar()->value() + static_cast<int>(x),
-            kMargin + (index - verticalScrollBar()->value()) * rowHeight_, 1, rowHeight_};
+            kMargin + (index - verticalScrollBar()->value()) * rows_.rowHeight(), 1,
+            rows_.rowHeight()};
 }
 
 void LogView::selectAll() {
@@ -168,52 +172,25 @@ void LogView::clearLines() {
     lines_.clear();
     anchor_ = caret_ = {first_, 0};
     widest_ = 0;
-    layouts_.clear();
     updateScrollBars();
     viewport()->update();
 }
 
-QTextLayout* LogView::layoutOf(const QString& text) const {
-    if (QTextLayout* kept = layouts_.object(text))
-        return kept;
-    auto* layout = new QTextLayout(text, font(), viewport());
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout->setTextOption(option);
-    layout->setCacheEnabled(true);
-    layout->beginLayout();
-    QTextLine line = layout->createLine();
-    if (line.isValid()) {
-        line.setLineWidth(kUnbounded);
-        line.setPosition(QPointF(0, 0));
-    }
-    layout->endLayout();
-    layouts_.insert(text, layout);
-    return layout;
-}
-
 void LogView::fontChanged() {
-    layouts_.clear();
+    rows_.setFont(font(), viewport()->devicePixelRatioF());
     widest_ = 0;
-    // Rows are as tall as the tallest of the fonts a line may need (Chinese text comes from a
-    // fallback font of its own).
-    qreal height = QFontMetricsF(font()).height();
-    QTextLayout* sample = layoutOf(QStringLiteral("Ag中文"));
-    if (sample->lineCount() > 0)
-        height = std::max(height, sample->lineAt(0).height());
-    rowHeight_ = std::max(1, static_cast<int>(std::ceil(height)));
     horizontalScrollBar()->setSingleStep(QFontMetrics(font()).averageCharWidth() * 4);
     updateScrollBars();
     viewport()->update();
 }
 
 int LogView::rowsInView() const {
-    return std::max(1, (viewport()->height() - 2 * kMargin) / rowHeight_);
+    return std::max(1, (viewport()->height() - 2 * kMargin) / rows_.rowHeight());
 }
 
 void LogView::updateScrollBars() {
     const int rows = rowsInView();
-    layouts_.setMaxCost(std::max(kLayoutsKept, 2 * (rows + 1)));
+    rows_.setRowsInView(rows);
     QScrollBar* v = verticalScrollBar();
     v->setPageStep(rows);
     v->setRange(0, std::max(0, lineCount() - rows));
@@ -224,41 +201,39 @@ void LogView::updateScrollBars() {
 
 void LogView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
-    const QBrush base = viewport()->palette().brush(viewport()->backgroundRole());
-    for (const QRect& area : event->region())
-        for (int y = area.top(); y <= area.bottom(); y += kBand)
-            painter.fillRect(area.left(), y, area.width(), std::min(kBand, area.bottom() - y + 1),
-                             base);
-
-    painter.setPen(palette().color(QPalette::Text));
-    QTextCharFormat selected;
-    selected.setBackground(palette().brush(QPalette::Highlight));
-    selected.setForeground(palette().brush(QPalette::HighlightedText));
-    const Position from = std::min(anchor_, caret_);
-    const Position to = std::max(anchor_, caret_);
-
+    const LogRows::Look look{viewport()->palette().brush(viewport()->backgroundRole()),
+                             palette().color(QPalette::Text), palette().brush(QPalette::Highlight),
+                             palette().brush(QPalette::HighlightedText)};
     const QRect area = event->rect();
+    const int height = rows_.rowHeight();
     const int top = verticalScrollBar()->value();
     const int x = kMargin - horizontalScrollBar()->value();
-    const int firstRow = std::max(0, (area.top() - kMargin) / rowHeight_);
-    const int lastRow = std::max(0, (area.bottom() - kMargin) / rowHeight_);
+    const int width = viewport()->width();
+    const int firstRow = std::max(0, (area.top() - kMargin) / height);
+    const int rows =
+        std::max(0, std::min((area.bottom() - kMargin) / height + 1, lineCount() - top) - firstRow);
+    // Each row draws its own background; above and below them the background is filled.
+    const int rowsTop = kMargin + firstRow * height;
+    const int rowsBottom = rowsTop + rows * height;
+    fillBanded(painter, QRect(area.left(), area.top(), area.width(), rowsTop - area.top()),
+               look.background);
+    fillBanded(painter,
+               QRect(area.left(), rowsBottom, area.width(), area.bottom() + 1 - rowsBottom),
+               look.background);
+
+    const Position from = std::min(anchor_, caret_);
+    const Position to = std::max(anchor_, caret_);
     int widest = widest_;
-    for (int row = firstRow; row <= lastRow && top + row < lineCount(); ++row) {
+    for (int row = firstRow; row < firstRow + rows; ++row) {
         const QString& text = line(top + row);
-        QTextLayout* layout = layoutOf(text);
-        if (layout->lineCount() == 0)
-            continue;
-        widest =
-            std::max(widest, static_cast<int>(std::ceil(layout->lineAt(0).naturalTextWidth())));
-        QList<QTextLayout::FormatRange> selection;
+        widest = std::max(widest, rows_.widthOf(text));
+        int selectFrom = 0, selectTo = 0;
         const qint64 n = first_ + top + row;
         if (from != to && from.line <= n && n <= to.line) {
-            const int begin = n == from.line ? from.column : 0;
-            const int end = n == to.line ? to.column : static_cast<int>(text.size());
-            if (end > begin)
-                selection.append({begin, end - begin, selected});
+            selectFrom = n == from.line ? from.column : 0;
+            selectTo = n == to.line ? to.column : static_cast<int>(text.size());
         }
-        layout->draw(&painter, QPointF(x, kMargin + row * rowHeight_), selection);
+        rows_.draw(painter, look, x, kMargin + row * height, width, text, selectFrom, selectTo);
     }
     if (widest > widest_) {
         widest_ = widest;
@@ -300,13 +275,13 @@ LogView::Position LogView::clamped(Position p) const {
 LogView::Position LogView::positionAt(const QPoint& point) const {
     if (lines_.empty())
         return {first_, 0};
-    const int row = static_cast<int>(std::floor((point.y() - kMargin) / double(rowHeight_)));
+    const int row = static_cast<int>(std::floor((point.y() - kMargin) / double(rows_.rowHeight())));
     const qint64 index = verticalScrollBar()->value() + row;
     if (index < 0)
         return {first_, 0};
     if (index >= lineCount())
         return clamped({first_ + index, 0});
-    QTextLayout* layout = layoutOf(line(static_cast<int>(index)));
+    QTextLayout* layout = rows_.layoutOf(line(static_cast<int>(index)));
     const int column =
         layout->lineCount() == 0
             ? 0

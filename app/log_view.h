@@ -4,12 +4,12 @@
 #pragma once
 
 #include <QAbstractScrollArea>
-#include <QCache>
 #include <QString>
 #include <QStringList>
-#include <QTextLayout>
 
 #include <deque>
+
+#include "app/log_rows.h"
 
 namespace orvanta::app {
 
@@ -60,7 +60,6 @@ private:
         auto operator<=>(const Position&) const = default;
     };
 
-    QTextLayout* layoutOf(const QString& text) const;
     void fontChanged();
     void updateScrollBars();
     int rowsInView() const;
@@ -76,10 +75,8 @@ private:
     qint64 first_ = 0;  // the number of lines_.front()
     Position anchor_, caret_;
     bool dragging_ = false;
-    int rowHeight_ = 1;
-    int widest_ = 0;  // the widest line laid out so far, in pixels
-    // Layouts by text: log lines repeat, and a line scrolled back into view needs no new layout.
-    mutable QCache<QString, QTextLayout> layouts_;
+    int widest_ = 0;  // the widest line drawn so far, in pixels
+    LogRows rows_;
 };
 
 }  // namespace orvanta::app

@@ -16,6 +16,8 @@ namespace orvanta::link {
 using Log = std::vector<std::string>;
 
 std::vector<std::string> logLines(std::string_view entry);
+// The same lines as views into `entry`.
+std::vector<std::string_view> logLineViews(std::string_view entry);
 
 // The entry for a block received on the serial port: "232RX Data.." + CR + the block's digits.
 std::string serialBlockEntry(const Bytes& block);

@@ -104,6 +104,8 @@ TEST(LogText, EntriesBecomeLines) {
     EXPECT_EQ(logLines("\r"), (Lines{"", ""}));
     EXPECT_EQ(logLines(serialBlockEntry(Bytes{0xBB, 0x01})), (Lines{"232RX Data..", "BB01"}));
     EXPECT_EQ(logLines("a\nb\r\nc"), (Lines{"a", "b", "c"}));
+    EXPECT_EQ(logLines("\n\r"), (Lines{"", "", ""}));  // LF CR is two breaks
+    EXPECT_EQ(logLines("\r\r\nx\r"), (Lines{"", "", "x", ""}));
 }
 
 TEST(IntText, ToolkitConversion) {
