@@ -14,14 +14,15 @@ namespace {
 
 // Layouts kept at least.
 constexpr int kLayoutsKept = 512;
-// Drawn rows kept, in KiB, at least.
-constexpr int kImagesKiB = 8 * 1024;
+// Drawn rows kept beyond twice the rows in view: a stream's lines mostly repeat, but a time
+// stamp makes a new one every second, so the images must not simply pile up.
+constexpr int kImagesKept = 16;
 // The width a line is laid out in: lines never wrap.
 constexpr qreal kUnbounded = 1.0e6;
 
 }  // namespace
 
-LogRows::LogRows() : layouts_(kLayoutsKept), images_(kImagesKiB) {}
+LogRows::LogRows() : layouts_(kLayoutsKept), images_(kImagesKept) {}
 
 void LogRows::setFont(const QFont& font, qreal pixelRatio) {
     font_ = font;
@@ -39,9 +40,7 @@ void LogRows::setFont(const QFont& font, qreal pixelRatio) {
 
 void LogRows::setRowsInView(int rows) {
     layouts_.setMaxCost(std::max(kLayoutsKept, 2 * (rows + 1)));
-    // A row as wide as a wide screen, twice the rows in view.
-    const qreal rowKiB = 4096 * rowHeight_ * pixelRatio_ * pixelRatio_ * 4 / 1024;
-    images_.setMaxCost(std::max(kImagesKiB, static_cast<int>(2 * (rows + 1) * rowKiB)));
+    images_.setMaxCost(kImagesKept + 2 * (rows + 1));
 }
 
 QTextLayout* LogRows::layoutOf(const QString& text) const {
@@ -88,14 +87,7 @@ const QImage& LogRows::imageOf(const QString& text, const Look& look) const {
         painter.setPen(look.text);
         layoutOf(text)->draw(&painter, QPointF(0, 0));
     }
-    const auto kib = static_cast<int>(image->sizeInBytes() / 1024) + 1;
-    if (kib > images_.maxCost()) {
-        // Wider than all the rows kept together: drawn anew each time.
-        uncached_ = std::move(*image);
-        delete image;
-        return uncached_;
-    }
-    images_.insert(text, image, kib);
+    images_.insert(text, image);
     return *image;
 }
 

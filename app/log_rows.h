@@ -50,9 +50,8 @@ private:
     qreal pixelRatio_ = 1.0;
     int rowHeight_ = 1;
     mutable QCache<QString, QTextLayout> layouts_;
-    mutable QCache<QString, QImage> images_;      // cost in KiB
+    mutable QCache<QString, QImage> images_;
     mutable QColor imageBackground_, imageText_;  // the colours the kept images were drawn in
-    mutable QImage uncached_;
 };
 
 }  // namespace orvanta::app
