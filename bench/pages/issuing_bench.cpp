@@ -16,7 +16,6 @@
 #include "tests/pages/issuing_audit.h"
 
 #ifdef ORVANTA_BENCH_WITH_QT
-#include <QCoreApplication>
 #include <QEventLoop>
 
 #include "link/qt/command_runner.h"
@@ -153,13 +152,3 @@ BENCHMARK(BM_AutomaticCycle)->Iterations(50)->Unit(benchmark::kMillisecond)->Use
 
 }  // namespace
 }  // namespace orvanta::pages
-
-int main(int argc, char** argv) {
-#ifdef ORVANTA_BENCH_WITH_QT
-    QCoreApplication app(argc, argv);
-#endif
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

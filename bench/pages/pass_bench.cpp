@@ -16,7 +16,6 @@
 #include "texts/texts.h"
 
 #ifdef ORVANTA_BENCH_WITH_QT
-#include <QCoreApplication>
 #include <QEventLoop>
 
 #include "link/qt/command_runner.h"
@@ -214,13 +213,3 @@ BENCHMARK(BM_CardNumberModeLinkCpu)
 
 }  // namespace
 }  // namespace orvanta::pages
-
-int main(int argc, char** argv) {
-#ifdef ORVANTA_BENCH_WITH_QT
-    QCoreApplication app(argc, argv);
-#endif
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
