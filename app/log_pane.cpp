@@ -68,16 +68,27 @@ LogPane::LogPane(QWidget* parent)
     connect(&flushTimer_, &QTimer::timeout, this, &LogPane::showBatch);
 }
 
+namespace {
+
+// The lines of one log entry (`link::logLineViews`) appended to `lines`.
+void addLinesOf(QStringList& lines, std::string_view entry) {
+    for (const std::string_view line : link::logLineViews(entry))
+        lines.append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+}
+
+}  // namespace
+
 void LogPane::appendEntry(std::string_view entry) {
-    appendEntries({std::string(entry)});
+    QStringList lines;
+    addLinesOf(lines, entry);
+    appendLines(lines);
 }
 
 void LogPane::appendEntries(const link::Log& entries) {
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(entries.size() * 2));
     for (const std::string& entry : entries)
-        for (const std::string_view line : link::logLineViews(entry))
-            lines.append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+        addLinesOf(lines, entry);
     appendLines(lines);
 }
 

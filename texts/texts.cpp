@@ -2,8 +2,8 @@
 #include "texts/texts.h"
 
 #include <atomic>
-#include <cstdint>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "texts/tables.h"
 
@@ -12,75 +12,25 @@ namespace {
 
 std::atomic<Language> gLanguage{Language::Chinese};
 
-// The catalogue by id: open addressing in one array whose slots hold the entries themselves, so
-// a lookup reads one slot, the id and the text (the log lines of a continuous read look texts up
-// thousands of times a second, mostly with cold caches).
-class Index {
-public:
-    Index() {
-        std::size_t count = 0;
-        for (const auto table : tables())
-            count += table.size();
-        std::size_t size = 16;
-        while (size < 2 * count)
-            size *= 2;
-        slots_.resize(size);
-        for (const auto table : tables())
-            for (const Entry& e : table)
-                add(e);
-    }
-
-    const Entry* find(std::string_view id) const {
-        const std::uint64_t hash = hashOf(id);
-        for (std::size_t i = hash & mask();; i = (i + 1) & mask()) {
-            const Slot& slot = slots_[i];
-            if (!slot.used)
-                return nullptr;
-            if (slot.hash == hash && slot.entry.id == id)
-                return &slot.entry;
-        }
-    }
-
-private:
-    struct Slot {
-        std::uint64_t hash = 0;
-        bool used = false;
-        Entry entry;
-    };
-
-    // FNV-1a: ids are short.
-    static std::uint64_t hashOf(std::string_view id) {
-        std::uint64_t hash = 14695981039346656037ull;
-        for (const char c : id) {
-            hash ^= static_cast<unsigned char>(c);
-            hash *= 1099511628211ull;
-        }
-        return hash;
-    }
-
-    std::size_t mask() const { return slots_.size() - 1; }
-
-    // The first row of an id wins.
-    void add(const Entry& e) {
-        if (find(e.id))
-            return;
-        const std::uint64_t hash = hashOf(e.id);
-        std::size_t i = hash & mask();
-        while (slots_[i].used)
-            i = (i + 1) & mask();
-        slots_[i] = Slot{hash, true, e};
-    }
-
-    std::vector<Slot> slots_;
-};
+// The catalogue by id; the first row of an id wins.
+using Index = std::unordered_map<std::string_view, const Entry*>;
 
 const Index& index() {
-    static const Index built;
+    static const Index built = [] {
+        Index map;
+        for (const auto table : tables())
+            for (const Entry& e : table)
+                map.emplace(e.id, &e);
+        return map;
+    }();
     return built;
 }
 
+// One lookup per text: the log lines of a continuous read look texts up thousands of times a
+// second.
 const Entry* find(std::string_view id) {
-    return index().find(id);
+    const auto it = index().find(id);
+    return it == index().end() ? nullptr : it->second;
 }
 
 std::string_view in(Language language, const Entry& entry) {
