@@ -17,11 +17,12 @@ Table uhfTexts();
 Table pagesTexts();
 Table refusalTexts();
 Table issuingTexts();
+Table tagTexts();
 
 // Every table; a new one is added here and to this folder's CMakeLists.txt.
 inline std::vector<Table> tables() {
     return {linkTexts(), formatTexts(), hfTexts(), uhfTexts(), pagesTexts(), refusalTexts(),
-            issuingTexts()};
+            issuingTexts(), tagTexts()};
 }
 
 }  // namespace orvanta::text
