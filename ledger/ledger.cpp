@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "ledger/schema.h"
 #include "link/codec/clock_time.h"
 #include "link/codec/gs1_gtin.h"
 #include "texts/texts.h"
@@ -76,41 +77,7 @@ link::Result<T> Ledger::transaction(F&& body) {
 
 link::Result<bool> Ledger::createSchema() {
     std::lock_guard lock(mutex_);
-    return transaction<bool>([&]() -> link::Result<bool> {
-        const Dialect& d = sql_->dialect();
-        std::vector<std::string> statements;
-        if (!d.schemaLock.empty())
-            statements.push_back(d.schemaLock);
-        statements.push_back(
-            "CREATE TABLE IF NOT EXISTS ledger_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
-        statements.push_back(
-            "CREATE TABLE IF NOT EXISTS ranges (name TEXT PRIMARY KEY, scheme TEXT NOT NULL, "
-            "next_epc TEXT NOT NULL, step TEXT NOT NULL, reverse INTEGER NOT NULL)");
-        statements.push_back(
-            "CREATE TABLE IF NOT EXISTS issues (" + d.idColumn +
-            ", range_name TEXT NOT NULL REFERENCES ranges(name), epc TEXT NOT NULL, "
-            "station TEXT NOT NULL, epc_before TEXT NOT NULL, result TEXT NOT NULL CHECK (result "
-            "IN ('pending', 'written', 'unknown', 'released')), reserved_at TEXT NOT NULL, "
-            "resolved_at TEXT, gtin TEXT, serial TEXT, UNIQUE (range_name, epc))");
-        statements.push_back(
-            "CREATE INDEX IF NOT EXISTS issues_by_station ON issues (station, result)");
-        statements.push_back("INSERT INTO ledger_meta (key, value) VALUES ('schema_version', '" +
-                             std::to_string(kSchemaVersion) + "') ON CONFLICT DO NOTHING");
-        for (const auto& s : statements) {
-            if (auto ok = sql_->run(s); !ok)
-                return link::Error{ok.error()};
-        }
-        auto version = sql_->run("SELECT value FROM ledger_meta WHERE key = 'schema_version'");
-        if (!version)
-            return link::Error{version.error()};
-        const int found = version->empty() || !(*version)[0][0] ? 0 : std::stoi(*(*version)[0][0]);
-        if (found > kSchemaVersion) {
-            return link::Error{sql_->describe() + ": the ledger's schema is version " +
-                               std::to_string(found) + ", newer than this program's (" +
-                               std::to_string(kSchemaVersion) + ")"};
-        }
-        return true;
-    });
+    return bringSchemaUpToDate(*sql_);
 }
 
 link::Result<std::optional<RangeSpec>> Ledger::loadRange(const std::string& name, bool lock) {
@@ -410,16 +377,15 @@ link::Result<std::vector<IssueRow>> Ledger::rows(const std::string& range) {
 link::Result<std::vector<StationCounts>> Ledger::counts(const std::string& range) {
     std::lock_guard lock(mutex_);
     auto rows = sql_->run(
-        "SELECT station, SUM(CASE WHEN result = 'written' THEN 1 ELSE 0 END), SUM(CASE WHEN "
-        "result = 'unknown' THEN 1 ELSE 0 END), SUM(CASE WHEN result = 'pending' THEN 1 ELSE 0 "
-        "END) FROM issues WHERE range_name = $1 GROUP BY station ORDER BY station",
+        "SELECT station, written, unknown, pending FROM station_counts WHERE range_name = $1 "
+        "ORDER BY station",
         {range});
     if (!rows)
         return link::Error{rows.error()};
     std::vector<StationCounts> all;
     for (const Row& r : *rows) {
-        all.push_back({r[0].value_or(""), std::stoi(r[1].value_or("0")),
-                       std::stoi(r[2].value_or("0")), std::stoi(r[3].value_or("0"))});
+        all.push_back({r[0].value_or(""), std::stoll(r[1].value_or("0")),
+                       std::stoll(r[2].value_or("0")), std::stoll(r[3].value_or("0"))});
     }
     return all;
 }

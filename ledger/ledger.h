@@ -23,8 +23,6 @@
 
 namespace orvanta::ledger {
 
-inline constexpr int kSchemaVersion = 1;
-
 enum class Resolution { Written, Unknown, Released };
 
 // One number of a range as the ledger holds it (the lines of `ledger export`).
@@ -52,9 +50,9 @@ struct Reservation {
 
 struct StationCounts {
     std::string station;
-    int written = 0;
-    int unknown = 0;
-    int pending = 0;
+    long long written = 0;
+    long long unknown = 0;
+    long long pending = 0;
 };
 
 // What the operator typed for a range: a start EPC (empty: continue where it stands), a step
@@ -81,7 +79,8 @@ std::string localTimeText();
 
 class Ledger {
 public:
-    // Takes the connection, creates the schema on first use (a newer schema is refused).
+    // Takes the connection, creates the schema on first use and brings an older one up to date
+    // (a newer schema is refused).
     static link::Result<std::unique_ptr<Ledger>> open(std::unique_ptr<SqlLink> sql,
                                                       TimeText now = localTimeText);
 
@@ -131,6 +130,7 @@ public:
     // Every row of `range` (all ranges when empty) in the order reserved; a released row is the
     // number its station takes next.
     link::Result<std::vector<IssueRow>> rows(const std::string& range);
+    // Per station the numbers written, unknown and pending, from counters kept with every row.
     link::Result<std::vector<StationCounts>> counts(const std::string& range);
 
     // Stores a row as it stands (moving old records in); a number already held is left as it is.

@@ -109,8 +109,12 @@ public:
     }
 
     const Dialect& dialect() const override {
-        static const Dialect d{"id BIGSERIAL PRIMARY KEY", "BEGIN", " FOR UPDATE",
-                               "SELECT pg_advisory_xact_lock(7140925)"};
+        static const Dialect d{"id BIGSERIAL PRIMARY KEY",
+                               "BEGIN",
+                               " FOR UPDATE",
+                               "SELECT pg_advisory_xact_lock(7140925)",
+                               "SELECT 1 WHERE to_regclass($1) IS NOT NULL",
+                               true};
         return d;
     }
 

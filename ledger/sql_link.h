@@ -21,6 +21,8 @@ struct Dialect {
     std::string beginWrite;    // a transaction that will write, holding the writers' lock
     std::string lockRangeRow;  // appended to the range's SELECT to hold it until commit
     std::string schemaLock;    // run first in the schema's transaction (empty: none)
+    std::string tableExists;   // one row when the table $1 exists, none when not
+    bool postgres = false;     // PostgreSQL's words for triggers and functions
 };
 
 class SqlLink {

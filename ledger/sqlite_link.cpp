@@ -60,7 +60,12 @@ public:
     }
 
     const Dialect& dialect() const override {
-        static const Dialect d{"id INTEGER PRIMARY KEY", "BEGIN IMMEDIATE", "", ""};
+        static const Dialect d{"id INTEGER PRIMARY KEY",
+                               "BEGIN IMMEDIATE",
+                               "",
+                               "",
+                               "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = $1",
+                               false};
         return d;
     }
 
