@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cli/secret_input.h"
+#include "link/codec/secret.h"
 
 namespace orvanta::cli {
 namespace {
@@ -64,6 +65,12 @@ const pages::Input* secretOfEnvOption(const Command& command, const std::string&
 link::Result<pages::Inputs> readVerbInputs(const Command& command,
                                            const std::vector<std::string>& args,
                                            GlobalOptions& options, std::ostream& err) {
+    // A secret, from the environment or typed, may leave copies anywhere in this short-lived
+    // process: no core dump from here on.
+    for (const auto& input : command.inputs) {
+        if (input.secret)
+            link::holdSecretsUntilExit();
+    }
     pages::Inputs given;
     std::map<std::string, std::string> secretVariables;  // secret input -> environment variable
     for (std::size_t i = 0; i < args.size(); ++i) {

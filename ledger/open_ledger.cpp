@@ -11,6 +11,7 @@
 #include "ledger/legacy_import.h"
 #include "ledger/postgres_link.h"
 #include "ledger/sqlite_link.h"
+#include "link/codec/secret.h"
 #include "texts/texts.h"
 
 namespace orvanta::ledger {
@@ -37,6 +38,9 @@ link::Result<std::unique_ptr<Ledger>> openLedger(const std::string& location,
                                                  const LegacyFiles* legacy) {
     std::unique_ptr<SqlLink> sql;
     if (isConnectionString(location)) {
+        // The password libpq reads (PGPASSWORD, the password file) stays in its connection and
+        // in freed memory: no core dump from here on.
+        link::holdSecretsUntilExit();
         auto opened = openPostgres(location);
         if (!opened)
             return link::Error{"ledger " + opened.error()};

@@ -8,6 +8,7 @@
 #include "app/command_binding.h"
 #include "app/pages/controls.h"
 #include "app/ui_text.h"
+#include "link/codec/secret.h"
 #include "pages/command.h"
 
 namespace orvanta::app {
@@ -27,6 +28,11 @@ void WifiPage::addSettingsGroup() {
     grid->addWidget(makeLabel(group, "Edit74Label", Ui::tr("Wifi密码    ")), 2, 0);
     QLineEdit* password = makeEdit(group, "Edit74", QString());
     password->setEchoMode(QLineEdit::Password);
+    // Once a password is typed, copies of it may stay in freed memory: no core dump from then on.
+    connect(password, &QLineEdit::textChanged, this, [](const QString& text) {
+        if (!text.isEmpty())
+            link::holdSecretsUntilExit();
+    });
     grid->addWidget(password, 2, 1);
     grid->addWidget(makeButton(group, "Button78", Ui::tr("设置")), 2, 2);
     grid->addWidget(makeLabel(group, "Button79Label", Ui::tr("获取WIFI设备本机IP地址:      ")), 3,
