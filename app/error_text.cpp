@@ -56,6 +56,8 @@ constexpr Pattern kMessages[] = {
     {"cannot open USB HID device ([^:]+): (.+)", "无法打开USB HID设备 %1：%2"},
     {"cannot open USB HID device (.+)", "无法打开USB HID设备 %1"},
     {"hidapi could not start \\(hid_init failed\\)", "USB HID库无法启动（hid_init失败）"},
+    {"USB HID needs (\\S+) \\(Debian package (\\S+)\\), which could not be loaded(.*)",
+     "USB HID需要 %1（Debian软件包 %2），但无法加载%3"},
     {"this build has no USB HID support \\(built without hidapi\\)",
      "此版本不支持USB HID（编译时没有hidapi）"},
     {"tcp reader needs HOST:PORT, got '(.*)'", "网络读卡器的地址应为 主机:端口，而不是“%1”"},

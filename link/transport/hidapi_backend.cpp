@@ -1,8 +1,10 @@
-// The HID backend over the system's hidapi (hidraw); without hidapi the backend is refused.
+// The HID backend over the system's hidapi (hidraw), loaded when a HID device is first asked for
+// (with it libudev), not when the program starts; without hidapi the backend is refused.
 #include "link/transport/hid_backend.h"
 
 #ifdef ORVANTA_HAVE_HIDAPI
 
+#include <dlfcn.h>
 #include <hidapi/hidapi.h>
 
 #include <cerrno>
@@ -16,6 +18,51 @@
 namespace orvanta::link {
 
 namespace {
+
+constexpr const char* kHidapiLibrary = "libhidapi-hidraw.so.0";
+
+struct Hidapi {
+    decltype(&hid_init) init = nullptr;
+    decltype(&hid_enumerate) enumerate = nullptr;
+    decltype(&hid_free_enumeration) freeEnumeration = nullptr;
+    decltype(&hid_open_path) openPath = nullptr;
+    decltype(&hid_close) close = nullptr;
+    decltype(&hid_write) write = nullptr;
+    decltype(&hid_read_timeout) readTimeout = nullptr;
+};
+
+// The library's functions, loaded once; the error says what is missing.
+Result<const Hidapi*> hidapi() {
+    static std::once_flag once;
+    static Hidapi calls;
+    static std::string error;
+    std::call_once(once, [] {
+        void* library = ::dlopen(kHidapiLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            const char* reason = ::dlerror();
+            error = std::string("USB HID needs ") + kHidapiLibrary +
+                    " (Debian package libhidapi-hidraw0), which could not be loaded" +
+                    (reason ? std::string(": ") + reason : std::string());
+            return;
+        }
+        const auto find = [library](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+                ::dlsym(library, name));
+            if (function == nullptr && error.empty())
+                error = std::string(kHidapiLibrary) + " lacks " + name;
+        };
+        find(calls.init, "hid_init");
+        find(calls.enumerate, "hid_enumerate");
+        find(calls.freeEnumeration, "hid_free_enumeration");
+        find(calls.openPath, "hid_open_path");
+        find(calls.close, "hid_close");
+        find(calls.write, "hid_write");
+        find(calls.readTimeout, "hid_read_timeout");
+    });
+    if (!error.empty())
+        return Error{error};
+    return &calls;
+}
 
 // hidapi hands out wide strings (UTF-32 here); the program speaks UTF-8.
 std::string toUtf8(const wchar_t* text) {
@@ -56,63 +103,71 @@ std::size_t describedOutputSize(const std::string& path) {
 
 class HidapiHandle : public HidHandle {
 public:
-    HidapiHandle(hid_device* device, std::string path) : device_(device), path_(std::move(path)) {}
-    ~HidapiHandle() override { hid_close(device_); }
+    HidapiHandle(const Hidapi& hid, hid_device* device, std::string path)
+        : hid_(hid), device_(device), path_(std::move(path)) {}
+    ~HidapiHandle() override { hid_.close(device_); }
 
     int write(const std::uint8_t* data, std::size_t size) override {
-        return hid_write(device_, data, size);
+        return hid_.write(device_, data, size);
     }
     int readTimeout(std::uint8_t* buffer, std::size_t size, int timeoutMs) override {
-        return hid_read_timeout(device_, buffer, size, timeoutMs);
+        return hid_.readTimeout(device_, buffer, size, timeoutMs);
     }
     std::size_t outputReportSize() override { return describedOutputSize(path_); }
 
 private:
+    const Hidapi& hid_;
     hid_device* device_;
     std::string path_;
 };
 
 class HidapiBackend : public HidBackend {
 public:
+    explicit HidapiBackend(const Hidapi& hid) : hid_(hid) {}
+
     std::vector<HidDeviceInfo> enumerate() override {
         std::vector<HidDeviceInfo> out;
-        hid_device_info* list = hid_enumerate(0, 0);
+        hid_device_info* list = hid_.enumerate(0, 0);
         for (const hid_device_info* d = list; d != nullptr; d = d->next) {
             out.push_back({d->vendor_id, d->product_id, d->path ? d->path : "",
                            toUtf8(d->manufacturer_string), toUtf8(d->product_string),
                            d->usage_page});
         }
-        hid_free_enumeration(list);
+        hid_.freeEnumeration(list);
         return out;
     }
 
     Result<std::unique_ptr<HidHandle>> open(const std::string& path) override {
         errno = 0;
-        hid_device* device = hid_open_path(path.c_str());
+        hid_device* device = hid_.openPath(path.c_str());
         if (device == nullptr) {
             const int err = errno;
             lastOpenError_ = err;
             return Error{"cannot open USB HID device " + path +
                          (err != 0 ? ": " + std::string(std::strerror(err)) : std::string())};
         }
-        return std::unique_ptr<HidHandle>(new HidapiHandle(device, path));
+        return std::unique_ptr<HidHandle>(new HidapiHandle(hid_, device, path));
     }
 
     int lastOpenError() const override { return lastOpenError_; }
 
 private:
+    const Hidapi& hid_;
     int lastOpenError_ = 0;
 };
 
 }  // namespace
 
 Result<std::shared_ptr<HidBackend>> systemHidBackend() {
+    auto hid = hidapi();
+    if (!hid)
+        return Error{hid.error()};
     static std::once_flag once;
     static int started = -1;
-    std::call_once(once, [] { started = hid_init(); });
+    std::call_once(once, [&hid] { started = (*hid)->init(); });
     if (started != 0)
         return Error{"hidapi could not start (hid_init failed)"};
-    return std::shared_ptr<HidBackend>(std::make_shared<HidapiBackend>());
+    return std::shared_ptr<HidBackend>(std::make_shared<HidapiBackend>(**hid));
 }
 
 }  // namespace orvanta::link
