@@ -47,7 +47,10 @@ constexpr std::string_view kUsage =
     "  --field    many tags in the field at once; OPTIONS (or \"\" for the defaults):\n"
     "             tags=N,noise=DB,stay=MS,latency=MS,seed=N (tags in the field, noise on each\n"
     "             reading, mean time a tag stays before another takes its place, 0: they stay;\n"
-    "             time each exchange takes, default 5)\n"
+    "             time each exchange takes, default 5); moving tags, the first ones in this order:\n"
+    "             slope=FROM:TO:MS (dBm, from one to the other over MS), sine=DBM:SWING:MS\n"
+    "             (dBm plus SWING dB times a sine of period MS), drop=EVERY:OUT (out of range for\n"
+    "             the last OUT ms of every EVERY ms); below -80 dBm a tag is out of range\n"
     "At least one of --tcp and --pty is needed. While it serves, `orvanta-cli readers` lists it.\n";
 
 struct Options {

@@ -3,7 +3,9 @@
 // entering over time. A single inventory answers the one tag a Gen2 inventory round singulates:
 // every tag that hears the reader well enough picks a random slot of 2^Q, and the first slot
 // holding exactly one tag wins (no such slot: the round reports no tag). A weak tag is read
-// less often, never not at all.
+// less often, never not at all; a moving tag (field_motion.h) can go out of range. A round costs
+// the same at 100,000 tags as at 300: past a few hundred tags the round's slots are drawn from
+// the distribution they follow instead of tag by tag.
 #pragma once
 
 #include <chrono>
@@ -13,10 +15,12 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "link/codec/bytes.h"
 #include "link/codec/result.h"
+#include "sim/field_motion.h"
 #include "sim/uhf_module.h"
 
 namespace orvanta::sim {
@@ -27,10 +31,12 @@ struct FieldOptions {
     std::chrono::milliseconds stay{0};     // mean time a tag stays (0: tags never leave)
     std::chrono::milliseconds latency{5};  // each exchange on the link, as over USB
     std::uint32_t seed = 1;
+    // The first tags move, one motion each, in the order slope, sine, drop; they never leave.
+    std::vector<Motion> motions;
 };
 
-// "tags=20,noise=3,stay=5000,latency=5,seed=7" (any of them, any order; empty text: the defaults).
-// The error names the part at fault.
+// "tags=20,noise=3,stay=5000,latency=5,seed=7,slope=-40:-90:20000,sine=-55:20:8000,drop=3000:1000"
+// (any of them, any order; empty text: the defaults). The error names the part at fault.
 link::Result<FieldOptions> parseFieldOptions(const std::string& text);
 
 // The EPC of field tag number `n` (from 1): even numbers an SGTIN-96 of company prefix 0614141,
@@ -62,15 +68,37 @@ public:
     std::vector<Reading> sweep(UhfModule& module);
 
 private:
-    bool hears(const Gen2Tag& tag);
-    int reading(const Gen2Tag& tag);
+    // A tag of the field and how well it hears the reader: answering a round with the chance
+    // weight / kHeard (0: out of range).
+    struct Member {
+        TagId id = 0;
+        int weight = 0;
+    };
+    static constexpr int kHeard = 45;
+    static int weightOf(int rssi);
+
     void enter(UhfModule& module, std::chrono::milliseconds now);
+    void add(TagId id, int weight);
+    void drop(TagId id);
+    void setWeight(Member& member, int weight);
+    void takeOver(const UhfModule& module);
+    void move(UhfModule& module, std::chrono::milliseconds now);
+    std::optional<Reading> roundTagByTag(UhfModule& module);
+    std::optional<Reading> roundDrawn(UhfModule& module);
+    Reading reading(UhfModule& module, TagId id);
 
     FieldOptions options_;
     Clock clock_;
     std::mt19937 random_;
-    std::map<TagId, std::chrono::milliseconds> leaves_;  // when each tag leaves (stay > 0)
-    int number_ = 0;                                     // tags laid down so far
+    std::vector<Member> members_;                             // in no order
+    std::unordered_map<TagId, std::size_t> where_;            // id -> index in members_
+    long long weights_ = 0;                                   // sum of the weights
+    long long spread_ = 0;                                    // sum of weight * (kHeard - weight)
+    std::multimap<std::chrono::milliseconds, TagId> leaves_;  // when each tag leaves (stay > 0)
+    std::vector<TagId> moving_;                               // the tag of each motion
+    std::optional<std::chrono::milliseconds> start_;
+    std::uint64_t changes_ = 0;  // the module's changes() after the field's own
+    int number_ = 0;             // tags laid down so far
 };
 
 }  // namespace orvanta::sim

@@ -48,55 +48,56 @@ link::Bytes moduleFailure(std::uint8_t code) {
 }
 
 TagId UhfModule::place(TagContents contents) {
-    field_.push_back(Placed{nextId_, Gen2Tag(std::move(contents))});
+    field_.emplace(nextId_, Gen2Tag(std::move(contents)));
+    ++changes_;
     return nextId_++;
 }
 
 bool UhfModule::remove(TagId id) {
-    const auto before = field_.size();
-    std::erase_if(field_, [id](const Placed& p) { return p.id == id; });
-    return field_.size() != before;
+    ++changes_;
+    return field_.erase(id) > 0;
 }
 
 void UhfModule::clear() {
+    ++changes_;
     field_.clear();
 }
 
 std::vector<TagId> UhfModule::tagIds() const {
     std::vector<TagId> ids;
-    for (const Placed& p : field_)
-        ids.push_back(p.id);
+    ids.reserve(field_.size());
+    for (const auto& [id, tag] : field_)
+        ids.push_back(id);
     return ids;
 }
 
 const Gen2Tag* UhfModule::tag(TagId id) const {
-    for (const Placed& p : field_)
-        if (p.id == id)
-            return &p.tag;
-    return nullptr;
+    const auto it = field_.find(id);
+    return it == field_.end() ? nullptr : &it->second;
 }
 
 Gen2Tag* UhfModule::tag(TagId id) {
-    return const_cast<Gen2Tag*>(std::as_const(*this).tag(id));
+    const auto it = field_.find(id);
+    return it == field_.end() ? nullptr : &it->second;
 }
 
 std::optional<TagId> UhfModule::inventoryTag() const {
-    const Placed* best = nullptr;
-    for (const Placed& p : field_)
-        if (!best || p.tag.rssi() > best->tag.rssi())
-            best = &p;
-    return best ? std::optional<TagId>(best->id) : std::nullopt;
+    const std::pair<const TagId, Gen2Tag>* best = nullptr;
+    for (const auto& placed : field_)
+        if (!best || placed.second.rssi() > best->second.rssi())
+            best = &placed;
+    return best ? std::optional<TagId>(best->first) : std::nullopt;
 }
 
 Gen2Tag* UhfModule::addressed() {
-    Placed* best = nullptr;
-    for (Placed& p : field_) {
-        if (select_.active && !select_.matches(p.tag))
+    Gen2Tag* best = nullptr;
+    for (auto& [id, tag] : field_) {
+        if (select_.active && !select_.matches(tag))
             continue;
-        if (!best || p.tag.rssi() > best->tag.rssi())
-            best = &p;
+        if (!best || tag.rssi() > best->rssi())
+            best = &tag;
     }
-    return best ? &best->tag : nullptr;
+    return best;
 }
 
 link::Bytes UhfModule::handle(const link::Bytes& frame, ReaderSettings& settings) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -38,13 +39,17 @@ struct TagSelect {
 
 class UhfModule {
 public:
-    // Tags in the field, in the order they were placed.
+    // Tags in the field, in the order they were placed; found by id in logarithmic time, so a
+    // field of 100,000 tags answers as fast as one of ten.
     TagId place(TagContents contents);
     bool remove(TagId id);
     void clear();
     std::vector<TagId> tagIds() const;
+    std::size_t tagCount() const { return field_.size(); }
     const Gen2Tag* tag(TagId id) const;
     Gen2Tag* tag(TagId id);
+    // Moves on whenever a tag is placed or removed or the field cleared.
+    std::uint64_t changes() const { return changes_; }
     const TagSelect& select() const { return select_; }
 
     // The tag a single inventory reports: the strongest; of equally strong ones, the first placed.
@@ -57,11 +62,6 @@ public:
     link::Bytes handle(const link::Bytes& frame, ReaderSettings& settings);
 
 private:
-    struct Placed {
-        TagId id;
-        Gen2Tag tag;
-    };
-
     link::Bytes inventory() const;
     link::Bytes selectTags(const link::Bytes& params);
     link::Bytes readMemory(const link::Bytes& params);
@@ -69,9 +69,10 @@ private:
     // The tag read and write address: the strongest that matches the select (any, without one).
     Gen2Tag* addressed();
 
-    std::vector<Placed> field_;
+    std::map<TagId, Gen2Tag> field_;  // ids grow, so the order of ids is the order placed
     TagSelect select_;
     TagId nextId_ = 1;
+    std::uint64_t changes_ = 0;
 };
 
 // Module answer frames.

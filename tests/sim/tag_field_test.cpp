@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 
 #include "link/codec/hex_text.h"
@@ -121,6 +122,130 @@ TEST(TagField, TagsComeAndGoAndOneTakenAwayStaysAway) {
     now = 100000ms;
     steady.advance(still);
     EXPECT_EQ(still.tagIds().size(), 4u);
+}
+
+TEST(TagField, MotionsReadOrRefused) {
+    const auto o = parseFieldOptions("drop=3000:1000,tags=3,slope=-40:-90:20000,sine=-55:20:8000");
+    ASSERT_TRUE(o.ok()) << o.error();
+    // Slope, sine, drop: the first three tags, whatever order the options came in.
+    ASSERT_EQ(o->motions.size(), 3u);
+    EXPECT_EQ(o->motions[0].kind, Motion::Kind::Slope);
+    EXPECT_EQ(o->motions[0].b, -90);
+    EXPECT_EQ(o->motions[1].kind, Motion::Kind::Sine);
+    EXPECT_EQ(o->motions[2].out, 1000ms);
+    for (const char* bad : {"slope=-40:-90", "slope=-40:x:100", "slope=-40:-90:0",
+                            "sine=-55:99:100", "drop=1000:1000", "drop=1000",
+                            "drop=", "slope=--4:-9:10", "tags=1,slope=-40:-90:100,drop=100:10"}) {
+        const auto refused = parseFieldOptions(bad);
+        EXPECT_FALSE(refused.ok()) << bad;
+    }
+}
+
+TEST(TagField, MotionStrengthOverTime) {
+    const Motion slope = *parseMotion("slope", "-40:-100:6000");
+    const Motion sine = *parseMotion("sine", "-55:20:8000");
+    const Motion drop = *parseMotion("drop", "1000:300");
+    const struct {
+        const Motion& motion;
+        int ms;
+        std::optional<int> rssi;
+    } cases[] = {
+        {slope, 0, -40},
+        {slope, 3000, -70},
+        {slope, 3999, -80},
+        {slope, 4500, std::nullopt},
+        {slope, 60000, std::nullopt},
+        {sine, 0, -55},
+        {sine, 2000, -35},
+        {sine, 6000, -75},
+        {drop, 0, kDropTagDbm},
+        {drop, 699, kDropTagDbm},
+        {drop, 700, std::nullopt},
+        {drop, 999, std::nullopt},
+        {drop, 1000, kDropTagDbm},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(motionRssi(c.motion, std::chrono::milliseconds(c.ms)), c.rssi) << c.ms;
+}
+
+TEST(TagField, DroppingTagIsMissingExactlyWhileOutOfRange) {
+    std::chrono::milliseconds now{0};
+    UhfModule module;
+    TagField field(*parseFieldOptions("tags=1,noise=0,drop=1000:300"), [&now] { return now; });
+    // One round every 10 ms for 5 s: a lone tag in range always answers.
+    std::vector<int> gaps;  // empty rounds in a row, each run
+    int empty = 0;
+    for (; now < 5000ms; now += 10ms) {
+        const auto read = field.round(module);
+        if (!read) {
+            ++empty;
+            continue;
+        }
+        EXPECT_EQ(read->rssi, kDropTagDbm);
+        if (empty > 0)
+            gaps.push_back(empty);
+        empty = 0;
+    }
+    gaps.push_back(empty);
+    EXPECT_EQ(gaps, (std::vector<int>{30, 30, 30, 30, 30}));
+}
+
+TEST(TagField, SlopingTagFadesThenGoesOutOfRange) {
+    std::chrono::milliseconds now{0};
+    UhfModule module;
+    TagField field(*parseFieldOptions("tags=1,noise=0,slope=-40:-100:6000"),
+                   [&now] { return now; });
+    int last = 0;
+    int lastSeenMs = -1;
+    for (; now < 6000ms; now += 10ms) {
+        if (const auto read = field.round(module)) {
+            EXPECT_TRUE(lastSeenMs < 0 || read->rssi <= last);
+            last = read->rssi;
+            lastSeenMs = static_cast<int>(now.count());
+        }
+    }
+    // Under -80 dBm never, and near it seldom (one round in five).
+    EXPECT_LE(last, -75);
+    EXPECT_GE(last, -80);
+    EXPECT_GE(lastSeenMs, 3500);
+    EXPECT_LT(lastSeenMs, 4050);  // -80.5 dBm at 4050 ms
+}
+
+// Past a few hundred tags the round is drawn rather than played tag by tag: the two agree on how
+// often a round finds no tag and on strong tags winning more often than weak ones.
+TEST(TagField, LargeFieldRoundsMatchTagByTagOnes) {
+    const auto rounds = [](int tags) {
+        UhfModule module;
+        FieldOptions options;
+        options.tags = tags;
+        TagField field(options, [] { return 0ms; });
+        std::map<TagId, int> wins;
+        int empty = 0;
+        for (int i = 0; i < 6000; ++i) {
+            if (const auto r = field.round(module))
+                ++wins[r->id];
+            else
+                ++empty;
+        }
+        // Wins per tag, strongest third against weakest third.
+        double strong = 0, weak = 0;
+        for (TagId id : module.tagIds()) {
+            const int rssi = module.tag(id)->rssi();
+            if (rssi >= -50)
+                strong += wins[id];
+            else if (rssi <= -62)
+                weak += wins[id];
+        }
+        return std::pair{empty / 6000.0, strong / std::max(weak, 1.0)};
+    };
+    const auto [emptyExact, ratioExact] = rounds(256);
+    const auto [emptyDrawn, ratioDrawn] = rounds(257);
+    const auto [emptyLarge, ratioLarge] = rounds(20000);
+    EXPECT_NEAR(emptyDrawn, emptyExact, 0.03);
+    EXPECT_NEAR(emptyLarge, emptyExact, 0.03);
+    EXPECT_GT(ratioExact, 1.3);
+    EXPECT_GT(ratioDrawn, 1.3);
+    EXPECT_GT(ratioLarge, 1.3);
 }
 
 TEST(ActiveOutput, NumbersInEachFormat) {
