@@ -26,7 +26,38 @@ link::Bytes wholeWords(link::Bytes bytes) {
     return bytes;
 }
 
+// The lock field of reserved word `index`: 0-1 the kill password, 2-3 the access password.
+link::LockField reservedField(std::size_t index) {
+    return index < 2 ? link::LockField::KillPassword : link::LockField::AccessPassword;
+}
+
+link::LockField bankField(Bank bank) {
+    switch (bank) {
+        case Bank::Epc:
+            return link::LockField::Epc;
+        case Bank::Tid:
+            return link::LockField::Tid;
+        default:
+            return link::LockField::User;
+    }
+}
+
 }  // namespace
+
+link::Bytes simulatedTid(std::uint32_t serial) {
+    return {0xE2,
+            0x80,
+            0x11,
+            0x00,
+            0x00,
+            0x01,
+            0x00,
+            0x00,
+            static_cast<std::uint8_t>(serial >> 24),
+            static_cast<std::uint8_t>(serial >> 16),
+            static_cast<std::uint8_t>(serial >> 8),
+            static_cast<std::uint8_t>(serial)};
+}
 
 std::uint16_t crc16Genibus(const link::Bytes& bytes) {
     std::uint16_t crc = 0xFFFF;
@@ -39,7 +70,8 @@ std::uint16_t crc16Genibus(const link::Bytes& bytes) {
     return static_cast<std::uint16_t>(crc ^ 0xFFFF);
 }
 
-Gen2Tag::Gen2Tag(TagContents contents) : rssi_(contents.rssi) {
+Gen2Tag::Gen2Tag(TagContents contents)
+    : rssi_(contents.rssi), locks_(static_cast<std::uint16_t>(contents.locks & 0x3FF)) {
     const link::Bytes epc = wholeWords(std::move(contents.epc));
     const std::size_t epcWords =
         std::min(kMaxEpcWords, std::max(contents.epcWords, epc.size() / 2));
@@ -56,7 +88,8 @@ Gen2Tag::Gen2Tag(TagContents contents) : rssi_(contents.rssi) {
     std::copy(epc.begin(), epc.begin() + static_cast<std::ptrdiff_t>(stored), epcBank.begin() + 4);
     recomputeCrc();
 
-    banks_[bankIndex(Bank::Tid)] = wholeWords(std::move(contents.tid));
+    banks_[bankIndex(Bank::Tid)] =
+        wholeWords(contents.tid.empty() ? simulatedTid(contents.serial) : std::move(contents.tid));
     banks_[bankIndex(Bank::User)] = wholeWords(std::move(contents.user));
 }
 
@@ -81,6 +114,58 @@ std::uint16_t Gen2Tag::storedCrc() const {
 
 std::uint32_t Gen2Tag::accessPassword() const {
     return std::uint32_t{word(Bank::Reserved, 2)} << 16 | word(Bank::Reserved, 3);
+}
+
+std::uint32_t Gen2Tag::killPassword() const {
+    return std::uint32_t{word(Bank::Reserved, 0)} << 16 | word(Bank::Reserved, 1);
+}
+
+std::uint8_t Gen2Tag::pair(link::LockField field) const {
+    return static_cast<std::uint8_t>(locks_ >> (link::lockActionBit(field) - 1) & 0b11);
+}
+
+bool Gen2Tag::open(link::LockField field, bool secured) const {
+    switch (pair(field)) {
+        case 0b10:
+            return secured;
+        case 0b11:
+            return false;
+        default:
+            return true;
+    }
+}
+
+bool Gen2Tag::mayRead(Bank bank, std::size_t start, std::size_t count, bool secured) const {
+    if (bank != Bank::Reserved)
+        return true;
+    for (std::size_t i = start; i < start + count; ++i)
+        if (!open(reservedField(i), secured))
+            return false;
+    return true;
+}
+
+bool Gen2Tag::mayWrite(Bank bank, std::size_t start, std::size_t count, bool secured) const {
+    if (bank != Bank::Reserved)
+        return open(bankField(bank), secured);
+    for (std::size_t i = start; i < start + count; ++i)
+        if (!open(reservedField(i), secured))
+            return false;
+    return true;
+}
+
+bool Gen2Tag::lock(std::uint32_t payload) {
+    const auto mask = static_cast<std::uint16_t>(payload >> 10 & 0x3FF);
+    const auto action = static_cast<std::uint16_t>(payload & 0x3FF);
+    const auto next = static_cast<std::uint16_t>((locks_ & ~mask) | (action & mask));
+    for (std::size_t i = 0; i < link::kLockFields; ++i) {
+        const auto field = static_cast<link::LockField>(i);
+        const int shift = link::lockActionBit(field) - 1;
+        // A permalocked field keeps its pair for ever.
+        if ((pair(field) & 0b01) && ((next >> shift) & 0b11) != pair(field))
+            return false;
+    }
+    locks_ = next;
+    return true;
 }
 
 const link::Bytes& Gen2Tag::bank(Bank bank) const {

@@ -7,6 +7,13 @@
 //   the EPC words the PC length names; the tag recomputes it whenever the bank changes, so a CRC
 //   word written by a reader never sticks.
 // Reserved bank (00): words 0-1 kill password, words 2-3 access password.
+// TID bank (02): E2, XTID set, a mask designer and model, an XTID header naming a 48-bit serial,
+//   the serial; read-only (its lock field permanently locked, as chips leave the factory).
+//
+// Lock state: one pair of bits a field (kill password, access password, EPC, TID, user), as the
+// lock payload's action bits name them: (write bit, permalock bit). 00 open, 10 only in the
+// secured state, 01 open for ever, 11 closed for ever. For the password fields the pair governs
+// reading as well as writing; the other banks are always readable.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +21,7 @@
 #include <string>
 
 #include "link/codec/bytes.h"
+#include "link/codec/tag_memory.h"
 
 namespace orvanta::sim {
 
@@ -22,12 +30,21 @@ enum class Bank : std::uint8_t { Reserved = 0, Epc = 1, Tid = 2, User = 3 };
 // CRC-16/GENIBUS of `bytes` ("123456789" gives 0xD64E).
 std::uint16_t crc16Genibus(const link::Bytes& bytes);
 
+// The TID of a simulated chip with serial `serial`: E2 801 100 (XTID, mask designer 001, model
+// 100), XTID header 0001 (a 48-bit serial follows), the serial.
+link::Bytes simulatedTid(std::uint32_t serial);
+
+// Lock bits as chips leave the factory: all open but the TID, locked for ever.
+inline constexpr std::uint16_t kFactoryLocks = 0b00'00'00'11'00;
+
 // What a tag is made with. An EPC of an odd byte count gets a 00 byte appended (tag memory holds
 // whole words).
 struct TagContents {
     link::Bytes epc;
-    link::Bytes tid{0xE2, 0x80, 0x11, 0x00, 0x20, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01};
-    link::Bytes user = link::Bytes(16, 0x00);
+    link::Bytes tid;  // empty: simulatedTid(serial)
+    std::uint32_t serial = 0;
+    link::Bytes user = link::Bytes(64, 0x00);  // 32 words
+    std::uint16_t locks = kFactoryLocks;
     std::uint32_t accessPassword = 0;
     std::uint32_t killPassword = 0;
     std::size_t epcWords = 8;  // room for the EPC behind CRC and PC (8 words: 128 bits)
@@ -45,6 +62,7 @@ public:
     std::uint16_t pc() const;
     std::uint16_t storedCrc() const;
     std::uint32_t accessPassword() const;
+    std::uint32_t killPassword() const;
     int rssi() const { return rssi_; }
     void setRssi(int dbm) { rssi_ = dbm; }
 
@@ -58,12 +76,28 @@ public:
     // would run beyond the bank's end. Writes to the EPC bank recompute the stored CRC.
     bool writeWords(Bank bank, std::size_t start, const link::Bytes& data);
 
+    // Gen2 access by the lock state: whether words start .. start + count - 1 of a bank (known to
+    // lie inside it) may be read or written in the secured state or not.
+    bool mayRead(Bank bank, std::size_t start, std::size_t count, bool secured) const;
+    bool mayWrite(Bank bank, std::size_t start, std::size_t count, bool secured) const;
+
+    // The lock state, as the action bits 9-0 of a lock payload.
+    std::uint16_t locks() const { return locks_; }
+    // Applies a lock payload. Refused, nothing changed, when it would change a field whose
+    // permalock bit is set.
+    bool lock(std::uint32_t payload);
+
 private:
     std::uint16_t word(Bank bank, std::size_t index) const;
     void recomputeCrc();
 
+    std::uint8_t pair(link::LockField field) const;
+    // Whether a field's pair lets it be changed (or, for a password, read) in this state.
+    bool open(link::LockField field, bool secured) const;
+
     link::Bytes banks_[4];
     int rssi_;
+    std::uint16_t locks_;
 };
 
 }  // namespace orvanta::sim

@@ -6,8 +6,9 @@
 //
 // Prints one line per listener ("tcp 127.0.0.1:40123", "pty /dev/pts/7"), keeps them in a file
 // under the runtime directory for `orvanta-cli readers`, then serves until SIGINT or SIGTERM.
-// With --audit, the tag stream's audit (every tag with the EPC it carries, every write taken)
-// replaces FILE on SIGUSR1 and when the program stops.
+// With --audit, the tag stream's audit (every tag with the EPC it carries, every write taken,
+// every lock state changed and every tag killed) replaces FILE on SIGUSR1 and when the program
+// stops.
 #include <unistd.h>
 
 #include <csignal>
@@ -39,18 +40,20 @@ constexpr std::string_view kUsage =
     "  --help     this text\n"
     "  --version  the version\n"
     "  --stream   lay blank tags on the field one after another; OPTIONS (or \"\" for the\n"
-    "             defaults): dwell=MS,gap=MS,lost=R,late=R,fail=R,leave=R,seed=N with the\n"
-    "             rates R from 0 to 1 (lost and late answers, writes failed with FF, tags\n"
-    "             leaving between select and write)\n"
+    "             defaults): dwell=MS,gap=MS,lost=R,late=R,fail=R,leave=R,seed=N,user=WORDS\n"
+    "             with the rates R from 0 to 1 (lost and late answers, writes failed with FF,\n"
+    "             tags leaving between select and write) and each tag's user memory (32)\n"
     "  --audit    with --stream: on SIGUSR1 and at the end, write every tag laid with the EPC\n"
-    "             it carries and every write it took to FILE\n"
+    "             it carries, every write it took, every lock state changed and every tag\n"
+    "             killed to FILE\n"
     "  --field    many tags in the field at once; OPTIONS (or \"\" for the defaults):\n"
-    "             tags=N,noise=DB,stay=MS,latency=MS,seed=N (tags in the field, noise on each\n"
-    "             reading, mean time a tag stays before another takes its place, 0: they stay;\n"
-    "             time each exchange takes, default 5); moving tags, the first ones in this order:\n"
-    "             slope=FROM:TO:MS (dBm, from one to the other over MS), sine=DBM:SWING:MS\n"
-    "             (dBm plus SWING dB times a sine of period MS), drop=EVERY:OUT (out of range for\n"
-    "             the last OUT ms of every EVERY ms); below -80 dBm a tag is out of range\n"
+    "             tags=N,noise=DB,stay=MS,latency=MS,seed=N,user=WORDS (tags in the field, noise\n"
+    "             on each reading, mean time a tag stays before another takes its place, 0: they\n"
+    "             stay; time each exchange takes, default 5; user memory, default 32); moving\n"
+    "             tags, the first ones in this order: slope=FROM:TO:MS (dBm, from one to the\n"
+    "             other over MS), sine=DBM:SWING:MS (dBm plus SWING dB times a sine of period\n"
+    "             MS), drop=EVERY:OUT (out of range for the last OUT ms of every EVERY ms); below\n"
+    "             -80 dBm a tag is out of range\n"
     "At least one of --tcp and --pty is needed. While it serves, `orvanta-cli readers` lists it.\n";
 
 struct Options {

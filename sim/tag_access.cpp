@@ -1,4 +1,4 @@
-// Module commands that address one tag: select, read and write.
+// Module commands that address one tag: select, read, write, lock and kill, by the Gen2 rules.
 #include <algorithm>
 
 #include "sim/reply.h"
@@ -8,6 +8,8 @@ namespace orvanta::sim {
 namespace {
 
 using namespace module_command;
+namespace fail = link::tag_failure;
+namespace tag_error = link::tag_error;
 // Largest parameter block an answer may carry and still fit behind 0xCE in a reader answer.
 constexpr std::size_t kMaxAnswerParams = 242;
 
@@ -51,6 +53,19 @@ std::optional<AccessHead> accessHead(const link::Bytes& params) {
     return head;
 }
 
+// Whether an access with `password` finds the tag secured; nothing when the password is wrong.
+// A tag without an access password is secured at once; a zero password leaves a tag that has
+// one in the open state.
+std::optional<bool> securedBy(const Gen2Tag& tag, std::uint32_t password) {
+    if (tag.accessPassword() == 0)
+        return true;
+    if (password == 0)
+        return false;
+    if (password != tag.accessPassword())
+        return std::nullopt;
+    return true;
+}
+
 }  // namespace
 
 bool TagSelect::matches(const Gen2Tag& tag) const {
@@ -84,16 +99,15 @@ link::Bytes UhfModule::readMemory(const link::Bytes& params) {
         return moduleFailure(code::kBadFormat);
     Gen2Tag* tag = addressed();
     if (!tag)
-        return moduleFailure(code::kNoCard);
-    // A tag with an access password keeps its reserved bank behind it; a wrong password given
-    // fails the access itself.
-    const bool secured = head->password == tag->accessPassword();
-    if ((head->password != 0 && !secured) ||
-        (head->bank == Bank::Reserved && tag->accessPassword() != 0 && !secured))
-        return moduleFailure(code::kAuthFailed);
+        return moduleFailure(fail::kNoTag);
+    const auto secured = securedBy(*tag, head->password);
+    if (!secured)
+        return moduleFailure(fail::kAccessFailed);
     link::Bytes answer = tagHeader(*tag);
     if (!tag->readWords(head->bank, head->start, head->count, answer))
-        return moduleFailure(code::kNoBlock);
+        return moduleFailure(fail::kRead | tag_error::kOverrun);
+    if (!tag->mayRead(head->bank, head->start, head->count, *secured))
+        return moduleFailure(fail::kRead | tag_error::kLocked);
     if (answer.size() > kMaxAnswerParams)
         return moduleFailure(code::kBadFormat);
     return moduleAnswer(kRead, answer);
@@ -105,15 +119,57 @@ link::Bytes UhfModule::writeMemory(const link::Bytes& params) {
         return moduleFailure(code::kBadFormat);
     Gen2Tag* tag = addressed();
     if (!tag)
-        return moduleFailure(code::kNoCard);
-    // A tag with an access password is write-locked until that password opens it.
-    if (head->password != tag->accessPassword())
-        return moduleFailure(code::kAuthFailed);
+        return moduleFailure(fail::kNoTag);
+    const auto secured = securedBy(*tag, head->password);
+    if (!secured)
+        return moduleFailure(fail::kAccessFailed);
+    const std::size_t words = tag->bankWords(head->bank);
+    if (head->start > words || head->count > words - head->start)
+        return moduleFailure(fail::kWrite | tag_error::kOverrun);
+    if (!tag->mayWrite(head->bank, head->start, head->count, *secured))
+        return moduleFailure(fail::kWrite | tag_error::kLocked);
     link::Bytes answer = tagHeader(*tag);
-    if (!tag->writeWords(head->bank, head->start, link::Bytes(params.begin() + 9, params.end())))
-        return moduleFailure(code::kNoBlock);
+    tag->writeWords(head->bank, head->start, link::Bytes(params.begin() + 9, params.end()));
     answer.push_back(0x00);
     return moduleAnswer(kWrite, answer);
+}
+
+link::Bytes UhfModule::lockTag(const link::Bytes& params) {
+    // Access password (4), payload (3: 20 bits right-aligned).
+    if (params.size() != 7 || (params[4] & 0xF0) != 0)
+        return moduleFailure(code::kBadFormat);
+    Gen2Tag* tag = addressed();
+    if (!tag)
+        return moduleFailure(fail::kNoTag);
+    const auto secured = securedBy(*tag, bigEndian32(params, 0));
+    // Lock is a command of the secured state only.
+    if (!secured || !*secured)
+        return moduleFailure(fail::kAccessFailed);
+    const std::uint32_t payload =
+        std::uint32_t{params[4]} << 16 | std::uint32_t{params[5]} << 8 | params[6];
+    link::Bytes answer = tagHeader(*tag);
+    if (!tag->lock(payload))
+        return moduleFailure(fail::kLock | tag_error::kLocked);
+    answer.push_back(0x00);
+    return moduleAnswer(link::module_command::kLock, answer);
+}
+
+link::Bytes UhfModule::killTag(const link::Bytes& params) {
+    if (params.size() != 4)
+        return moduleFailure(code::kBadFormat);
+    const auto id = addressedId();
+    if (!id)
+        return moduleFailure(fail::kNoTag);
+    const Gen2Tag* tag = this->tag(*id);
+    // A tag whose kill password is zero cannot be killed.
+    if (tag->killPassword() == 0)
+        return moduleFailure(fail::kKill | tag_error::kOther);
+    if (bigEndian32(params, 0) != tag->killPassword())
+        return moduleFailure(fail::kKillFailed);
+    link::Bytes answer = tagHeader(*tag);
+    answer.push_back(0x00);
+    remove(*id);
+    return moduleAnswer(link::module_command::kKill, answer);
 }
 
 }  // namespace orvanta::sim

@@ -45,6 +45,9 @@ link::Result<FieldOptions> parseFieldOptions(const std::string& text) {
         } else if (key == "seed") {
             ok = parseWhole(value, 999999999, whole);
             o.seed = static_cast<std::uint32_t>(whole);
+        } else if (key == "user") {
+            ok = parseWhole(value, kMaxUserWords, whole);
+            o.userWords = static_cast<std::size_t>(whole);
         } else if (auto motion = parseMotion(key, value)) {
             motions[static_cast<int>(motion->kind)] = motion;
             ok = true;
@@ -52,8 +55,8 @@ link::Result<FieldOptions> parseFieldOptions(const std::string& text) {
         if (!ok) {
             return link::Error{"tag field: '" + key + (value.empty() ? "" : "=" + value) +
                                "' (tags=N up to 100000, noise=DB up to 30, stay=MS, latency=MS, "
-                               "seed=N, slope=FROM_DBM:TO_DBM:MS, sine=DBM:SWING_DB:MS, "
-                               "drop=EVERY_MS:OUT_MS)"};
+                               "seed=N, user=WORDS up to 256, slope=FROM_DBM:TO_DBM:MS, "
+                               "sine=DBM:SWING_DB:MS, drop=EVERY_MS:OUT_MS)"};
         }
     }
     for (const auto& m : motions)
@@ -123,6 +126,8 @@ void TagField::setWeight(Member& member, int weight) {
 void TagField::enter(UhfModule& module, std::chrono::milliseconds now) {
     TagContents contents;
     contents.epc = fieldTagEpc(++number_);
+    contents.serial = static_cast<std::uint32_t>(number_);
+    contents.user.assign(2 * options_.userWords, 0x00);
     // Tags held between a hand's width and an arm's length away.
     contents.rssi = std::uniform_int_distribution<int>(-74, -38)(random_);
     const TagId id = module.place(std::move(contents));

@@ -31,12 +31,17 @@ struct FieldOptions {
     std::chrono::milliseconds stay{0};     // mean time a tag stays (0: tags never leave)
     std::chrono::milliseconds latency{5};  // each exchange on the link, as over USB
     std::uint32_t seed = 1;
+    std::size_t userWords = 32;  // each tag's user memory
     // The first tags move, one motion each, in the order slope, sine, drop; they never leave.
     std::vector<Motion> motions;
 };
 
-// "tags=20,noise=3,stay=5000,latency=5,seed=7,slope=-40:-90:20000,sine=-55:20:8000,drop=3000:1000"
-// (any of them, any order; empty text: the defaults). The error names the part at fault.
+// The most user memory a simulated tag carries, in words.
+inline constexpr long kMaxUserWords = 256;
+
+// "tags=20,noise=3,stay=5000,latency=5,seed=7,user=32,slope=-40:-90:20000,sine=-55:20:8000,
+// drop=3000:1000" (any of them, any order; empty text: the defaults). The error names the part at
+// fault.
 link::Result<FieldOptions> parseFieldOptions(const std::string& text);
 
 // The EPC of field tag number `n` (from 1): even numbers an SGTIN-96 of company prefix 0614141,

@@ -5,6 +5,7 @@
 #include "link/codec/module_frame.h"
 #include "sim/option_text.h"
 #include "sim/reply.h"
+#include "sim/tag_field.h"
 
 namespace orvanta::sim {
 
@@ -28,10 +29,14 @@ link::Result<StreamOptions> parseStreamOptions(const std::string& text) {
             ok = parseRate(value, o.fail);
         } else if (key == "leave") {
             ok = parseRate(value, o.leave);
+        } else if (key == "user") {
+            ok = parseWhole(value, kMaxUserWords, whole);
+            o.userWords = static_cast<std::size_t>(whole);
         }
         if (!ok) {
-            return link::Error{"tag stream: '" + part +
-                               "' (dwell=MS, gap=MS, lost/late/fail/leave=0..1, seed=N)"};
+            return link::Error{
+                "tag stream: '" + part +
+                "' (dwell=MS, gap=MS, lost/late/fail/leave=0..1, seed=N, user=WORDS)"};
         }
     }
     return o;
@@ -48,7 +53,7 @@ bool TagStream::chance(double rate) {
 
 void TagStream::depart(UhfModule& module, std::chrono::milliseconds at) {
     if (const Gen2Tag* t = module.tag(*tag_))
-        departed_.push_back({number_, t->epc()});
+        departed_.push_back({number_, t->epc(), t->locks()});
     module.remove(*tag_);
     tag_.reset();
     next_ = at + options_.gap;
@@ -62,6 +67,8 @@ void TagStream::advance(UhfModule& module) {
         } else {
             TagContents blank;
             blank.epc = options_.factoryEpc;
+            blank.user.assign(2 * options_.userWords, 0x00);
+            blank.serial = static_cast<std::uint32_t>(number_ + 1);
             tag_ = module.place(std::move(blank));
             ++number_;
             next_ += options_.dwell;
@@ -73,7 +80,7 @@ std::optional<DepartedTag> TagStream::present(const UhfModule& module) const {
     if (!tag_)
         return std::nullopt;
     const Gen2Tag* t = module.tag(*tag_);
-    return t ? std::optional<DepartedTag>({number_, t->epc()}) : std::nullopt;
+    return t ? std::optional<DepartedTag>({number_, t->epc(), t->locks()}) : std::nullopt;
 }
 
 std::vector<DepartedTag> TagStream::allTags(const UhfModule& module) const {
@@ -83,13 +90,37 @@ std::vector<DepartedTag> TagStream::allTags(const UhfModule& module) const {
     return all;
 }
 
+namespace {
+
+// "kill=open access=locked epc=locked tid=perma-locked user=open".
+std::string lockText(std::uint16_t locks) {
+    static constexpr const char* kFields[] = {"kill", "access", "epc", "tid", "user"};
+    static constexpr const char* kStates[] = {"open", "perma-open", "locked", "perma-locked"};
+    std::string text;
+    for (std::size_t i = 0; i < link::kLockFields; ++i) {
+        const int shift = link::lockActionBit(static_cast<link::LockField>(i)) - 1;
+        text += (i ? " " : "") + std::string(kFields[i]) + "=" + kStates[locks >> shift & 0b11];
+    }
+    return text;
+}
+
+}  // namespace
+
 std::string auditText(const TagStream& stream, const UhfModule& module) {
     std::string text;
-    for (const DepartedTag& t : stream.allTags(module))
+    const std::vector<DepartedTag> tags = stream.allTags(module);
+    for (const DepartedTag& t : tags)
         text += "tag " + std::to_string(t.number) + " " + link::bytesToHexText(t.epc) + "\n";
     for (const TakenWrite& w : stream.writes()) {
         text += "write " + std::to_string(w.tag) + " " + link::bytesToHexText(w.before) + " " +
                 link::bytesToHexText(w.after) + "\n";
+    }
+    for (const DepartedTag& t : tags) {
+        const std::string head = std::to_string(t.number) + " " + link::bytesToHexText(t.epc);
+        if (t.locks != kFactoryLocks)
+            text += "lock " + head + " " + lockText(t.locks) + "\n";
+        if (t.killed)
+            text += "kill " + head + "\n";
     }
     return text;
 }
@@ -106,6 +137,12 @@ link::Bytes TagStream::handle(UhfModule& module, const link::Bytes& frame,
     if (const auto after = present(module);
         command == link::module_command::kWrite && before && after && before->epc != after->epc)
         writes_.push_back({before->number, before->epc, after->epc});
+    // A killed tag is gone from the field; the stream remembers it as it was.
+    if (command == link::module_command::kKill && before && !present(module)) {
+        DepartedTag killed = *before;
+        killed.killed = true;
+        departed_.push_back(killed);
+    }
     if (command == link::module_command::kSelect && tag_ && chance(options_.leave))
         depart(module, clock_());
     return answer;

@@ -28,16 +28,19 @@ struct StreamOptions {
     double fail = 0;   // writes the module fails with FF, the tag untouched
     double leave = 0;  // tags that leave right after a select
     std::uint32_t seed = 1;
+    std::size_t userWords = 32;  // each tag's user memory
 };
 
-// "dwell=2000,gap=1000,lost=0.02,late=0.01,fail=0.02,leave=0.02,seed=7" (any of them, any order;
-// empty text: the defaults). The error names the part at fault.
+// "dwell=2000,gap=1000,lost=0.02,late=0.01,fail=0.02,leave=0.02,seed=7,user=32" (any of them, any
+// order; empty text: the defaults). The error names the part at fault.
 link::Result<StreamOptions> parseStreamOptions(const std::string& text);
 
 // A tag that has left the field and the EPC it carried away.
 struct DepartedTag {
     int number = 0;  // 1 for the first tag of the stream
     link::Bytes epc;
+    std::uint16_t locks = kFactoryLocks;  // its lock state (Gen2Tag::locks)
+    bool killed = false;
 };
 
 // A write the module carried out on a tag of the stream (whatever became of its answer).
@@ -88,6 +91,9 @@ private:
 // The stream as text, for checking a run against the tags themselves:
 //   tag 1 E20000172...      one line per tag laid, with the EPC it carries now
 //   write 1 E2000017... 000000000000000000000001   one line per write the module took
+//   lock 1 0000...0001 kill=open access=locked epc=locked tid=perma-locked user=open
+//                           one line per tag whose lock state is no longer the factory's
+//   kill 1 0000...0001      one line per tag killed
 std::string auditText(const TagStream& stream, const UhfModule& module);
 
 }  // namespace orvanta::sim

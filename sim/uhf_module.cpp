@@ -48,6 +48,8 @@ link::Bytes moduleFailure(std::uint8_t code) {
 }
 
 TagId UhfModule::place(TagContents contents) {
+    if (contents.tid.empty() && contents.serial == 0)
+        contents.serial = static_cast<std::uint32_t>(nextId_);
     field_.emplace(nextId_, Gen2Tag(std::move(contents)));
     ++changes_;
     return nextId_++;
@@ -89,15 +91,20 @@ std::optional<TagId> UhfModule::inventoryTag() const {
     return best ? std::optional<TagId>(best->first) : std::nullopt;
 }
 
-Gen2Tag* UhfModule::addressed() {
-    Gen2Tag* best = nullptr;
-    for (auto& [id, tag] : field_) {
-        if (select_.active && !select_.matches(tag))
+std::optional<TagId> UhfModule::addressedId() {
+    const std::pair<const TagId, Gen2Tag>* best = nullptr;
+    for (const auto& placed : field_) {
+        if (select_.active && !select_.matches(placed.second))
             continue;
-        if (!best || tag.rssi() > best->rssi())
-            best = &tag;
+        if (!best || placed.second.rssi() > best->second.rssi())
+            best = &placed;
     }
-    return best;
+    return best ? std::optional<TagId>(best->first) : std::nullopt;
+}
+
+Gen2Tag* UhfModule::addressed() {
+    const auto id = addressedId();
+    return id ? tag(*id) : nullptr;
 }
 
 link::Bytes UhfModule::handle(const link::Bytes& frame, ReaderSettings& settings) {
@@ -114,6 +121,10 @@ link::Bytes UhfModule::handle(const link::Bytes& frame, ReaderSettings& settings
             return readMemory(params);
         case kWrite:
             return writeMemory(params);
+        case link::module_command::kLock:
+            return lockTag(params);
+        case link::module_command::kKill:
+            return killTag(params);
         case kReadMode:
             if (params.size() != 1)
                 return moduleFailure(code::kBadFormat);

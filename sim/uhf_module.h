@@ -3,9 +3,14 @@
 //
 // Answers are module frames of type 01 (type 02 for an inventory that found a tag). A failure is
 //   BB 01 FF 00 01 <code> <checksum> 7E
-// with the reader's own failure codes, so the tool's error table names them: 83 no tag (also the
-// inventory's answer for an empty field), 8C access password wrong, 93 beyond the bank's end,
-// 85 malformed frame or parameters, 8F unknown command.
+// Tag access (read, write, lock, kill) fails with the module's tag codes (link::tag_failure): 15
+// no tag answered, 16 wrong access password, 12 wrong kill password, A3/B3 beyond the bank, B4
+// and C4 locked. Everything else with the reader's own codes: 83 no tag for the inventory, 85
+// malformed frame or parameters, 8F unknown command.
+//
+// Gen2 access: a tag whose access password is zero is in the secured state at once; otherwise
+// only the right password secures it, and a wrong one (not zero) fails the access itself. Lock
+// needs the secured state. Kill needs the right kill password, never zero, and removes the tag.
 #pragma once
 
 #include <cstdint>
@@ -66,8 +71,11 @@ private:
     link::Bytes selectTags(const link::Bytes& params);
     link::Bytes readMemory(const link::Bytes& params);
     link::Bytes writeMemory(const link::Bytes& params);
+    link::Bytes lockTag(const link::Bytes& params);
+    link::Bytes killTag(const link::Bytes& params);
     // The tag read and write address: the strongest that matches the select (any, without one).
     Gen2Tag* addressed();
+    std::optional<TagId> addressedId();
 
     std::map<TagId, Gen2Tag> field_;  // ids grow, so the order of ids is the order placed
     TagSelect select_;

@@ -19,14 +19,16 @@ using namespace std::chrono_literals;
 using test::hex;
 
 TEST(TagField, OptionsReadOrRefusedNamingThePart) {
-    const auto o = parseFieldOptions("tags=20,noise=0,stay=5000,seed=9");
+    const auto o = parseFieldOptions("tags=20,noise=0,stay=5000,seed=9,user=64");
     ASSERT_TRUE(o.ok()) << o.error();
+    EXPECT_EQ(o->userWords, 64u);
     EXPECT_EQ(o->tags, 20);
     EXPECT_EQ(o->noise, 0);
     EXPECT_EQ(o->stay, 5000ms);
     EXPECT_EQ(o->seed, 9u);
     EXPECT_EQ(parseFieldOptions("")->tags, 10);
-    for (const char* bad : {"tags=0", "tags=x", "noise=31", "colour=red", "tags=200000"}) {
+    for (const char* bad :
+         {"tags=0", "tags=x", "noise=31", "colour=red", "tags=200000", "user=257", "user=-1"}) {
         const auto refused = parseFieldOptions(bad);
         ASSERT_FALSE(refused.ok()) << bad;
         EXPECT_NE(refused.error().find(std::string(bad).substr(0, 4)), std::string::npos);

@@ -95,17 +95,18 @@ TEST(TagIssuing, TwelveByteEpcSurvivesInventorySelectAndWrite) {
     EXPECT_EQ(tag.storedCrc(), crc);
 }
 
-TEST(TagIssuing, WrongAccessPasswordFailsAndLeavesTheTag) {
+TEST(TagIssuing, LockedEpcNeedsTheAccessPassword) {
     SimReader reader(Family::Uhf);
-    const TagId id = reader.core().placeTag(
-        TagContents{.epc = hex("E2005128930D011417401122"), .accessPassword = 0x0A0B0C0D});
+    const TagId id = reader.core().placeTag(TagContents{.epc = hex("E2005128930D011417401122"),
+                                                        .locks = kFactoryLocks | 0b10 << 4,
+                                                        .accessPassword = 0x0A0B0C0D});
     const std::string inventory = sendUhf(reader, "bb 00 22 00 00 22 7e ");
     const std::string crcWord = link::textChars(inventory, inventory.size() - 7, 4);
     sendUhf(reader, selectText(0x11, "E2005128930D011417401122"));
     const std::string denied =
         sendUhf(reader, writeText("00 00 00 00", crcWord, "000000000000000000000001"));
     EXPECT_EQ(link::ModuleAnswer{denied}.command(), "FF");
-    EXPECT_EQ(link::ModuleAnswer{denied}.firstParam(), "8C");
+    EXPECT_EQ(link::ModuleAnswer{denied}.firstParam(), "B4");
     const std::string done =
         sendUhf(reader, writeText("0A 0B 0C 0D", crcWord, "000000000000000000000001"));
     EXPECT_EQ(link::ModuleAnswer{done}.command(), "49");
@@ -121,7 +122,7 @@ TEST(TagIssuing, EpcLongerThanTheTagsMemoryIsRefused) {
     const std::string refused =
         sendUhf(reader, writeText("00000000", link::textChars(inventory, inventory.size() - 7, 4),
                                   "00000000000000000000000000000001"));
-    EXPECT_EQ(link::ModuleAnswer{refused}.firstParam(), "93");
+    EXPECT_EQ(link::ModuleAnswer{refused}.firstParam(), "B3");
     EXPECT_EQ(reader.core().tag(id)->epc(), hex("E2005128930D011417401122"));
 }
 

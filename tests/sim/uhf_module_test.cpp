@@ -88,21 +88,38 @@ TEST_F(UhfModuleTest, ReadOfTheEpcBankAsTheToolAsksForIt) {
     EXPECT_EQ(link::textChars(a.text, 41, 32), link::bytesToHexText(words));
 }
 
+// Lock states as the lock payload's action bits name them (kill, access, EPC, TID, user).
+constexpr std::uint16_t kFactory = kFactoryLocks;  // TID closed for ever, the rest open
+constexpr std::uint16_t kEpcLocked = kFactory | 0b10 << 4;
+constexpr std::uint16_t kEpcPermalocked = kFactory | 0b11 << 4;
+constexpr std::uint16_t kAccessLocked = kFactory | 0b10 << 6;
+constexpr std::uint16_t kKillPermalocked = kFactory | 0b11 << 8;
+
 struct AccessCase {
     const char* name;
-    const char* frameParams;  // command 39 or 49 parameters
+    std::uint16_t locks;
     std::uint8_t command;
+    const char* frameParams;
     const char* code;  // failure code; "" for success
 };
 
 class TagAccess : public UhfModuleTest, public testing::WithParamInterface<AccessCase> {};
 
-TEST_P(TagAccess, AnswersAsTheTagAllows) {
-    reader.placeTag(TagContents{.epc = kEpc12, .accessPassword = 0x11223344});
+// A tag with access password 11223344 and kill password CAFEBABE under the Gen2 rules: a zero
+// password leaves it in the open state, the right one secures it, a wrong one fails the access.
+TEST_P(TagAccess, AnswersAsTheGen2RulesAllow) {
     const AccessCase& c = GetParam();
+    const TagId id = reader.placeTag(TagContents{
+        .epc = kEpc12, .locks = c.locks, .accessPassword = 0x11223344, .killPassword = 0xCAFEBABE});
+    const Gen2Tag before = *reader.tag(id);
     const link::ModuleAnswer a{send(moduleOf(c.command, c.frameParams))};
     if (*c.code) {
         EXPECT_EQ(a.text, failure(c.code));
+        // A refusal leaves every bank and the lock state as they were.
+        ASSERT_TRUE(reader.tag(id));
+        for (Bank b : {Bank::Reserved, Bank::Epc, Bank::Tid, Bank::User})
+            EXPECT_EQ(reader.tag(id)->bank(b), before.bank(b));
+        EXPECT_EQ(reader.tag(id)->locks(), c.locks);
     } else {
         EXPECT_EQ(a.command(), link::byteHex(c.command));
     }
@@ -110,31 +127,87 @@ TEST_P(TagAccess, AnswersAsTheTagAllows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TagAccess,
-    testing::Values(AccessCase{"WriteWithPassword", "11223344 03 0000 0001 BEEF", 0x49, ""},
-                    AccessCase{"WriteWithoutPassword", "00000000 03 0000 0001 BEEF", 0x49, "8C"},
-                    AccessCase{"WriteWrongPassword", "11223345 01 0002 0001 BEEF", 0x49, "8C"},
-                    AccessCase{"WriteBeyondTheBank", "11223344 03 0007 0002 BEEFBEEF", 0x49, "93"},
-                    AccessCase{"WriteDataShorterThanCount", "11223344 03 0000 0002 BEEF", 0x49,
-                               "85"},
-                    AccessCase{"WriteNoWords", "11223344 03 0000 0000", 0x49, "85"},
-                    AccessCase{"WriteBank04", "11223344 04 0000 0001 BEEF", 0x49, "85"},
-                    AccessCase{"ReadOpenBankWithoutPassword", "00000000 02 0000 0002", 0x39, ""},
-                    AccessCase{"ReadReservedWithoutPassword", "00000000 00 0000 0004", 0x39, "8C"},
-                    AccessCase{"ReadReservedWithPassword", "11223344 00 0000 0004", 0x39, ""},
-                    AccessCase{"ReadWrongPassword", "99999999 03 0000 0001", 0x39, "8C"},
-                    AccessCase{"ReadBeyondTheBank", "00000000 02 0005 0002", 0x39, "93"}),
+    testing::Values(
+        AccessCase{"WriteOpenUserWithoutPassword", kFactory, 0x49, "00000000 03 0000 0001 BEEF",
+                   ""},
+        AccessCase{"WriteWrongPassword", kFactory, 0x49, "11223345 03 0000 0001 BEEF", "16"},
+        AccessCase{"WriteLockedEpcWithoutPassword", kEpcLocked, 0x49, "00000000 01 0002 0001 BEEF",
+                   "B4"},
+        AccessCase{"WriteLockedEpcWithPassword", kEpcLocked, 0x49, "11223344 01 0002 0001 BEEF",
+                   ""},
+        AccessCase{"WritePermalockedEpcWithPassword", kEpcPermalocked, 0x49,
+                   "11223344 01 0002 0001 BEEF", "B4"},
+        AccessCase{"WriteTid", kFactory, 0x49, "11223344 02 0000 0001 BEEF", "B4"},
+        AccessCase{"WriteLockedAccessPasswordOpenState", kAccessLocked, 0x49,
+                   "00000000 00 0002 0002 00000000", "B4"},
+        AccessCase{"WriteBeyondTheBank", kFactory, 0x49, "11223344 03 001F 0002 BEEFBEEF", "B3"},
+        AccessCase{"WriteBeyondTheReservedBank", kFactory, 0x49, "11223344 00 0003 0002 BEEFBEEF",
+                   "B3"},
+        AccessCase{"WriteDataShorterThanCount", kFactory, 0x49, "11223344 03 0000 0002 BEEF", "85"},
+        AccessCase{"WriteNoWords", kFactory, 0x49, "11223344 03 0000 0000", "85"},
+        AccessCase{"WriteBank04", kFactory, 0x49, "11223344 04 0000 0001 BEEF", "85"},
+        AccessCase{"ReadTidWithoutPassword", kFactory, 0x39, "00000000 02 0000 0006", ""},
+        AccessCase{"ReadOpenReservedWithoutPassword", kFactory, 0x39, "00000000 00 0000 0004", ""},
+        AccessCase{"ReadLockedAccessPasswordOpenState", kAccessLocked, 0x39,
+                   "00000000 00 0002 0002", "A4"},
+        AccessCase{"ReadLockedAccessPasswordSecured", kAccessLocked, 0x39, "11223344 00 0002 0002",
+                   ""},
+        AccessCase{"ReadPermalockedKillPasswordSecured", kKillPermalocked, 0x39,
+                   "11223344 00 0000 0002", "A4"},
+        AccessCase{"ReadWrongPassword", kFactory, 0x39, "99999999 03 0000 0001", "16"},
+        AccessCase{"ReadBeyondTheBank", kFactory, 0x39, "00000000 02 0005 0002", "A3"},
+        AccessCase{"LockInTheOpenState", kFactory, 0x82, "00000000 00C020", "16"},
+        AccessCase{"LockWrongPassword", kFactory, 0x82, "11223345 00C020", "16"},
+        AccessCase{"LockEpcSecured", kFactory, 0x82, "11223344 00C020", ""},
+        AccessCase{"UnlockPermalockedEpc", kEpcPermalocked, 0x82, "11223344 00C000", "C4"},
+        AccessCase{"PermalockPermalockedEpcAgain", kEpcPermalocked, 0x82, "11223344 00C030", ""},
+        AccessCase{"UnlockTheFactoryTid", kFactory, 0x82, "11223344 003000", "C4"},
+        AccessCase{"LockPayloadBeyond20Bits", kFactory, 0x82, "11223344 10C020", "85"},
+        AccessCase{"KillWrongPassword", kFactory, 0x65, "CAFEBABF", "12"},
+        AccessCase{"KillZeroPassword", kFactory, 0x65, "00000000", "12"},
+        AccessCase{"Kill", kFactory, 0x65, "CAFEBABE", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// From a blank tag to a dead one: set the access password, lock the EPC, a write without the
+// password refused and one with it done, permalock, unlock refused, kill.
+TEST_F(UhfModuleTest, LockAndKillOverATagsLife) {
+    const TagId id = reader.placeTag(TagContents{.epc = kEpc12});
+    EXPECT_EQ(link::ModuleAnswer{send(moduleOf(0x49, "00000000 00 0000 0004 CAFEBABE 11223344"))}
+                  .command(),
+              "49");
+    EXPECT_EQ(reader.tag(id)->accessPassword(), 0x11223344u);
+    EXPECT_EQ(link::ModuleAnswer{send(moduleOf(0x82, "11223344 0FC2A0"))}.command(), "82");
+    EXPECT_EQ(send(moduleOf(0x49, "00000000 01 0002 0001 BEEF")), failure("B4"));
+    EXPECT_EQ(send(moduleOf(0x39, "00000000 00 0000 0002")), failure("A4"));
+    EXPECT_EQ(link::ModuleAnswer{send(moduleOf(0x49, "11223344 01 0002 0001 BEEF"))}.command(),
+              "49");
+    EXPECT_EQ(reader.tag(id)->epc()[0], 0xBE);
+    EXPECT_EQ(link::ModuleAnswer{send(moduleOf(0x82, "11223344 00C030"))}.command(), "82");
+    EXPECT_EQ(send(moduleOf(0x82, "11223344 00C000")), failure("C4"));
+    EXPECT_EQ(send(moduleOf(0x49, "11223344 01 0002 0001 0000")), failure("B4"));
+    const std::string killed = send(moduleOf(0x65, "CAFEBABE"));
+    EXPECT_EQ(link::ModuleAnswer{killed}.command(), "65");
+    EXPECT_FALSE(reader.tag(id));
+    EXPECT_EQ(send(moduleOf(0x22, "")).size(), 16u);
+    EXPECT_EQ(send(moduleOf(0x65, "CAFEBABE")), failure("15"));
+}
+
+TEST_F(UhfModuleTest, TagWithoutKillPasswordCannotBeKilled) {
+    const TagId id = reader.placeTag(TagContents{.epc = kEpc12});
+    EXPECT_EQ(send(moduleOf(0x65, "00000000")), failure("D0"));
+    EXPECT_TRUE(reader.tag(id));
+}
 
 TEST_F(UhfModuleTest, WriteWithNoTagMatchingTheSelectFails) {
     const TagId id = reader.placeTag(TagContents{.epc = kEpc12});
     send(select(hex("DEADBEEF")));
-    EXPECT_EQ(send(moduleOf(0x49, "00000000 03 0000 0001 BEEF")), failure("83"));
+    EXPECT_EQ(send(moduleOf(0x49, "00000000 03 0000 0001 BEEF")), failure("15"));
     EXPECT_EQ(reader.tag(id)->bank(Bank::User)[0], 0x00);
 }
 
 TEST_F(UhfModuleTest, WriteWithNoTagInTheFieldFails) {
-    EXPECT_EQ(send(moduleOf(0x49, "00000000 03 0000 0001 BEEF")), failure("83"));
-    EXPECT_EQ(send(moduleOf(0x39, "00000000 03 0000 0001")), failure("83"));
+    EXPECT_EQ(send(moduleOf(0x49, "00000000 03 0000 0001 BEEF")), failure("15"));
+    EXPECT_EQ(send(moduleOf(0x39, "00000000 03 0000 0001")), failure("15"));
 }
 
 TEST_F(UhfModuleTest, SelectWritesOnlyTheMatchingTagAmongSeveral) {
