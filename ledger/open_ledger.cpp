@@ -35,13 +35,14 @@ std::string defaultStation() {
 }
 
 link::Result<std::unique_ptr<Ledger>> openLedger(const std::string& location,
-                                                 const LegacyFiles* legacy) {
+                                                 const LegacyFiles* legacy, int timeoutSeconds) {
+    const int timeoutMs = timeoutSeconds * 1000;
     std::unique_ptr<SqlLink> sql;
     if (isConnectionString(location)) {
         // The password libpq reads (PGPASSWORD, the password file) stays in its connection and
         // in freed memory: no core dump from here on.
         link::holdSecretsUntilExit();
-        auto opened = openPostgres(location);
+        auto opened = openPostgres(location, timeoutMs);
         if (!opened)
             return link::Error{"ledger " + opened.error()};
         sql = std::move(*opened);
@@ -53,7 +54,7 @@ link::Result<std::unique_ptr<Ledger>> openLedger(const std::string& location,
             if (!folder.empty())
                 std::filesystem::create_directories(folder, ignored);
         }
-        auto opened = openSqlite(path);
+        auto opened = openSqlite(path, timeoutMs);
         if (!opened)
             return link::Error{"ledger " + opened.error()};
         sql = std::move(*opened);
@@ -78,14 +79,14 @@ link::Result<std::unique_ptr<Ledger>> openLedger(const std::string& location,
 }
 
 link::Result<std::shared_ptr<Ledger>> sharedLedger(const std::string& location,
-                                                   const LegacyFiles* legacy) {
+                                                   const LegacyFiles* legacy, int timeoutSeconds) {
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<Ledger>> open;
     std::lock_guard lock(mutex);
     const std::string key = location.empty() ? defaultLedgerPath() : location;
     if (const auto it = open.find(key); it != open.end() && key != ":memory:")
         return it->second;
-    auto ledger = openLedger(location, legacy);
+    auto ledger = openLedger(location, legacy, timeoutSeconds);
     if (!ledger)
         return link::Error{ledger.error()};
     std::shared_ptr<Ledger> shared = std::move(*ledger);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ledger/ledger.h"
+#include "ledger/ledger_wait.h"
 
 namespace orvanta::ledger {
 
@@ -25,15 +26,17 @@ struct LegacyFiles {
 // Opens the ledger `location` names: empty for the default file, a PostgreSQL connection
 // string (see isConnectionString), else the path of an SQLite file (its folder made when
 // missing). `legacy` is imported when the ledger holds no range yet (the default file takes the
-// window's usual files when none are given); the ledger's notice says so. The error names the
-// ledger and the reason.
+// window's usual files when none are given); the ledger's notice says so. Every wait on the
+// database lasts at most `timeoutSeconds`. The error names the ledger and the reason.
 link::Result<std::unique_ptr<Ledger>> openLedger(const std::string& location,
-                                                 const LegacyFiles* legacy = nullptr);
+                                                 const LegacyFiles* legacy = nullptr,
+                                                 int timeoutSeconds = kDefaultTimeoutSeconds);
 
 // The same, opened once per process and location and shared after: the command line's issuing
 // loop and the window's attempts keep one connection. A location that failed is tried again at
-// the next call.
+// the next call. The timeout of the first open stays.
 link::Result<std::shared_ptr<Ledger>> sharedLedger(const std::string& location,
-                                                   const LegacyFiles* legacy = nullptr);
+                                                   const LegacyFiles* legacy = nullptr,
+                                                   int timeoutSeconds = kDefaultTimeoutSeconds);
 
 }  // namespace orvanta::ledger

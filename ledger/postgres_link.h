@@ -22,7 +22,10 @@ std::string describeServer(const std::string& conninfo);
 // Connects to the server `conninfo` names. A password inside the string is refused before
 // anything connects (the process list and the settings would show it): libpq takes it from
 // ~/.pgpass, PGPASSFILE or PGPASSWORD. The error names the server (never a password) and the
-// reason. A connection lost later is made again at the next statement.
-link::Result<std::unique_ptr<SqlLink>> openPostgres(const std::string& conninfo);
+// reason. A connection lost later is made again at the next statement. Connecting and every
+// statement wait at most `timeoutMs`, and end at once when the stop descriptor turns readable
+// (ledger_wait.h). libpq is loaded at the first call of any of these functions; when it cannot
+// be, they say so (describeServer gives a generic name).
+link::Result<std::unique_ptr<SqlLink>> openPostgres(const std::string& conninfo, int timeoutMs);
 
 }  // namespace orvanta::ledger

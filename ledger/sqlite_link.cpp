@@ -3,6 +3,9 @@
 
 #include <sqlite3.h>
 
+#include <poll.h>
+
+#include <algorithm>
 #include <cstring>
 
 namespace orvanta::ledger {
@@ -85,11 +88,31 @@ private:
 
     sqlite3* db_;
     std::string path_;
+
+public:
+    int timeoutMs = 0;  // the busy wait's limit, read by busyWait
 };
+
+// Waits for another process's lock as SQLite itself would, in growing steps, up to the link's
+// timeout; a stop signal ends the wait (the statement then fails as "database is locked").
+int busyWait(void* timeoutMs, int count) {
+    static const int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    constexpr int kSteps = sizeof kDelays / sizeof kDelays[0];
+    int waited = 0;
+    for (int i = 0; i < count; ++i)
+        waited += kDelays[i < kSteps ? i : kSteps - 1];
+    const int limit = *static_cast<int*>(timeoutMs);
+    if (waited >= limit)
+        return 0;
+    const int delay = std::min(kDelays[count < kSteps ? count : kSteps - 1], limit - waited);
+    pollfd stop{stopDescriptor(), POLLIN, 0};
+    const int n = poll(&stop, stop.fd >= 0 ? 1 : 0, delay);
+    return n > 0 ? 0 : 1;
+}
 
 }  // namespace
 
-link::Result<std::unique_ptr<SqlLink>> openSqlite(const std::string& path) {
+link::Result<std::unique_ptr<SqlLink>> openSqlite(const std::string& path, int timeoutMs) {
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(
         path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
@@ -101,7 +124,8 @@ link::Result<std::unique_ptr<SqlLink>> openSqlite(const std::string& path) {
     }
     auto link = std::make_unique<SqliteLink>(db, path);
     // Another process (the window beside the command line) may hold the write lock briefly.
-    sqlite3_busy_timeout(db, 5000);
+    link->timeoutMs = timeoutMs;
+    sqlite3_busy_handler(db, busyWait, &link->timeoutMs);
     // Every commit reaches the disk before it returns: a reservation survives a power cut.
     for (const char* pragma :
          {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {

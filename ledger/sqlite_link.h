@@ -4,12 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "ledger/ledger_wait.h"
 #include "ledger/sql_link.h"
 
 namespace orvanta::ledger {
 
 // Opens (creating when absent) the SQLite file at `path` (":memory:" for a ledger that lives as
-// long as the object). The error names the file and the reason.
-link::Result<std::unique_ptr<SqlLink>> openSqlite(const std::string& path);
+// long as the object). The error names the file and the reason. A lock another process holds is
+// waited for at most `timeoutMs`, less when the stop descriptor turns readable (ledger_wait.h).
+link::Result<std::unique_ptr<SqlLink>> openSqlite(const std::string& path,
+                                                  int timeoutMs = kDefaultTimeoutSeconds * 1000);
 
 }  // namespace orvanta::ledger

@@ -25,6 +25,9 @@ constexpr Entry kIssuing[] = {
     {"ledger.no-free", "其后没有可用号码：%1", "no free number follows it: %1"},
     {"ledger.exhausted", "%1；该范围已没有号码，未发送",
      "%1; the range has no number left, nothing was sent"},
+    {"ledger.not-answering", "账本无应答（%1 秒内没有回答）",
+     "ledger not answering (no answer within %1 s)"},
+    {"ledger.wait-stopped", "等待账本时被中止", "stopped while waiting for the ledger"},
 
     // A write without a clear answer, read back at once.
     {"issue.read-back-written", "回读：标签上是 %1", "read back: the tag carries %1"},
