@@ -142,9 +142,10 @@ int issueLoop(const pages::Command& command, pages::Inputs inputs, pages::Contex
         if (const std::string shown = pages::outcomeValue(outcome, "next_epc"); !shown.empty())
             next = shown;
         silent = outcome.verdict == link::Verdict::NoAnswer ? silent + 1 : 0;
-        // Without its ledger a station issues nothing more.
+        // Without its ledger a station issues nothing more (a stop signal may have ended the
+        // wait on it).
         if (pages::outcomeValue(outcome, "result") == "ledger-lost") {
-            end = RunEnd::LedgerLost;
+            end = stopPending() ? RunEnd::Interrupted : RunEnd::LedgerLost;
             break;
         }
         if (const auto ended = endOfRun(outcome, silent, state.written, made, count, attempts)) {

@@ -7,6 +7,7 @@
 #include "ledger/open_ledger.h"
 #include "ledger/postgres_link.h"
 #include "link/codec/result.h"
+#include "pages/input_text.h"
 
 namespace orvanta::cli {
 
@@ -17,7 +18,8 @@ const char* const kLedgerHelp =
     "time,station,range,epc_before,epc_written,result,gtin,serial\n"
     "  L: an SQLite file or a PostgreSQL connection string (postgresql://user@host/db,\n"
     "     \"host=... dbname=...\"; the password from ~/.pgpass, PGPASSFILE or PGPASSWORD);\n"
-    "     default: the file the window uses\n";
+    "     default: the file the window uses\n"
+    "  --ledger-timeout S: seconds the database may take to answer (1 to 3600, default 5)\n";
 
 namespace {
 
@@ -71,7 +73,7 @@ link::Result<LedgerArgs> readArgs(const std::vector<std::string>& args) {
     for (std::size_t i = 1; i < args.size(); i += 2) {
         const std::string& name = args[i];
         const bool known =
-            name == "--ledger" || name == "--range" ||
+            name == "--ledger" || name == "--range" || name == "--ledger-timeout" ||
             (a.action == "init" && (name == "--epc" || name == "--step" || name == "--reverse"));
         if (!known)
             return link::Error{"unknown input " + name};
@@ -155,7 +157,12 @@ int ledgerVerb(const std::vector<std::string>& args, bool json, std::ostream& ou
     auto a = readArgs(args);
     if (!a)
         return reply.done(2, a.error());
-    auto opened = ledger::sharedLedger(a->get("ledger"));
+    const auto timeout =
+        pages::decimalIn(a->get("ledger-timeout", std::to_string(ledger::kDefaultTimeoutSeconds)),
+                         "--ledger-timeout", 1, ledger::kMaxTimeoutSeconds);
+    if (!timeout)
+        return reply.done(2, timeout.error());
+    auto opened = ledger::sharedLedger(a->get("ledger"), nullptr, static_cast<int>(*timeout));
     if (!opened) {
         const bool refused = opened.error().find("it holds a password") != std::string::npos;
         return reply.done(refused ? 2 : 3, opened.error());

@@ -8,6 +8,7 @@
 #include "cli/command_verbs.h"
 #include "cli/frame_verb.h"
 #include "cli/ledger_verb.h"
+#include "ledger/ledger_wait.h"
 #include "cli/monitor_verb.h"
 #include "cli/readers_verb.h"
 #include "cli/stop_signal.h"
@@ -132,8 +133,11 @@ int main(int argc, char** argv) {
     // A repetition (and the issuing loop) ends between passes on Ctrl-C; held before the reader
     // starts any thread.
     if (options.repeat || verb == "issue" || verb == "monitor" ||
-        std::find(rest.begin(), rest.end(), "--repeat") != rest.end())
+        std::find(rest.begin(), rest.end(), "--repeat") != rest.end()) {
         holdStopSignals();
+        // A wait on the ledger ends with the signal, not when the database answers.
+        orvanta::ledger::setStopDescriptor(stopSignalDescriptor());
+    }
     auto reader = openReaderFor(options.reader);
     if (!reader) {
         return reportUnrun(options, verb, link::Verdict::NoAnswer,

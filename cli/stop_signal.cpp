@@ -2,6 +2,7 @@
 #include "cli/stop_signal.h"
 
 #include <signal.h>
+#include <sys/signalfd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -23,6 +24,14 @@ sigset_t stopSet() {
 void holdStopSignals() {
     const sigset_t set = stopSet();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+int stopSignalDescriptor() {
+    static const int fd = [] {
+        const sigset_t set = stopSet();
+        return signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
+    }();
+    return fd;
 }
 
 bool stopPending() {

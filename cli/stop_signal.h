@@ -8,6 +8,10 @@ namespace orvanta::cli {
 // (threads inherit it). Without it both signals end the process as usual.
 void holdStopSignals();
 
+// A descriptor that turns readable while a held stop signal is pending (it is never read, so the
+// signal stays pending); made at the first call, after holdStopSignals. -1 when it cannot be.
+int stopSignalDescriptor();
+
 // Whether a held stop signal has arrived (it stays pending).
 bool stopPending();
 

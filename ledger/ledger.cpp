@@ -239,6 +239,21 @@ link::Result<Reservation> Ledger::reserve(const std::string& rangeName, const st
                                           const std::string& epcBefore) {
     std::lock_guard lock(mutex_);
     const std::string now = now_();
+    if (const std::string& call = sql_->dialect().reserveCall; !call.empty()) {
+        // One round trip; a range missing or at its end is worded by the transaction below.
+        auto rows = sql_->run(call, {rangeName, station, epcBefore, now});
+        if (!rows)
+            return link::Error{rows.error()};
+        if (!rows->empty() && rows->front().size() == 3 && rows->front()[2] == "reserved" &&
+            rows->front()[0] && rows->front()[1]) {
+            return Reservation{std::stoll(*rows->front()[0]),
+                               rangeName,
+                               station,
+                               *rows->front()[1],
+                               epcBefore,
+                               {}};
+        }
+    }
     return transaction<Reservation>([&]() -> link::Result<Reservation> {
         Reservation r{0, rangeName, station, {}, epcBefore, {}};
         auto range = loadRange(rangeName, true);

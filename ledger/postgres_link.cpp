@@ -135,7 +135,8 @@ public:
                                " FOR UPDATE",
                                "SELECT pg_advisory_xact_lock(7140925)",
                                "SELECT 1 WHERE to_regclass($1) IS NOT NULL",
-                               true};
+                               true,
+                               "SELECT * FROM ledger_reserve($1, $2, $3, $4)"};
         return d;
     }
 
@@ -282,7 +283,7 @@ bool isConnectionString(const std::string& location) {
 link::Result<bool> checkConnectionString(const std::string& conninfo) {
     auto pq = libpq();
     if (!pq)
-        return link::Error{pq.error()};
+        return true;  // nothing connects without it: opening says why
     std::string error;
     const auto options = parseConninfo(**pq, conninfo, error);
     if (!options)
@@ -303,10 +304,12 @@ std::string describeServer(const std::string& conninfo) {
 }
 
 link::Result<std::unique_ptr<SqlLink>> openPostgres(const std::string& conninfo, int timeoutMs) {
+    auto pq = libpq();
+    if (!pq)
+        return link::Error{pq.error()};
     if (auto ok = checkConnectionString(conninfo); !ok)
         return link::Error{ok.error()};
-    auto link =
-        std::make_unique<PostgresLink>(**libpq(), conninfo, describeServer(conninfo), timeoutMs);
+    auto link = std::make_unique<PostgresLink>(**pq, conninfo, describeServer(conninfo), timeoutMs);
     if (auto ok = link->connect(); !ok)
         return link::Error{ok.error()};
     return std::unique_ptr<SqlLink>(std::move(link));

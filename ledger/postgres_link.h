@@ -13,7 +13,8 @@ namespace orvanta::ledger {
 bool isConnectionString(const std::string& location);
 
 // Reads a connection string without connecting: refused when libpq cannot read it or when it
-// holds a password (the process list and the settings would show it).
+// holds a password (the process list and the settings would show it). Taken as it is when libpq
+// cannot be loaded: opening the ledger then says so.
 link::Result<bool> checkConnectionString(const std::string& conninfo);
 
 // The server a connection string names, without any password: "postgresql://user@host:port/db".

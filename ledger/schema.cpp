@@ -97,6 +97,73 @@ std::vector<std::string> stationCounts(const Dialect& d) {
     return s;
 }
 
+// Version 3: on PostgreSQL, a reservation in one statement (one round trip): the same steps as
+// Ledger::reserve, with the range's numbers stepped as stepAfter steps them and the GTIN and
+// serial of an SGTIN-96 row as gtinAndSerial reads them. It answers "reserved" with the row, or
+// "no-range" or "exhausted" (nothing reserved; the caller words those). Nothing on SQLite, where a
+// transaction costs no round trips.
+std::vector<std::string> reserveInOneStatement(const Dialect& d) {
+    if (!d.postgres)
+        return {};
+    return {
+        // Hexadecimal digits and numbers, both ways; a text's byte pairs in reverse order.
+        "CREATE FUNCTION ledger_hex_value(h text) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS "
+        "$$ DECLARE n numeric := 0; BEGIN FOR i IN 1..length(h) LOOP n := n * 16 + "
+        "position(substr(h, i, 1) in '0123456789ABCDEF') - 1; END LOOP; RETURN n; END $$",
+        "CREATE FUNCTION ledger_hex_text(n numeric, digits int) RETURNS text LANGUAGE plpgsql "
+        "IMMUTABLE AS $$ DECLARE t text := ''; BEGIN FOR i IN 1..digits LOOP t := "
+        "substr('0123456789ABCDEF', mod(n, 16)::int + 1, 1) || t; n := div(n, 16); END LOOP; "
+        "RETURN t; END $$",
+        "CREATE FUNCTION ledger_reversed_bytes(h text) RETURNS text LANGUAGE plpgsql IMMUTABLE "
+        "AS $$ DECLARE t text := ''; BEGIN FOR i IN 0..length(h) / 2 - 1 LOOP t := "
+        "substr(h, 2 * i + 1, 2) || t; END LOOP; RETURN t; END $$",
+        // The number after `epc`; NULL when the range has none (a serial at its end, a plain
+        // number that would outgrow its length).
+        "CREATE FUNCTION ledger_step_after(scheme text, epc text, step text, reverse boolean) "
+        "RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$ DECLARE width int; v text; total "
+        "numeric; BEGIN IF scheme = 'sgtin-96' THEN IF mod(ledger_hex_value(epc), (1::bigint << 38)::numeric) + ledger_hex_value(step) > (1::bigint << 38)::numeric - 1 THEN RETURN NULL; END IF; RETURN "
+        "ledger_hex_text(ledger_hex_value(epc) + ledger_hex_value(step), 24); END IF; IF scheme "
+        "<> 'epc' THEN RETURN NULL; END IF; width := greatest(length(epc), length(step)); v := "
+        "lpad(epc, width, '0'); IF reverse THEN v := ledger_reversed_bytes(v); END IF; total := "
+        "ledger_hex_value(v) + ledger_hex_value(step); IF total >= 16::numeric ^ width THEN "
+        "RETURN NULL; END IF; v := ledger_hex_text(total, width); IF reverse THEN v := "
+        "ledger_reversed_bytes(v); END IF; RETURN v; END $$",
+        // The GTIN-14 an SGTIN-96 EPC carries; NULL for any other EPC.
+        "CREATE FUNCTION ledger_sgtin_gtin(epc text) RETURNS text LANGUAGE plpgsql IMMUTABLE AS "
+        "$$ DECLARE n numeric; p int; cp_bits int; cp numeric; item numeric; body text; total "
+        "int := 0; BEGIN IF length(epc) <> 24 OR substr(epc, 1, 2) <> '30' THEN RETURN NULL; END "
+        "IF; n := div(ledger_hex_value(epc), (1::bigint << 38)::numeric); p := mod(div(n, (1::bigint << 44)::numeric), "
+        "8)::int; IF p > 6 THEN RETURN NULL; END IF; cp_bits := (ARRAY[40, 37, 34, 30, 27, 24, "
+        "20])[p + 1]; cp := div(mod(n, (1::bigint << 44)::numeric), (1::bigint << (44 - cp_bits))::numeric); item := "
+        "mod(n, (1::bigint << (44 - cp_bits))::numeric); IF cp >= 10::numeric ^ (12 - p) OR item >= "
+        "10::numeric ^ (1 + p) THEN RETURN NULL; END IF; body := lpad(item::text, 1 + p, '0'); "
+        "body := substr(body, 1, 1) || lpad(cp::text, 12 - p, '0') || substr(body, 2); FOR i IN "
+        "1..13 LOOP total := total + substr(body, i, 1)::int * CASE WHEN i % 2 = 1 THEN 3 ELSE 1 "
+        "END; END LOOP; RETURN body || ((10 - total % 10) % 10)::text; END $$",
+        "CREATE FUNCTION ledger_reserve(p_range text, p_station text, p_before text, p_now text) "
+        "RETURNS TABLE (reserved_id bigint, reserved_epc text, state text) LANGUAGE plpgsql AS $$ "
+        "DECLARE r ranges%ROWTYPE; candidate text; gtin_of text; passed int := 0; BEGIN "
+        "SELECT * INTO r FROM ranges WHERE name = p_range FOR UPDATE; IF NOT FOUND THEN "
+        "RETURN QUERY SELECT NULL::bigint, NULL::text, 'no-range'::text; RETURN; END IF; "
+        "SELECT i.id, i.epc INTO reserved_id, reserved_epc FROM issues i WHERE i.range_name = "
+        "p_range AND i.station = p_station AND i.result = 'released' ORDER BY i.id LIMIT 1; IF "
+        "FOUND THEN UPDATE issues SET result = 'pending', epc_before = p_before, reserved_at = "
+        "p_now, resolved_at = NULL WHERE id = reserved_id; state := 'reserved'; RETURN NEXT; "
+        "RETURN; END IF; candidate := r.next_epc; WHILE EXISTS (SELECT 1 FROM issues i WHERE "
+        "i.range_name = p_range AND i.epc = candidate) LOOP candidate := "
+        "ledger_step_after(r.scheme, candidate, r.step, r.reverse = 1); passed := passed + 1; "
+        "IF candidate IS NULL OR passed >= 1000000 THEN RETURN QUERY SELECT NULL::bigint, "
+        "NULL::text, 'exhausted'::text; RETURN; END IF; END LOOP; gtin_of := "
+        "ledger_sgtin_gtin(candidate); INSERT INTO issues (range_name, epc, station, "
+        "epc_before, result, reserved_at, gtin, serial) VALUES (p_range, candidate, p_station, "
+        "p_before, 'pending', p_now, gtin_of, CASE WHEN gtin_of IS NULL THEN NULL ELSE "
+        "mod(ledger_hex_value(candidate), (1::bigint << 38)::numeric)::text END) RETURNING id INTO "
+        "reserved_id; UPDATE ranges SET next_epc = COALESCE(ledger_step_after(r.scheme, "
+        "candidate, r.step, r.reverse = 1), candidate) WHERE name = p_range; reserved_epc := "
+        "candidate; state := 'reserved'; RETURN NEXT; END $$",
+    };
+}
+
 const char* const kVersionKey = "schema_version";
 
 }  // namespace
@@ -105,6 +172,7 @@ const std::vector<SchemaStep>& schemaSteps() {
     static const std::vector<SchemaStep> steps = {
         {"ranges and numbers", rangesAndIssues},
         {"counters per station", stationCounts},
+        {"a reservation in one statement", reserveInOneStatement},
     };
     return steps;
 }

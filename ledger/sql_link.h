@@ -23,6 +23,9 @@ struct Dialect {
     std::string schemaLock;    // run first in the schema's transaction (empty: none)
     std::string tableExists;   // one row when the table $1 exists, none when not
     bool postgres = false;     // PostgreSQL's words for triggers and functions
+    // One statement that reserves (range, station, EPC before, time) and answers its id, EPC and
+    // "reserved" (else "no-range" or "exhausted"); empty: the reservation's own transaction.
+    std::string reserveCall;
 };
 
 class SqlLink {

@@ -23,8 +23,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time where used (dlopen), so shlibdeps does not see them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-noto-cjk, libhidapi-hidraw0, libicu72")
+# Loaded at run time where used (dlopen: hidapi, ICU, and libpq for a PostgreSQL ledger only), so
+# shlibdeps does not see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, fonts-noto-cjk, libhidapi-hidraw0, libicu72, libpq5")
 # Without bash-completion the completion file is never loaded.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bash-completion")
 # The udev rule reaches a reader that is plugged in already.

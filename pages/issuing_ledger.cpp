@@ -31,7 +31,8 @@ link::Result<bool> checkLedgerChoice(const LedgerChoice& choice) {
 
 link::Result<StationLedger> startStation(const LedgerChoice& choice, link::Log& log) {
     const bool legacyGiven = !choice.legacy.position.empty() || !choice.legacy.record.empty();
-    auto opened = ledger::sharedLedger(choice.location, legacyGiven ? &choice.legacy : nullptr);
+    auto opened = ledger::sharedLedger(choice.location, legacyGiven ? &choice.legacy : nullptr,
+                                       choice.timeoutSeconds);
     if (!opened)
         return link::Error{opened.error()};
     StationLedger s{*opened, choice.range, stationName(choice)};

@@ -145,6 +145,9 @@ void addUhfEpcCommands(std::vector<Command>& commands) {
          "the issuing ledger: an SQLite file or a PostgreSQL connection string (no password); "
          "default: the file the window uses",
          ""},
+        {"ledger-timeout", "5",
+         "seconds the ledger's database may take to answer before issuing stops, 1 to 3600",
+         ""},
         {"range", "default", "the ledger's range the numbers come from", ""},
         {"station", "", "this station's name in the ledger; default: the host name", ""},
         {"gtin", "", "GS1 range instead of --epc: the tags get this GTIN's SGTIN-96", "Gs1Gtin"},

@@ -343,6 +343,12 @@ link::Result<Job> prepareWriteCommand(const Inputs& in, const std::string& addre
     ledger.location = inputText(in, "ledger");
     ledger.range = inputText(in, "range");
     ledger.station = inputText(in, "station");
+    const auto timeout = decimalIn(inputText(in, "ledger-timeout"),
+                                   fieldName("ledger-timeout", "ledger-timeout"), 1,
+                                   ledger::kMaxTimeoutSeconds);
+    if (!timeout)
+        return link::Error{timeout.error()};
+    ledger.timeoutSeconds = static_cast<int>(*timeout);
     if (!inputText(in, "gtin").empty())
         return prepareGs1Command(in, *inputs, address, std::move(sinks), std::move(ledger));
     return prepareWriteEpc(*inputs, address, std::move(sinks), std::move(ledger));

@@ -47,6 +47,31 @@ class SharedRange(unittest.TestCase):
                     self.assertEqual(sorted(int(r["serial"]) for r in rows),
                                      list(range(256, 256 + len(rows))))
 
+    def test_a_server_numbers_as_a_file_does(self):
+        """A server steps a range in one statement of its own: the same numbers, GTINs and
+        serials as an SQLite ledger gives, for each kind of range."""
+        cases = [("plain", ["--epc", "3000000000000000000000FE"]),
+                 ("step", ["--epc", "00FF", "--step", "3"]),
+                 ("reverse", ["--epc", "FE00", "--reverse", "1"]),
+                 ("sgtin", ["--gtin", "80614141123458", "--filter", "3", "--first-serial",
+                            "274877906940", "--step", "2"])]
+        sqlite = os.path.join(self.folder, "same.sqlite")
+        for name, args in cases:
+            with self.subTest(range=name):
+                exported = []
+                for ledger in (sqlite, self.server.conninfo):
+                    run = subprocess.run(
+                        self.cli("--reader", "sim:stream:dwell=30,gap=5", "issue", "--ledger",
+                                 ledger, "--range", name, "--pause", "0", "--count", "2",
+                                 *args), env=self.env, capture_output=True, text=True,
+                        timeout=120)
+                    self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+                    exported.append([(r["epc_written"], r["gtin"], r["serial"])
+                                     for r in issuing_run.export(CLI, ledger, name)
+                                     if r["result"] == "written"])
+                self.assertEqual(exported[0], exported[1])
+                self.assertEqual(len(exported[0]), 2)
+
     def stations(self, rng, first, extra, seed):
         ledger = self.server.conninfo
         init = subprocess.run(self.cli("ledger", "init", "--ledger", ledger, "--range", rng,

@@ -50,7 +50,7 @@ class Package(unittest.TestCase):
                    for d in self.field("Depends").split(",")}
         for package in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libqt6serialport6",
                         "qt6-qpa-plugins", "libhidapi-hidraw0",
-                        "fonts-noto-cjk", "libc6", "libstdc++6"):
+                        "fonts-noto-cjk", "libc6", "libstdc++6", "libpq5"):
             self.assertIn(package, depends)
         self.assertTrue(any(re.fullmatch(r"libicu\d+", d) for d in depends), depends)
         self.assertEqual(self.field("Recommends"), "bash-completion")
