@@ -7,11 +7,14 @@
 
 #include <memory>
 #include <optional>
+#include <variant>
 
+#include "link/codec/continuous_modes.h"
 #include "link/codec/outcome.h"
 #include "link/codec/reader.h"
 #include "link/codec/result.h"
 #include "link/transport/posix_serial.h"
+#include "pages/command.h"
 
 namespace orvanta::cli {
 
@@ -29,6 +32,7 @@ struct GlobalOptions {
     // pausing between passes as its check box does; absent: once.
     std::optional<long long> repeat;
     std::string period = "100";  // --period: the common period of the continuous modes, in ms
+    bool periodGiven = false;    // --period was given
 };
 
 // Reads --repeat and --period (with their values at args[i], args[i + 1]) into `options`.
@@ -51,6 +55,31 @@ int reportUnrun(const GlobalOptions& options, const std::string& verb, link::Ver
 // after a command that has a period of its own (the terminal's send). Returns the exit status:
 // 0 success, 1 failure answered, 2 bad input (nothing sent), 3 no answer; repeated, the status of
 // the first pass that did not succeed, else 0.
+// A catalogue verb read and prepared, before any device is opened.
+struct PreparedVerb {
+    const pages::Command* command;
+    GlobalOptions options;  // with --repeat and --period given after the verb
+    pages::Inputs inputs;   // with the defaults
+    link::Result<pages::Job> job;
+    const link::ModeRow* mode;  // the continuous mode --repeat runs; nullptr when once
+};
+
+// Reads and checks the command line of catalogue verb `verb`: every mistake in it (an unknown
+// verb or input, a value its conversion refuses, an input the other inputs make meaningless, a
+// serial command without --serial) is reported here, so nothing is opened for it. The exit
+// status of such a refusal, else the prepared verb.
+std::variant<PreparedVerb, int> prepareVerb(const std::string& verb,
+                                            const std::vector<std::string>& args,
+                                            const GlobalOptions& options, std::ostream& out,
+                                            std::ostream& err);
+
+// Runs a prepared verb against `reader` as runVerb says.
+int runPrepared(const PreparedVerb& prepared, link::Reader& reader, link::PosixSerial* serial,
+                std::ostream& out, std::ostream& err);
+
+// "orvanta-cli: VERB: message", the form of every message on standard error.
+std::string messageLine(const std::string& verb, const std::string& message);
+
 int runVerb(const std::string& verb, const std::vector<std::string>& args,
             const GlobalOptions& options, link::Reader& reader, link::PosixSerial* serial,
             std::ostream& out, std::ostream& err);

@@ -9,7 +9,10 @@ const char* const kGs1Help =
     "gs1 decode EPC                         the GS1 reading of a 96-bit EPC (24 hexadecimal "
     "digits)\n"
     "gs1 encode URI                         the EPC of an EPC tag URI "
-    "(urn:epc:tag:sgtin-96:3.0614141.812345.6789)\n";
+    "(urn:epc:tag:sgtin-96:3.0614141.812345.6789)\n"
+    "gs1 decode - | gs1 encode -            one EPC or URI per line of standard input, one result\n"
+    "                                       per line: TSV with a header, or --json one object "
+    "each\n";
 
 namespace {
 

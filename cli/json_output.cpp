@@ -1,86 +1,53 @@
-// JSON objects of the command-line tool.
+// JSON objects of the command-line tool, written with nlohmann-json.
 #include "cli/json_output.h"
 
-#include <cstdint>
-#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include <array>
 #include <utility>
 #include <vector>
 
 namespace orvanta::cli {
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+using Json = nlohmann::ordered_json;
 
-// Length of the well-formed UTF-8 sequence at the start of `s`, or 0 when it is not one.
-std::size_t utf8Length(std::string_view s) {
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
-    const auto continuation = [&](std::size_t i) {
-        return i < s.size() && (byte(i) & 0xC0) == 0x80;
-    };
-    const std::uint8_t lead = byte(0);
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return continuation(1) ? 2 : 0;
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        if (!continuation(1) || !continuation(2))
-            return 0;
-        if ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) > 0x9F))
-            return 0;  // overlong, or a surrogate
-        return 3;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        if (!continuation(1) || !continuation(2) || !continuation(3))
-            return 0;
-        if ((lead == 0xF0 && byte(1) < 0x90) || (lead == 0xF4 && byte(1) > 0x8F))
-            return 0;  // overlong, or beyond U+10FFFF
-        return 4;
-    }
-    return 0;
+// Bytes that are not UTF-8 become U+FFFD, so what a damaged answer puts in a log line never
+// makes the object unreadable.
+std::string dumped(const Json& json) {
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-void writePairs(std::ostream& out, const std::vector<std::pair<std::string, std::string>>& pairs) {
-    out << '[';
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        out << (i ? "," : "") << "{\"name\":" << jsonString(pairs[i].first)
-            << ",\"value\":" << jsonString(pairs[i].second) << '}';
-    }
-    out << ']';
+Json pairs(const std::vector<std::pair<std::string, std::string>>& list, bool fields) {
+    Json array = Json::array();
+    for (const auto& [name, value] : list)
+        array.push_back(
+            {{"name", fields ? std::string(stableFieldName(name)) : name}, {"value", value}});
+    return array;
 }
+
+// The window's controls a command changes, by the names scripts read.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kFieldNames{{
+    {"Edit54", "next_epc"},
+    {"epcbuf", "last_written"},
+    {"Edit60", "epc_before"},
+    {"Edit53", "selected_epc"},
+    {"Button64", "sound_button"},
+    {"Edit76", "typeb_serial"},
+}};
 
 }  // namespace
 
-std::string jsonString(std::string_view text) {
-    std::string json = "\"";
-    for (std::size_t i = 0; i < text.size();) {
-        const char c = text[i];
-        const std::size_t length = utf8Length(text.substr(i));
-        if (length == 0) {
-            json += kReplacement;
-            ++i;
-            continue;
-        }
-        if (length > 1) {
-            json.append(text.substr(i, length));
-        } else if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (c == '\n') {
-            json += "\\n";
-        } else if (c == '\r') {
-            json += "\\r";
-        } else if (c == '\t') {
-            json += "\\t";
-        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
-            json += escaped;
-        } else {
-            json += c;
-        }
-        i += length;
+std::string_view stableFieldName(std::string_view control) {
+    for (const auto& [from, to] : kFieldNames) {
+        if (from == control)
+            return to;
     }
-    return json + '"';
+    return control;
+}
+
+std::string jsonString(std::string_view text) {
+    return dumped(Json(std::string(text)));
 }
 
 std::string_view verdictName(link::Verdict verdict) {
@@ -98,20 +65,19 @@ std::string_view verdictName(link::Verdict verdict) {
 }
 
 void writeJson(std::ostream& out, std::string_view verb, const link::Outcome& outcome) {
-    out << "{\"verb\":" << jsonString(verb) << ",\"verdict\":\"" << verdictName(outcome.verdict)
-        << "\",\"exit\":" << link::exitStatus(outcome.verdict) << ",\"log\":[";
-    bool first = true;
+    Json log = Json::array();
     for (const auto& entry : outcome.log) {
-        for (const auto& line : link::logLines(entry)) {
-            out << (first ? "" : ",") << jsonString(line);
-            first = false;
-        }
+        for (const auto& line : link::logLines(entry))
+            log.push_back(std::string(line));
     }
-    out << "],\"fields\":";
-    writePairs(out, outcome.fields);
-    out << ",\"values\":";
-    writePairs(out, outcome.values);
-    out << ",\"error\":" << jsonString(outcome.error) << "}\n";
+    const Json object{{"verb", std::string(verb)},
+                      {"verdict", std::string(verdictName(outcome.verdict))},
+                      {"exit", link::exitStatus(outcome.verdict)},
+                      {"log", std::move(log)},
+                      {"fields", pairs(outcome.fields, true)},
+                      {"values", pairs(outcome.values, false)},
+                      {"error", outcome.error}};
+    out << dumped(object) << '\n';
 }
 
 }  // namespace orvanta::cli

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "cli/command_verbs.h"
@@ -26,6 +27,38 @@ int mistake(const GlobalOptions& options, const std::string& message) {
     return reportUnrun(options, "", link::Verdict::BadInput, message, std::cout, std::cerr);
 }
 
+// The options that take a value before the verb (and --lang anywhere): "--reader=sim" is
+// "--reader sim".
+void splitInlineValues(std::vector<std::string>& args) {
+    static const char* const valued[] = {"--reader", "--address", "--serial", "--baud",
+                                         "--repeat", "--period",  "--lang"};
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const auto eq = args[i].find('=');
+        if (args[i].rfind("--", 0) != 0 || eq == std::string::npos)
+            continue;
+        const std::string name = args[i].substr(0, eq);
+        if (std::find(std::begin(valued), std::end(valued), name) == std::end(valued))
+            continue;
+        const std::string value = args[i].substr(eq + 1);
+        args[i] = name;
+        args.insert(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, value);
+        ++i;
+    }
+}
+
+// Whether an error of opening the reader says its text is wrong (a mistake on the command line),
+// not that the reader is absent or silent.
+bool readerTextWrong(const std::string& choice, const std::string& error) {
+    if (choice.rfind("sim", 0) == 0)
+        return true;  // the virtual reader always opens; only its text can be wrong
+    for (const char* start : {"unknown reader", "tcp reader needs", "hid reader needs",
+                              "the virtual reader is not opened here"}) {
+        if (error.rfind(start, 0) == 0)
+            return true;
+    }
+    return false;
+}
+
 // --lang zh|en, which may stand anywhere (it is taken out of `args`); without it the locale
 // decides. Returns the exit status of a language that is neither.
 std::optional<int> readLanguage(std::vector<std::string>& args, const GlobalOptions& options) {
@@ -38,7 +71,7 @@ std::optional<int> readLanguage(std::vector<std::string>& args, const GlobalOpti
     args.erase(at, at + 1 != args.end() ? at + 2 : at + 1);
     const auto language = text::parseLanguage(name);
     if (!language)
-        return mistake(options, "--lang takes zh or en, not '" + name + "'");
+        return mistake(options, "--lang \"" + name + "\": it takes zh or en");
     text::setLanguage(*language);
     return std::nullopt;
 }
@@ -68,7 +101,7 @@ std::optional<int> readGlobalOptions(const std::vector<std::string>& args, Globa
                                 text.find_first_not_of("0123456789") == std::string::npos;
             options.baud = digits ? std::stoi(text) : 0;
             if (!orvanta::link::termiosSpeed(options.baud))
-                return mistake(options, "--baud " + text + ": not a speed the port takes");
+                return mistake(options, "--baud \"" + text + "\": not a speed the port takes");
         } else if ((a == "--repeat" || a == "--period") && i + 1 < args.size()) {
             std::string error;
             if (!readRepeatOption(a, args[++i], options, error))
@@ -101,6 +134,7 @@ int main(int argc, char** argv) {
     const auto json = std::remove(args.begin(), args.end(), std::string("--json"));
     options.json = json != args.end();
     args.erase(json, args.end());
+    splitInlineValues(args);
     if (const auto status = readLanguage(args, options))
         return *status;
     std::size_t i = 0;
@@ -130,18 +164,28 @@ int main(int argc, char** argv) {
     if (verb == "ledger")
         return ledgerVerb(rest, options.json, std::cout, std::cerr);
 
+    // Verbs outside the catalogue that need the reader are dispatched below with monitor; every
+    // other one is read and checked here, before any device is opened.
+    std::optional<PreparedVerb> prepared;
+    if (verb != "monitor") {
+        auto checked = prepareVerb(verb, rest, options, std::cout, std::cerr);
+        if (const int* status = std::get_if<int>(&checked))
+            return *status;
+        prepared = std::move(std::get<PreparedVerb>(checked));
+    }
     // A repetition (and the issuing loop) ends between passes on Ctrl-C; held before the reader
     // starts any thread.
-    if (options.repeat || verb == "issue" || verb == "monitor" ||
-        std::find(rest.begin(), rest.end(), "--repeat") != rest.end()) {
+    if (options.repeat || (prepared && prepared->options.repeat) || verb == "issue" ||
+        verb == "monitor") {
         holdStopSignals();
         // A wait on the ledger ends with the signal, not when the database answers.
         orvanta::ledger::setStopDescriptor(stopSignalDescriptor());
     }
     auto reader = openReaderFor(options.reader);
     if (!reader) {
-        return reportUnrun(options, verb, link::Verdict::NoAnswer,
-                           "--reader " + options.reader + ": " + reader.error(), std::cout,
+        const bool wrong = readerTextWrong(options.reader, reader.error());
+        return reportUnrun(options, verb, wrong ? link::Verdict::BadInput : link::Verdict::NoAnswer,
+                           "--reader \"" + options.reader + "\": " + reader.error(), std::cout,
                            std::cerr);
     }
     std::unique_ptr<orvanta::link::PosixSerial> serial;
@@ -159,5 +203,5 @@ int main(int argc, char** argv) {
     }
     if (verb == "monitor")
         return monitorVerb(rest, options, **reader, serial.get(), std::cout, std::cerr);
-    return runVerb(verb, rest, options, **reader, serial.get(), std::cout, std::cerr);
+    return runPrepared(*prepared, **reader, serial.get(), std::cout, std::cerr);
 }

@@ -19,6 +19,9 @@ sigset_t stopSet() {
     return set;
 }
 
+// The held signal a wait took, which is then no longer pending.
+volatile sig_atomic_t taken = 0;
+
 }  // namespace
 
 void holdStopSignals() {
@@ -35,10 +38,18 @@ int stopSignalDescriptor() {
 }
 
 bool stopPending() {
+    return stopSignal() != 0;
+}
+
+int stopSignal() {
+    if (taken != 0)
+        return taken;
     sigset_t pending;
     sigemptyset(&pending);
     sigpending(&pending);
-    return sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1;
+    if (sigismember(&pending, SIGINT) == 1)
+        return SIGINT;
+    return sigismember(&pending, SIGTERM) == 1 ? SIGTERM : 0;
 }
 
 bool pauseOrStop(int ms) {
@@ -56,8 +67,10 @@ bool pauseOrStop(int ms) {
                                static_cast<long>(ns % 1'000'000'000)};
         // Signals not held keep their default action (they end the process); held ones arrive
         // here. Anything else that interrupts the wait (EINTR) only shortens this round.
-        if (sigtimedwait(&set, nullptr, &timeout) >= 0)
+        if (const int signal = sigtimedwait(&set, nullptr, &timeout); signal > 0) {
+            taken = signal;
             return false;
+        }
         if (errno != EAGAIN && errno != EINTR)
             return true;
     }

@@ -15,6 +15,10 @@ int stopSignalDescriptor();
 // Whether a held stop signal has arrived (it stays pending).
 bool stopPending();
 
+// The held stop signal that arrived (SIGINT, SIGTERM), else 0. A run it ended exits with
+// 128 + it (130 after Ctrl-C), as a shell reports a program the signal ended.
+int stopSignal();
+
 // Waits `ms` milliseconds without using the CPU; returns early, false, when a stop signal arrives
 // or has arrived. True when the time passed.
 bool pauseOrStop(int ms);

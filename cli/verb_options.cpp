@@ -19,8 +19,10 @@ std::vector<VerbOption> verbOptions(const pages::Command& command) {
                                             "else one line of standard input (never an argument)",
                                "", input.control, true});
         } else {
+            // A fallback that only names its control (epcbuf) is no value a user could give.
+            const std::string fallback = input.fallback == input.control ? "" : input.fallback;
             options.push_back(
-                {"--" + input.name, "VALUE", input.help, input.fallback, input.control, true});
+                {"--" + input.name, "VALUE", input.help, fallback, input.control, true});
         }
     }
     if (repeatMode(command) != nullptr) {
@@ -28,8 +30,11 @@ std::vector<VerbOption> verbOptions(const pages::Command& command) {
                            "run N passes, 0 until Ctrl-C, pausing between them as the window's "
                            "continuous mode does",
                            "", "", false});
-        options.push_back(
-            {"--period", "MS", "the pause's period in ms (default 100)", "", "", false});
+        // A command with a period of its own (send's --interval) repeats at that one.
+        if (command.periodInput.empty()) {
+            options.push_back(
+                {"--period", "MS", "the pause's period in ms (default 100)", "", "", false});
+        }
     }
     return options;
 }

@@ -1,65 +1,43 @@
 // Fills in the manual pages and the bash completion from the command catalogue, at build time, so
 // that they list exactly the verbs and inputs orvanta-cli has.
 //
-//   orvanta-docgen TEMPLATE OUTPUT [CAPTIONS]
-//                                    copies TEMPLATE to OUTPUT with the placeholders filled in;
-//                                    CAPTIONS (orvanta-captions' table) names the window's places
-//                                    by what the user sees there, the control name in brackets:
+//   orvanta-docgen TEMPLATE OUTPUT   copies TEMPLATE to OUTPUT with the placeholders filled in
+//                                    (the window's places named by their captions, the control
+//                                    name in brackets: cli/window_captions.h):
 //     @ORVANTA_VERSION@      the version
 //     @ORVANTA_VERBS_ROFF@   the verbs by group, each with its inputs, defaults and controls
 //     @ORVANTA_VERB_WORDS@   the verbs, separated by blanks
 //     @ORVANTA_VERB_INPUTS@  one bash case arm per verb with options, giving them
 //     @ORVANTA_READER_FORMS_ROFF@  the reader forms --reader takes, as a list
 //     @ORVANTA_READER_WORDS@ the reader forms the completion offers, separated by blanks
+//     @ORVANTA_GLOBAL_VALUED@  the global options that take a value, separated by blanks
+//     @ORVANTA_GLOBAL_FLAGS@   the other global options
 //   orvanta-docgen --catalogue       the catalogue, one JSON object per verb (for the tests)
+//   orvanta-docgen --options         the global options, one JSON object each (for the tests)
 // A verb's options are those orvanta-cli reads after it (cli/verb_options.h).
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
 
+#include "cli/global_options.h"
 #include "cli/json_output.h"
 #include "cli/verb_options.h"
+#include "cli/window_captions.h"
 #include "link/transport/open_reader.h"
 #include "pages/command.h"
 #include "texts/texts.h"
 
 namespace {
 
-// Control name -> its caption and the title of its page, from orvanta-captions.
-struct Place {
-    std::string caption;
-    std::string page;
-};
-std::map<std::string, Place> captions;
-
-void readCaptions(const char* path) {
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        const auto tab = line.find('\t');
-        const auto tab2 = line.find('\t', tab + 1);
-        if (tab == std::string::npos || tab2 == std::string::npos)
-            continue;
-        captions[line.substr(0, tab)] = {line.substr(tab + 1, tab2 - tab - 1),
-                                         line.substr(tab2 + 1)};
-    }
-}
-
 std::string roff(const std::string& text);
 
-// "“设置” [Button30]" as manual page text, or the control name alone when its caption is
-// unknown.
+// “caption” (English) [control] as manual page text; empty when the window has no place for it.
 std::string placeOf(const std::string& control) {
-    const auto found = captions.find(control);
-    if (found == captions.end() || found->second.caption.empty())
-        return roff(control);
-    return "\\(lq" + roff(found->second.caption) + "\\(rq [" + roff(control) + "]";
-}
-
-std::string pageOf(const std::string& control) {
-    const auto found = captions.find(control);
-    return found == captions.end() ? std::string() : found->second.page;
+    return roff(orvanta::cli::placeText(control, false));
 }
 
 using orvanta::cli::jsonString;
@@ -68,17 +46,29 @@ using orvanta::pages::catalogue;
 
 // Text for a manual page line: backslashes and hyphens escaped (an option keeps its ASCII
 // hyphens when copied from the page), line breaks folded, no request started by accident.
+// Characters beyond ASCII are written as \[uXXXX], so the page reads the same whatever the
+// locale groff runs in (without one, raw UTF-8 is a stream of warnings and lost characters).
 std::string roff(const std::string& text) {
     std::string out = text.rfind('.', 0) == 0 || text.rfind('\'', 0) == 0 ? "\\&" : "";
-    for (char c : text) {
-        if (c == '\\')
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\\') {
             out += "\\e";
-        else if (c == '-')
+        } else if (c == '-') {
             out += "\\-";
-        else if (c == '\n' || c == '\r')
+        } else if (c == '\n' || c == '\r') {
             out += ' ';
-        else
-            out += c;
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+            std::uint32_t code = c & (0x3F >> extra);
+            for (int k = 0; k < extra && i + 1 < text.size(); ++k)
+                code = (code << 6) | (static_cast<unsigned char>(text[++i]) & 0x3F);
+            char name[16];
+            std::snprintf(name, sizeof name, "\\[u%04X]", static_cast<unsigned>(code));
+            out += name;
+        }
     }
     return out;
 }
@@ -98,11 +88,8 @@ std::string verbsRoff() {
             out << ".SS \"" << roff(pageTitle(group)) << "\"\n";
         }
         out << ".TP\n\\fB" << roff(c.verb) << "\\fR\n" << roff(c.help) << "\n";
-        if (!c.button.empty()) {
-            const std::string page = pageOf(c.button);
-            out << "(In the window: the button " << placeOf(c.button)
-                << (page.empty() ? "" : " on the page \\(lq" + roff(page) + "\\(rq") << ".)\n";
-        }
+        if (const std::string place = orvanta::cli::placeText(c.button, true); !place.empty())
+            out << "(In the window: the button " << roff(place) << ".)\n";
         const auto options = verbOptions(c);
         if (options.empty())
             continue;
@@ -113,8 +100,8 @@ std::string verbsRoff() {
             std::string notes;
             if (!o.fallback.empty())
                 notes = "default \\(lq" + roff(o.fallback) + "\\(rq";
-            if (!o.control.empty())
-                notes += (notes.empty() ? "" : "; ") + std::string("window: ") + placeOf(o.control);
+            if (const std::string place = placeOf(o.control); !place.empty())
+                notes += (notes.empty() ? "" : "; ") + std::string("window: ") + place;
             out << (notes.empty() ? "" : " (" + notes + ")") << "\n";
         }
         out << ".RE\n";
@@ -204,12 +191,17 @@ int printCatalogue() {
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--catalogue")
         return printCatalogue();
-    if (argc != 3 && argc != 4) {
-        std::cerr << "usage: orvanta-docgen TEMPLATE OUTPUT [CAPTIONS] | --catalogue\n";
+    if (argc == 2 && std::string(argv[1]) == "--options") {
+        for (const auto& o : orvanta::cli::globalOptions()) {
+            std::cout << "{\"option\":" << jsonString(o.option)
+                      << ",\"value\":" << jsonString(o.value) << "}\n";
+        }
+        return 0;
+    }
+    if (argc != 3) {
+        std::cerr << "usage: orvanta-docgen TEMPLATE OUTPUT | --catalogue\n";
         return 2;
     }
-    if (argc == 4)
-        readCaptions(argv[3]);
     for (const auto& c : catalogue()) {
         bool words = shellWord(c.verb);
         for (const auto& input : c.inputs)
@@ -235,6 +227,13 @@ int main(int argc, char** argv) {
     replaceAll(text, "@ORVANTA_VERB_INPUTS@", verbInputs());
     replaceAll(text, "@ORVANTA_READER_FORMS_ROFF@\n", readerFormsRoff());
     replaceAll(text, "@ORVANTA_READER_WORDS@", readerWords());
+    std::string valued, flags;
+    for (const auto& o : orvanta::cli::globalOptions()) {
+        std::string& list = o.value.empty() ? flags : valued;
+        list += (list.empty() ? "" : " ") + std::string(o.option);
+    }
+    replaceAll(text, "@ORVANTA_GLOBAL_VALUED@", valued);
+    replaceAll(text, "@ORVANTA_GLOBAL_FLAGS@", flags);
     std::ofstream out(argv[2], std::ios::binary);
     out << text;
     if (!out) {

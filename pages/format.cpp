@@ -242,8 +242,7 @@ void addFormatCommands(std::vector<Command>& commands) {
                 group,
                 "set the card-number output format (82 + 8 bytes)",
                 {
-                    {"format", kDefaultFormatRadio,
-                     "format code 00..10, a radio button name, or custom", "GroupBox27"},
+                    {"format", "0F", "format code 00..10, or custom", "GroupBox27"},
                     {"length", "10",
                      "custom format: bytes of card number, 0..127; 00 = whole number", "Edit64"},
                     {"semicolon", "0", "';' before the data (1/0)", "CheckBox16"},

@@ -42,18 +42,22 @@ link::Outcome judgeSerialMode(Context& ctx, const ReadModeRow& row,
         return o;
     }
     // The name follows the code answered; 03 is the TID or the storage-sector mode, as asked.
+    // The log names it by its caption; the value by its command-line word.
     std::string name;
+    std::string word;
     for (const ReadModeRow& r : readModeRows()) {
-        if (r.serialMode == code)
+        if (r.serialMode == code) {
             name = text::say(r.logName);
+            word = r.name;
+        }
     }
     if (code == 0x03) {
         const bool tidOrSector = row.serialMode < 0 || row.serialMode == 0x03;
-        const std::string asked = tidOrSector ? text::say(row.logName) : "";
-        name = asked;
+        name = tidOrSector ? text::say(row.logName) : "";
+        word = tidOrSector ? row.name : "";
     }
     o.log.push_back(successText(name) + stamp(ctx));
-    o.values.emplace_back("mode", name);
+    o.values.emplace_back("mode", word);
     return o;
 }
 

@@ -46,7 +46,7 @@ link::Result<link::Bytes> sendBoxBytes(std::string_view text, SendPath path) {
 
 link::Result<Job> prepareSend(const std::string& text, SendPath path, const std::string& period) {
     // The period is checked before anything goes out, so a bad one never follows a send.
-    if (auto ms = periodInput(period, fieldName("period", "周期")); !ms)
+    if (auto ms = periodInput(period, fieldName("interval", "周期")); !ms)
         return link::Error{ms.error()};
     auto bytes = sendBoxBytes(text, path);
     if (!bytes)
@@ -124,28 +124,26 @@ std::string sendBoxFromFile(std::string_view contents) {
 }
 
 void addTerminalCommands(std::vector<Command>& commands) {
-    Command send{
-        "send",
-        "group.terminal",
-        "send the send box's bytes unchanged over the serial port or USB (--repeat N: "
-        "automatic sending, one send per period)",
-        {
-            {"data", std::string(kDefaultSendText),
-             "the bytes as hex text; blanks, line breaks and other characters are ignored",
-             "Memo1"},
-            {"path", "serial", "serial (RadioButton37, needs --serial) or usb (RadioButton38)",
-             "GroupBox40"},
-            {"period", std::string(kDefaultSendPeriod),
-             "milliseconds from one automatic send to the next, decimal", "Edit6"},
-        },
-        "Button3",
-        [](const Inputs& in, const std::string&) -> link::Result<Job> {
-            auto path = sendPathInput(inputText(in, "path"));
-            if (!path)
-                return link::Error{path.error()};
-            return prepareSend(inputText(in, "data"), *path, inputText(in, "period"));
-        }};
-    send.periodInput = "period";
+    Command send{"send",
+                 "group.terminal",
+                 "send the send box's bytes unchanged over the serial port or USB (--repeat N: "
+                 "automatic sending, one send per period)",
+                 {
+                     {"data", std::string(kDefaultSendText),
+                      "the bytes as hex text; blanks, line breaks and other characters are ignored",
+                      "Memo1"},
+                     {"path", "serial", "serial (needs --serial) or usb", "GroupBox40"},
+                     {"interval", std::string(kDefaultSendPeriod),
+                      "milliseconds from one automatic send to the next, decimal", "Edit6"},
+                 },
+                 "Button3",
+                 [](const Inputs& in, const std::string&) -> link::Result<Job> {
+                     auto path = sendPathInput(inputText(in, "path"));
+                     if (!path)
+                         return link::Error{path.error()};
+                     return prepareSend(inputText(in, "data"), *path, inputText(in, "interval"));
+                 }};
+    send.periodInput = "interval";
     commands.push_back(std::move(send));
 }
 

@@ -24,7 +24,10 @@ constexpr Entry kLink[] = {
     {"input.byte-count", "是 %1 个字节，需要 %2 个字节，未发送",
      " is %1 bytes where %2 are needed, nothing sent"},
     {"input.range", "超出范围：允许 %1 到 %2，未发送", " is out of range: %1 to %2, nothing sent"},
-    {"input.not-flag", "不是开关值（1 或 0）", " is not a switch value (1 or 0)"},
+    {"input.not-flag", "不是开关值（1 或 0），未发送",
+     " is not a switch value (1 or 0), nothing sent"},
+    // Closes a command-line refusal whose own text does not say it.
+    {"input.nothing-sent", "，未发送", "; nothing sent"},
     {"input.negative-period", "是负数：周期是从 0 起的毫秒数，未发送",
      " is negative: the period counts milliseconds from 0, nothing sent"},
     {"link.too-long-max", "数据超过一帧的最大长度，未发送（最多%1字节）",

@@ -59,19 +59,19 @@ TEST(CommandVerbs, RefusalsAndMissingReader) {
          2,
          "prefix: --byte1, --byte2, --byte3, --byte4：十六进制数字个数为奇数，未发送"},
         {{"--reader", "sim", "set-format", "--colour", "red"}, 2, "unknown input --colour"},
-        {{"--reader", "sim", "no-such-verb"}, 2, "unknown verb"},
-        {{"--reader", "tcp:nonsense", "version"}, 3, "tcp:nonsense"},
+        {{"--reader", "sim", "no-such-verb"}, 2, "no such verb"},
+        {{"--reader", "tcp:nonsense", "version"}, 2, "tcp:nonsense"},
         {{"--reader", "sim", "--serial", "/dev/orvanta-none", "version"}, 3, "/dev/orvanta-none"},
         {{"--reader", "sim", "--serial", "/dev/null", "version"}, 3, "not a serial device"},
-        {{"--reader", "sim", "--baud", "9601", "version"}, 2, "--baud 9601"},
-        {{"--reader", "sim", "--baud", "fast", "version"}, 2, "--baud fast"},
+        {{"--reader", "sim", "--baud", "9601", "version"}, 2, "--baud \"9601\""},
+        {{"--reader", "sim", "--baud", "fast", "version"}, 2, "--baud \"fast\""},
         // No reader: nothing sent, and how to choose one.
         {{"version"},
          3,
          "no reader chosen, nothing was sent: give --reader R (orvanta-cli readers"},
         {{"issue", "--count", "1"}, 3, "no reader chosen"},
         {{"--repeat", "0", "mifare-read"}, 3, "no reader chosen"},
-        {{"--reader", "usb", "version"}, 3, "sim:stream[:OPTIONS]"},
+        {{"--reader", "usb", "version"}, 2, "sim:stream[:OPTIONS]"},
     };
     for (const auto& c : cases) {
         const CliRun run = runCli(c.args);
@@ -82,10 +82,10 @@ TEST(CommandVerbs, RefusalsAndMissingReader) {
         }
     }
     EXPECT_EQ(runCli({"version"}).out, "");
-    // A verb of the serial port alone runs without a reader.
+    // A verb of the serial port alone needs no reader, but the port: without it, a mistake.
     const CliRun serialOnly = runCli({"serial-read-mode", "--mode", "multi"});
-    EXPECT_EQ(serialOnly.status, 3);
-    EXPECT_NE(serialOnly.out.find("串口没有打开，命令未发送"), std::string::npos) << serialOnly.out;
+    EXPECT_EQ(serialOnly.status, 2);
+    EXPECT_NE(serialOnly.err.find("--serial"), std::string::npos) << serialOnly.err;
     EXPECT_EQ(serialOnly.err.find("no reader chosen"), std::string::npos) << serialOnly.err;
 }
 
@@ -112,7 +112,9 @@ TEST(CommandVerbs, HelpListsVerbsAndInputs) {
     const CliRun one = runCli({"help", "set-format"});
     EXPECT_EQ(one.status, 0);
     EXPECT_NE(one.out.find("--length"), std::string::npos);
-    EXPECT_NE(one.out.find("default \"10\"; window: Edit64"), std::string::npos) << one.out;
+    EXPECT_NE(one.out.find("default \"10\"; window: “输出格式设置” (Output format) [Edit64]"),
+              std::string::npos)
+        << one.out;
     EXPECT_EQ(runCli({"help", "nothing"}).status, 2);
     // Every reader form, and what a verb takes: write-epc does not repeat, issue does that.
     for (const char* form : {"sim:hf", "sim:stream[:OPTIONS]", "hid:VID:PID", "tcp:HOST:PORT"})
@@ -173,7 +175,8 @@ TEST(CommandVerbs, Iso15693OnTheVirtualReader) {
     EXPECT_EQ(withoutTimes(collided.out), "读卡失败   TIME\n接收卡数据出错....\n\n");
     const CliRun odd = runCli({"--reader", "sim:hf", "iso15693-read", "--first", "5"});
     EXPECT_EQ(odd.status, 2);
-    EXPECT_EQ(odd.err, "iso15693-read: --first：“5”的十六进制数字个数为奇数，未发送\n");
+    EXPECT_EQ(odd.err,
+              "orvanta-cli: iso15693-read: --first：“5”的十六进制数字个数为奇数，未发送\n");
     EXPECT_EQ(runCli({"--reader", "sim:hf", "iso15693-lock", "--flag", "TI "}).status, 2);
 }
 
@@ -346,7 +349,7 @@ TEST(CommandVerbs, RepeatUntilInterrupted) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_EQ(passes, 3);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal, not after its pass";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), 130);  // as the shell reports Ctrl-C
 }
 
 TEST_F(SimServer, WifiPageOverTcpKeepsThePasswordOutOfEveryOutput) {
@@ -447,7 +450,8 @@ TEST(CommandVerbs, SendOverTheSerialPortToTheModulePty) {
 
     // Automatic sending: three sends one period apart, each answered.
     const auto start = std::chrono::steady_clock::now();
-    const CliRun repeated = runCli({"--serial", path, "send", "--period", "150", "--repeat", "3"});
+    const CliRun repeated =
+        runCli({"--serial", path, "send", "--interval", "150", "--repeat", "3"});
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(repeated.status, 0) << repeated.err;
     EXPECT_EQ(repeated.out, once.out + once.out + once.out);
@@ -458,7 +462,7 @@ TEST(CommandVerbs, SendOverTheSerialPortToTheModulePty) {
         int status;
         std::string err;
     } refusals[] = {
-        {{"--reader", "sim", "send"}, 2, "串口没有打开"},
+        {{"--reader", "sim", "send"}, 2, "--serial"},
         {{"--reader", "sim", "send", "--path", "usb", "--data", ""}, 2, "发送框没有数据"},
         {{"--serial", path, "send", "--repeat", "-1"}, 2, "--repeat"},
         {{"--reader", "sim", "version", "--repeat", "2"}, 2, "no continuous mode"},
@@ -472,7 +476,7 @@ TEST(CommandVerbs, SendOverTheSerialPortToTheModulePty) {
 
 TEST_F(SimServer, SendOverUsbWithTheEcho) {
     const CliRun run = runCli({"--reader", address_, "--echo", "send", "--path", "usb", "--data",
-                               "AA 00 01 83 82 BB", "--repeat", "2", "--period", "0"});
+                               "AA 00 01 83 82 BB", "--repeat", "2", "--interval", "0"});
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string pass = "发送...AA00018382BB\n接收...AA000A00000F0000000101000005BB\n";
     EXPECT_EQ(run.out, pass + pass);

@@ -5,7 +5,10 @@ the command catalogue, each verb's inputs, global options and reader names.
 The manual page and the completion are checked against what each verb takes: every option they
 offer is one orvanta-cli reads after the verb, and --repeat where they do not offer it is refused.
 
-usage: completion_test.py COMPLETION_FILE ORVANTA_DOCGEN ORVANTA_CLI MANUAL_PAGE
+The option walk: every global option is in --help, help, the manual page and the completion;
+every verb's options in help VERB too; the manual page renders without a locale, warning-free.
+
+usage: completion_test.py COMPLETION_FILE ORVANTA_DOCGEN ORVANTA_CLI MANUAL_PAGE ORVANTA_SIM
 """
 import json
 import os
@@ -15,7 +18,12 @@ import sys
 import tempfile
 import unittest
 
-COMPLETION, DOCGEN, CLI, MANUAL = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
+COMPLETION, DOCGEN, CLI, MANUAL, SIM = sys.argv[1:6]
+
+
+def no_locale():
+    return {k: v for k, v in os.environ.items()
+            if k not in ("LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_CTYPE")}
 
 
 def catalogue():
@@ -123,10 +131,71 @@ class Completion(unittest.TestCase):
                 self.assertEqual(ran.returncode, 0, ran.stderr)
                 self.assertIn(verb, ran.stdout)
 
+    def test_option_walk(self):
+        options = [json.loads(line) for line in subprocess.run(
+            [DOCGEN, "--options"], check=True, capture_output=True, text=True).stdout.splitlines()]
+        self.assertIn("--lang", [o["option"] for o in options])
+        usage = subprocess.run([CLI, "--help"], check=True, capture_output=True, text=True).stdout
+        help_all = subprocess.run([CLI, "help"], check=True, capture_output=True, text=True).stdout
+        with open(MANUAL, encoding="utf-8") as f:
+            manual = f.read()
+        offered = complete_all(["orvanta-cli --"])[0]
+        for o in options:
+            name = o["option"]
+            with self.subTest(option=name):
+                self.assertRegex(usage, r"(?m)^  " + re.escape(name) + r"\b")
+                self.assertRegex(help_all, r"(?m)^  " + re.escape(name) + r"\b")
+                self.assertIn(".B" + ("I " if o["value"] else " ") + name.replace("-", "\\-"),
+                              manual)
+                self.assertIn(name, offered)
+        for e in catalogue():
+            ran = subprocess.run([CLI, "help", e["verb"]], capture_output=True, text=True)
+            for option in e["options"]:
+                with self.subTest(verb=e["verb"], option=option):
+                    self.assertRegex(ran.stdout, r"(?m)^  " + re.escape(option) + r" ")
+            with self.subTest(verb=e["verb"]):
+                # Controls only in brackets, after the caption the user sees.
+                self.assertNotRegex(ran.stdout, r"window: [A-Za-z]+[0-9]+")
+                self.assertNotRegex(ran.stdout, r'default "(RadioButton|CheckBox|Edit)[0-9]+')
+
+    def test_lang_completes_anywhere(self):
+        cases = [
+            ("orvanta-cli --lang ", {"zh", "en"}),
+            ("orvanta-cli --lang e", {"en"}),
+            ("orvanta-cli --lang en vers", {"version"}),
+            ("orvanta-cli --lang=en vers", {"version"}),
+            ("orvanta-cli --reader sim version --lang ", {"zh", "en"}),
+        ]
+        replies = complete_all([line for line, _ in cases])
+        for (line, expected), reply in zip(cases, replies):
+            with self.subTest(line=line):
+                self.assertEqual(reply, expected)
+
+    def test_manual_renders_without_a_locale(self):
+        ran = subprocess.run(["groff", "-ww", "-man", "-Tutf8", MANUAL], capture_output=True,
+                             env=no_locale())
+        self.assertEqual(ran.returncode, 0)
+        self.assertEqual(ran.stderr.decode(), "")
+        text = ran.stdout.decode("utf-8")
+        # Each Chinese caption comes out, with its English beside it.
+        self.assertIn("设置格式", text)
+        self.assertIn("(Set format)", text)
+
+    def test_sim_help_gives_every_option_a_default(self):
+        usage = subprocess.run([SIM, "--help"], check=True, capture_output=True, text=True).stdout
+        synopsis = usage.split("\n  --")[0]
+        taken = set(re.findall(r"--[a-z]+", synopsis)) - {"--help", "--version"}
+        self.assertIn("--audit", taken)
+        described = re.split(r"(?m)^  (?=--)", usage)[1:]
+        for option in taken:
+            with self.subTest(option=option):
+                text = next(d for d in described if d.startswith(option + " "))
+                self.assertIn("default", text)
+
     def test_positions(self):
         cases = [
             ("orvanta-cli --", {"--reader", "--address", "--serial", "--baud", "--repeat",
-                                "--period", "--echo", "--json", "--help", "--version"}),
+                                "--period", "--lang", "--echo", "--json", "--help", "--version"}),
             ("orvanta-cli --baud 1", {"19200", "115200"}),
             ("orvanta-cli --serial /dev/nul", {"/dev/null"}),
             ("orvanta-cli --serial /dev/null --baud 9600 read-f", {"read-format"}),

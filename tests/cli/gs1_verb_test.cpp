@@ -3,6 +3,8 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <sstream>
+#include <vector>
 
 #include "tests/cli/cli_run.h"
 
@@ -58,6 +60,45 @@ TEST(Gs1Verb, ExitStatusSaysWhatWasWrong) {
     EXPECT_NE(json.out.find("\"verdict\":\"failure\""), std::string::npos) << json.out;
 }
 
+TEST(Gs1Verb, BatchesFromStandardInputGoOnPastABadLine) {
+    const std::string longLine(5000, 'A');
+    const std::string input =
+        "3074257BF7194E4000001A85\n"
+        "not an epc\n"
+        "\n"
+        "E2000000000000000000ABCD\n" +  // no GS1 header
+        longLine +
+        "\n3074257bf7194e4000001a86";  // last line unended
+    const CliRun run = runCli({"gs1", "decode", "-"}, input);
+    EXPECT_EQ(run.status, 1);
+    std::istringstream rows(run.out);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(rows, line);)
+        lines.push_back(line.substr(0, line.find('\t')));
+    // The header, then one row per line that was not blank, each with its line's number.
+    EXPECT_EQ(lines, (std::vector<std::string>{"line", "1", "2", "4", "5", "6"})) << run.out;
+    EXPECT_NE(run.out.find("\turn:epc:tag:sgtin-96:3.0614141.812345.6790\t"), std::string::npos);
+    for (const char* said : {"orvanta-cli: gs1: line 2: ", "orvanta-cli: gs1: line 4: ",
+                             "orvanta-cli: gs1: line 5: longer than"})
+        EXPECT_NE(run.err.find(said), std::string::npos) << said << "\n" << run.err;
+
+    const CliRun json = runCli({"--json", "gs1", "encode", "-"},
+                               "urn:epc:tag:sgtin-96:3.0614141.812345.6789\nurn:epc:tag:x\n");
+    EXPECT_EQ(json.status, 1);
+    EXPECT_EQ(json.out.substr(0, json.out.find('\n')),
+              "{\"line\":1,\"input\":\"urn:epc:tag:sgtin-96:3.0614141.812345.6789\","
+              "\"verdict\":\"success\",\"values\":{\"uri\":\"urn:epc:tag:sgtin-96:3.0614141."
+              "812345.6789\",\"epc\":\"3074257BF7194E4000001A85\"},\"error\":\"\"}");
+    EXPECT_NE(json.out.find("{\"line\":2,\"input\":\"urn:epc:tag:x\",\"verdict\":\"failure\""),
+              std::string::npos)
+        << json.out;
+    EXPECT_EQ(runCli({"gs1", "decode", "-"}, "3074257BF7194E4000001A85\n").status, 0);
+    EXPECT_EQ(runCli({"gs1", "decode", "-"}, "").out,
+              "line\tepc\turi\tpure_uri\tscheme\tfilter"
+              "\tcompany_prefix\treference\tserial\tkey_"
+              "type\tkey\terror\n");
+}
+
 TEST(Gs1Verb, EncodesATagUri) {
     const CliRun run = runCli({"gs1", "encode", "urn:epc:tag:sgtin-96:3.0614141.812345.6789"});
     EXPECT_EQ(run.status, 0) << run.err;
@@ -72,9 +113,15 @@ TEST(Gs1Verb, EncodesATagUri) {
 std::vector<std::string> jsonValues(const std::string& json, const std::string& name) {
     std::vector<std::string> found;
     const std::string key = "{\"name\":\"" + name + "\",\"value\":\"";
-    for (auto at = json.find(key); at != std::string::npos; at = json.find(key, at + 1)) {
-        const auto from = at + key.size();
-        found.push_back(json.substr(from, json.find('"', from) - from));
+    std::istringstream lines(json);
+    for (std::string line; std::getline(lines, line);) {
+        // Only the "values" of each object, not its "fields".
+        const auto values = line.find("\"values\":");
+        for (auto at = line.find(key, values == std::string::npos ? 0 : values);
+             at != std::string::npos; at = line.find(key, at + 1)) {
+            const auto from = at + key.size();
+            found.push_back(line.substr(from, line.find('"', from) - from));
+        }
     }
     return found;
 }

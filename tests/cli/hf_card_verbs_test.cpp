@@ -111,10 +111,11 @@ TEST(HfCardVerbs, CardsKeepTheirStateInOrvantaSim) {
     EXPECT_EQ(challenge.status, 0);
     EXPECT_EQ(grab(challenge.out, "操作后的数据串为：[0-9A-F]{16}(9000)"), "9000") << challenge.out;
 
-    // The reset's serial comes back as the field Attrib reads.
+    // The reset's serial comes back as the field Attrib reads, shown only with --echo.
     const CliRun reset = cli({"typeb-reset"});
     EXPECT_EQ(reset.status, 0);
-    EXPECT_EQ(reset.err, "Edit76 = " + pupi + "\n");
+    EXPECT_EQ(reset.err, "");
+    EXPECT_NE(reset.out.find(pupi), std::string::npos) << reset.out;
     EXPECT_EQ(cli({"idcard-file-id"}).status, 0);
 }
 

@@ -1,4 +1,5 @@
-// The JSON writer: every text becomes a valid JSON string, whatever bytes a reader answered.
+// The JSON writer: every text becomes a valid JSON string, whatever bytes a reader answered, and
+// the fields a command changes carry the names scripts read, not the window's control names.
 #include "cli/json_output.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +18,12 @@ TEST(JsonOutput, Strings) {
         {"读取版本号成功   01:02:03 PM", "\"读取版本号成功   01:02:03 PM\""},
         {"a\"b\\c", "\"a\\\"b\\\\c\""},
         {"\r\n\t", "\"\\r\\n\\t\""},
-        {std::string("\x00\x01\x1f\x7f", 4), "\"\\u0000\\u0001\\u001f\\u007f\""},
+        {std::string("\x00\x01\x1f\x7f", 4), "\"\\u0000\\u0001\\u001f\x7f\""},  // DEL may stand
         {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},  // four bytes, U+1F600
         // Not UTF-8: a lone continuation byte, a cut sequence, an overlong form, a surrogate,
         // a byte that never occurs, beyond U+10FFFF.
         {"a\x80z", "\"a\xEF\xBF\xBDz\""},
-        {"\xE4\xBD", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
+        {"\xE4\xBD", "\"\xEF\xBF\xBD\""},
         {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
         {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
         {"\xFF", "\"\xEF\xBF\xBD\""},
@@ -43,7 +44,7 @@ TEST(JsonOutput, OneObjectPerCommand) {
     EXPECT_EQ(out.str(),
               "{\"verb\":\"write-epc\",\"verdict\":\"failure\",\"exit\":1,"
               "\"log\":[\"设置失败   01:02:03 PM\",\"卡不存在\",\"\"],"
-              "\"fields\":[{\"name\":\"Edit54\",\"value\":\"E2000001\"}],"
+              "\"fields\":[{\"name\":\"next_epc\",\"value\":\"E2000001\"}],"
               "\"values\":[{\"name\":\"epc\",\"value\":\"E2000000\"},"
               "{\"name\":\"epc\",\"value\":\"E2000001\"}],\"error\":\"\"}\n");
 }

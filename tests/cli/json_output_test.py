@@ -106,14 +106,14 @@ class EveryVerb(unittest.TestCase):
              "unknown input --colour"),
             (["--reader", "sim", "set-format", "--length"], 2, "set-format", "needs a value"),
             (["--reader", "sim", "version", "stray"], 2, "version", "unexpected argument"),
-            (["--reader", "sim", "no-such-verb"], 2, "no-such-verb", "unknown verb"),
+            (["--reader", "sim", "no-such-verb"], 2, "no-such-verb", "no such verb"),
             (["--reader"], 2, "", "unknown or incomplete option --reader"),
             (["--bogus", "version"], 2, "", "--bogus"),
             ([], 2, "", "no verb given"),
-            (["--reader", "tcp:nonsense", "version"], 3, "version", "tcp:nonsense"),
+            (["--reader", "tcp:nonsense", "version"], 2, "version", "tcp:nonsense"),
             (["--reader", "tcp:127.0.0.1:1", "read-format"], 3, "read-format", "127.0.0.1:1"),
             (["frame", "c"], 2, "frame", "十六进制数字个数为奇数"),
-            (["--baud", "7", "version"], 2, "", "--baud 7"),
+            (["--baud", "7", "version"], 2, "", '--baud "7"'),
             (["--serial", "/nonexistent", "--reader", "sim", "version"], 3, "version",
              "/nonexistent"),
             (["--reader", "sim", "prefix", "--byte1"], 2, "prefix", "--byte1 needs a value"),
@@ -133,8 +133,11 @@ class EveryVerb(unittest.TestCase):
         proc = run("--reader", "sim:hf", "--repeat", "3", "--period", "0", "mifare-read",
                    "--count", "01", "--json")
         objects = [json.loads(line) for line in proc.stdout.decode("utf-8").splitlines()]
-        self.assertEqual([o["verb"] for o in objects], ["mifare-read"] * 3)
+        # One per pass, then the run's summary.
+        self.assertEqual([o["verb"] for o in objects], ["mifare-read"] * 4)
         self.assertEqual(proc.returncode, objects[0]["exit"])
+        summary = {v["name"]: v["value"] for v in objects[-1]["values"]}
+        self.assertEqual(summary, {"passes": "3", "failures": "0", "ended": "done"})
 
     def test_frame(self):
         obj = parse(self, run("frame", "c0", "--json"))

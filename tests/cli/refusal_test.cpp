@@ -29,9 +29,9 @@ TEST(Refusals, NothingIsSentAndTheOptionAndTheTextAreNamed) {
         {{"terminator", "--value", "3"}, "--value：“3”超出范围：允许 0 到 2，未发送"},
         {{"wiegand-low-width", "--value", "00"}, "--value：“00”超出范围：允许 01 到 FF，未发送"},
         {{"wiegand-idle-width", "--value", "ZZ"}, "--value：“ZZ”不是十六进制数（含有“Z”），未发送"},
-        {{"send", "--path", "usb", "--period", "-5"},
-         "--period：“-5”是负数：周期是从 0 起的毫秒数，未发送"},
-        {{"send", "--path", "usb", "--period", "fast"}, "--period：“fast”不是整数，未发送"},
+        {{"send", "--path", "usb", "--interval", "-5"},
+         "--interval：“-5”是负数：周期是从 0 起的毫秒数，未发送"},
+        {{"send", "--path", "usb", "--interval", "fast"}, "--interval：“fast”不是整数，未发送"},
         {{"set-address", "--new-address", "ZZ"},
          "--new-address：“ZZ”不是十六进制数（含有“Z”），未发送"},
         {{"led", "--count", "1"}, "--count：“1”的十六进制数字个数为奇数，未发送"},
@@ -49,7 +49,7 @@ TEST(Refusals, NothingIsSentAndTheOptionAndTheTextAreNamed) {
         const CliRun run = runCli(args);
         EXPECT_EQ(run.status, 2) << c.args[0] << " " << c.args[2];
         EXPECT_EQ(run.out, "") << c.args[0] << " " << c.args[2];  // with --echo: nothing went out
-        EXPECT_EQ(run.err, c.args[0] + ": " + c.err + "\n");
+        EXPECT_EQ(run.err, "orvanta-cli: " + c.args[0] + ": " + c.err + "\n");
     }
 }
 
@@ -59,25 +59,25 @@ TEST(Refusals, HfFieldsAndTheAddress) {
         std::string err;
     } cases[] = {
         {{"--reader", "sim:hf", "--echo", "iso15693-write", "--first", "ZZ"},
-         "iso15693-write: --first：“ZZ”不是十六进制数（含有“Z”），未发送\n"},
+         "orvanta-cli: iso15693-write: --first：“ZZ”不是十六进制数（含有“Z”），未发送\n"},
         {{"--reader", "sim:hf", "--echo", "iso15693-write-afi", "--afi", ""},
-         "iso15693-write-afi: --afi：没有输入，未发送\n"},
+         "orvanta-cli: iso15693-write-afi: --afi：没有输入，未发送\n"},
         {{"--reader", "sim:hf", "--echo", "iso15693-select", "--uid", "E0 04"},
-         "iso15693-select: --uid：“E0 04”是 2 个字节，需要 8 个字节，未发送\n"},
+         "orvanta-cli: iso15693-select: --uid：“E0 04”是 2 个字节，需要 8 个字节，未发送\n"},
         {{"--reader", "sim:hf", "--echo", "mifare-write", "--key", "FF FF FF FF FF"},
-         "mifare-write: --key：“FF FF FF FF FF”是 5 个字节，需要 6 个字节，未发送\n"},
+         "orvanta-cli: mifare-write: --key：“FF FF FF FF FF”是 5 个字节，需要 6 个字节，未发送\n"},
         {{"--reader", "sim:hf", "--echo", "mifare-read", "--count", ""},
-         "mifare-read: --count：没有输入，未发送\n"},
+         "orvanta-cli: mifare-read: --count：没有输入，未发送\n"},
         {{"--reader", "sim:hf", "--echo", "typeb-exchange", "--data", "05 ZZ"},
-         "typeb-exchange: --data：“05 ZZ”不是十六进制数（含有“Z”），未发送\n"},
+         "orvanta-cli: typeb-exchange: --data：“05 ZZ”不是十六进制数（含有“Z”），未发送\n"},
         {{"--reader", "sim:hf", "--echo", "ul-write", "--data", ""},
-         "ul-write: --data：没有输入，未发送\n"},
+         "orvanta-cli: ul-write: --data：没有输入，未发送\n"},
         {{"--reader", "sim", "--address", "21", "--echo", "version"},
-         "orvanta-cli: --address：“21”超出范围：允许 00 到 20，未发送\n"},
+         "orvanta-cli: version: --address：“21”超出范围：允许 00 到 20，未发送\n"},
         {{"--reader", "sim", "--address", "5", "--echo", "version"},
-         "orvanta-cli: --address：“5”不是两位十六进制数字，未发送\n"},
+         "orvanta-cli: version: --address：“5”不是两位十六进制数字，未发送\n"},
         {{"frame", "--address", "21", "83"},
-         "frame: --address：“21”超出范围：允许 00 到 20，未发送\n"},
+         "orvanta-cli: frame: --address：“21”超出范围：允许 00 到 20，未发送\n"},
     };
     for (const auto& c : cases) {
         const CliRun run = runCli(c.args);
@@ -91,7 +91,7 @@ TEST(Refusals, HfFieldsAndTheAddress) {
                                "", {"ORVANTA_TEST_PW=secret"});
     EXPECT_EQ(wifi.status, 2);
     EXPECT_EQ(wifi.out, "");
-    EXPECT_EQ(wifi.err, "wifi-set: --name：没有填写网络名称，未发送\n");
+    EXPECT_EQ(wifi.err, "orvanta-cli: wifi-set: --name：没有填写网络名称，未发送\n");
 }
 
 TEST(Refusals, JsonCarriesTheSameRefusal) {

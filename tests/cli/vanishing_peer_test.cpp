@@ -49,7 +49,7 @@ TEST(VanishingPeers, RepeatedSendingEndsAtOnceWhenTheSerialDeviceGoesAway) {
     ::fcntl(master, F_SETFD, FD_CLOEXEC);
     ::fcntl(slave, F_SETFD, FD_CLOEXEC);
     CliChild cli({"--serial", name, "send", "--path", "serial", "--data", "BB 00 C3 00 00 C3 7E",
-                  "--repeat", "0", "--period", "5000"});
+                  "--repeat", "0", "--interval", "5000"});
     // The first send arrives: the port is open and the run waits out its period.
     ASSERT_EQ(readFor(master, 7, 10s), 7u);
     ::close(slave);

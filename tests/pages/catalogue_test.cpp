@@ -42,7 +42,7 @@ TEST(Catalogue, DefaultsFillOnlyWhatIsMissing) {
     const Inputs in = withDefaults(c, {{"length", "5"}});
     EXPECT_EQ(inputText(in, "length"), "5");
     EXPECT_EQ(inputText(in, "cr"), "1");
-    EXPECT_EQ(inputText(in, "format"), "RadioButton16");
+    EXPECT_EQ(inputText(in, "format"), "0F");  // the code of the window's default choice
 }
 
 }  // namespace

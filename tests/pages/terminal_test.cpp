@@ -126,8 +126,8 @@ TEST_F(TerminalTest, RefusalsSendNothing) {
         {{{"path", "usb"}, {"data", ""}}, true, "发送信息：发送框没有数据，未发送"},
         {{{"path", "serial"}, {"data", "  "}}, true, "发送信息："},
         {{{"path", "usb"}, {"data", repeatedBytes(256)}}, true, "255"},
-        {{{"period", "1s"}}, true, "周期：“1s”不是整数，未发送"},
-        {{{"period", "-5"}}, true, "周期：“-5”是负数"},
+        {{{"interval", "1s"}}, true, "周期：“1s”不是整数，未发送"},
+        {{{"interval", "-5"}}, true, "周期：“-5”是负数"},
         {{{"path", "radio"}}, true, "发送方式：“radio”不是 serial 或 usb"},
         // The window says where to open the port, never a command-line option.
         {{}, false, "串口没有打开，未发送（请在“通讯信息”中打开串口）"},
