@@ -173,7 +173,9 @@ int issueLoop(const pages::Command& command, pages::Inputs inputs, pages::Contex
         if (const auto serial = pages::gtinAndSerial(next); serial && !inputs["gtin"].empty())
             err << ", next serial " << serial->serial << " of GTIN " << serial->gtin;
         err << "; ended: " << endName(end) << "\n";
-        if (!next.empty())  // unknown when the ledger could not be reached
+        // Unknown when the ledger could not be reached; nothing to say after a refusal that
+        // stopped the run before its first tag.
+        if (!next.empty() && (end != RunEnd::Refused || state.written + state.unknown > 0))
             out << "next EPC: " << next << "\n";
     }
     return link::exitStatus(run.verdict);

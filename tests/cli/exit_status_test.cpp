@@ -41,6 +41,8 @@ TEST(ExitStatus, MistakesAreTwoAndOpenNothing) {
         {{"--reader=tcp:127.0.0.1:1", "--address=zz", "version"}, 2, "--address"},
         {{"--baud=7", "--serial=/dev/null", "version"}, 2, "--baud \"7\""},
         {{"--lang=de", "version"}, 2, "--lang \"de\""},
+        // Refused issuing: no next EPC, as nothing was issued.
+        {{"--reader", "sim", "issue", "--epc", "ZZ", "--count", "1"}, 2, "--epc"},
     };
     for (const Case& c : cases) {
         const CliRun run = runCli(c.args, {}, {"LANG=C"});
@@ -48,8 +50,10 @@ TEST(ExitStatus, MistakesAreTwoAndOpenNothing) {
         EXPECT_EQ(run.status, c.status) << line << "\n" << run.err;
         EXPECT_NE(run.err.find(c.said), std::string::npos) << line << "\n" << run.err;
         EXPECT_EQ(run.err.rfind("orvanta-cli: ", 0), 0u) << run.err;
-        if (c.status == 2)  // in the chosen language
+        if (c.status == 2) {  // in the chosen language, and nothing on standard output
             EXPECT_NE(run.err.find("未发送"), std::string::npos) << run.err;
+            EXPECT_EQ(run.out, "") << line;
+        }
     }
 }
 
