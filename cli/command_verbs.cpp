@@ -52,7 +52,9 @@ link::Result<std::unique_ptr<link::Reader>> openReaderFor(const std::string& cho
 }
 
 std::string messageLine(const std::string& verb, const std::string& message) {
-    return "orvanta-cli: " + (verb.empty() ? std::string() : verb + ": ") + message;
+    // A message that names its verb already keeps it once.
+    const bool named = verb.empty() || message.rfind(verb + ": ", 0) == 0;
+    return "orvanta-cli: " + (named ? std::string() : verb + ": ") + message;
 }
 
 std::string refusalText(const std::string& message) {

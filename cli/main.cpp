@@ -9,12 +9,13 @@
 #include "cli/command_verbs.h"
 #include "cli/frame_verb.h"
 #include "cli/ledger_verb.h"
-#include "ledger/ledger_wait.h"
 #include "cli/monitor_verb.h"
 #include "cli/readers_verb.h"
 #include "cli/stop_signal.h"
+#include "ledger/ledger_wait.h"
 #include "link/codec/log_text.h"
 #include "link/transport/posix_serial.h"
+#include "pages/command.h"
 #include "pages/input_text.h"
 #include "texts/texts.h"
 
@@ -147,6 +148,19 @@ int main(int argc, char** argv) {
     }
     const std::string verb = args[i];
     std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+    // The verbs outside the catalogue read their options as separate words: --seconds=5 is
+    // --seconds 5 for them too (a catalogue verb reads both forms itself).
+    if (!orvanta::pages::findVerb(verb)) {
+        for (std::size_t k = 0; k < rest.size(); ++k) {
+            const auto eq = rest[k].find('=');
+            if (rest[k].rfind("--", 0) != 0 || eq == std::string::npos)
+                continue;
+            const std::string value = rest[k].substr(eq + 1);
+            rest[k].resize(eq);
+            rest.insert(rest.begin() + static_cast<std::ptrdiff_t>(k) + 1, value);
+            ++k;
+        }
+    }
     if (verb == "monitor")
         takeMonitorSerial(rest, options.serial);
     if (verb == "help" || verb == "-h")

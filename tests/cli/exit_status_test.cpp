@@ -41,6 +41,8 @@ TEST(ExitStatus, MistakesAreTwoAndOpenNothing) {
         {{"--reader=tcp:127.0.0.1:1", "--address=zz", "version"}, 2, "--address"},
         {{"--baud=7", "--serial=/dev/null", "version"}, 2, "--baud \"7\""},
         {{"--lang=de", "version"}, 2, "--lang \"de\""},
+        {{"frame", "--address=21", "83"}, 2, "orvanta-cli: frame: --address"},
+        {{"--reader=sim:field", "monitor", "--seconds=x"}, 2, "orvanta-cli: monitor: --seconds"},
         // Refused issuing: no next EPC, as nothing was issued.
         {{"--reader", "sim", "issue", "--epc", "ZZ", "--count", "1"}, 2, "--epc"},
     };
