@@ -20,6 +20,7 @@
 #include "cli/json_output.h"
 #include "cli/ledger_verb.h"
 #include "cli/monitor_verb.h"
+#include "cli/profile_verb.h"
 #include "cli/stop_signal.h"
 #include "cli/verb_inputs.h"
 #include "cli/verb_options.h"
@@ -480,6 +481,12 @@ void helpOverview(std::ostream& out) {
     out << "\nTag monitor:\n  " << std::left << std::setw(static_cast<int>(width)) << "monitor"
         << "which tags are in the field, how often and how strong, or what the reader outputs on "
            "its own (orvanta-cli help monitor)\n";
+    out << "\nReader profiles (orvanta-cli help profile):\n";
+    for (std::string_view help = kProfileHelp; !help.empty();) {
+        const auto end = help.find('\n');
+        out << "  " << help.substr(0, end) << "\n";
+        help.remove_prefix(end == std::string_view::npos ? help.size() : end + 1);
+    }
     out << "\nOffline:\n";
     std::string help = std::string(kFrameHelp) + kGs1Help + kLedgerHelp;
     for (std::size_t at = 0, end; at < help.size(); at = end + 1) {
@@ -544,6 +551,10 @@ int helpVerb(const std::vector<std::string>& args, std::ostream& out, std::ostre
             out << (args.front() == "frame" ? kFrameHelp
                     : args.front() == "gs1" ? kGs1Help
                                             : kLedgerHelp);
+            return 0;
+        }
+        if (args.front() == "profile") {
+            out << kProfileHelp;
             return 0;
         }
         if (args.front() == "readers" || args.front() == "monitor") {

@@ -10,6 +10,7 @@
 #include "cli/frame_verb.h"
 #include "cli/ledger_verb.h"
 #include "cli/monitor_verb.h"
+#include "cli/profile_verb.h"
 #include "cli/readers_verb.h"
 #include "cli/stop_signal.h"
 #include "ledger/ledger_wait.h"
@@ -177,6 +178,8 @@ int main(int argc, char** argv) {
         return readersVerb(rest, options.json, std::cout, std::cerr);
     if (verb == "ledger")
         return ledgerVerb(rest, options.json, std::cout, std::cerr);
+    if (verb == "profile")
+        return profileVerb(rest, options, std::cout, std::cerr);
 
     // Verbs outside the catalogue that need the reader are dispatched below with monitor; every
     // other one is read and checked here, before any device is opened.

@@ -37,6 +37,18 @@ struct IssueRow {
     std::string serial;
 };
 
+// One reader profile applied to one reader (the lines of `profile log`).
+struct ConfigurationRow {
+    std::string time;  // when the outcome was known ("2026-12-15 14:05:09"); set by the ledger
+    std::string station;
+    std::string readerSerial;  // 16 hexadecimal digits; empty when the reader told none
+    std::string readerPath;    // what --reader names it by
+    std::string profileName;
+    std::string profileHash;  // SHA-256 of the profile, lower-case hexadecimal
+    std::string result;       // configured, failed
+    std::string firstFailed;  // the setting that failed first, or "read-back"; empty when none
+};
+
 struct Reservation {
     std::int64_t id = 0;
     std::string range;
@@ -132,6 +144,13 @@ public:
     link::Result<std::vector<IssueRow>> rows(const std::string& range);
     // Per station the numbers written, unknown and pending, from counters kept with every row.
     link::Result<std::vector<StationCounts>> counts(const std::string& range);
+
+    // Records a profile applied to a reader; the time is the ledger's.
+    link::Result<bool> recordConfiguration(ConfigurationRow row);
+    // Every configuration recorded, oldest first.
+    link::Result<std::vector<ConfigurationRow>> configurations();
+    // Whether the reader `serial` was configured with the profile `hash` already.
+    link::Result<bool> configuredWith(const std::string& serial, const std::string& hash);
 
     // Stores a row as it stands (moving old records in); a number already held is left as it is.
     // Returns whether it was stored.

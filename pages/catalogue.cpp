@@ -1,20 +1,50 @@
 // The command catalogue, assembled from the page modules.
 #include "pages/command.h"
 
+#include <utility>
+
 #include "pages/format.h"
 #include "pages/hf_card_type.h"
 #include "pages/hf_mifare.h"
 #include "pages/hf_type_b.h"
 #include "pages/hf_ultralight.h"
 #include "pages/hf_vicinity.h"
-#include "pages/system.h"
 #include "pages/read_mode.h"
-#include "pages/uhf_epc.h"
+#include "pages/system.h"
 #include "pages/terminal.h"
+#include "pages/uhf_epc.h"
 #include "pages/uhf_settings.h"
 #include "pages/wifi.h"
 
 namespace orvanta::pages {
+namespace {
+
+// The settings a reader profile may hold. Not here: what leaves the reader unusable or unlike
+// itself (factory reset, a serial number, the USB interface switch), what only signals or reads,
+// the card and tag operations, and commands that go over the serial port or wait for no answer.
+constexpr std::pair<std::string_view, ProfileUse> kProfileSettings[] = {
+    {"set-format", ProfileUse::Setting},
+    {"active-read", ProfileUse::Setting},
+    {"passive-read", ProfileUse::Setting},
+    {"sound", ProfileUse::Setting},
+    {"scan-interval", ProfileUse::Setting},
+    {"repeat-filter", ProfileUse::Setting},
+    {"output-interfaces", ProfileUse::Setting},
+    {"baud-rate", ProfileUse::Setting},
+    {"terminator", ProfileUse::Setting},
+    {"wiegand-format", ProfileUse::Setting},
+    {"wiegand-low-width", ProfileUse::Setting},
+    {"wiegand-idle-width", ProfileUse::Setting},
+    {"wiegand-position", ProfileUse::Setting},
+    {"rf-power", ProfileUse::Setting},
+    {"prefix", ProfileUse::Setting},
+    {"suffix", ProfileUse::Setting},
+    {"read-mode", ProfileUse::Setting},
+    {"wifi-set", ProfileUse::Setting},
+    {"set-address", ProfileUse::Address},
+};
+
+}  // namespace
 
 const std::vector<Command>& catalogue() {
     static const std::vector<Command> commands = [] {
@@ -31,6 +61,12 @@ const std::vector<Command>& catalogue() {
         addUhfEpcCommands(all);
         addTerminalCommands(all);
         addWifiCommands(all);
+        for (auto& command : all) {
+            for (const auto& [verb, use] : kProfileSettings) {
+                if (command.verb == verb)
+                    command.profile = use;
+            }
+        }
         return all;
     }();
     return commands;

@@ -32,6 +32,11 @@ struct Input {
     bool secret = false;
 };
 
+// Whether a reader profile may hold a command: a setting the reader keeps and that is safe to send
+// again, to any number of readers; the reader's address is sent after every other setting (the
+// tool then speaks to the new one).
+enum class ProfileUse { No, Setting, Address };
+
 // A prepared command: exchanges with the reader and decodes its answers.
 using Job = std::function<link::Outcome(Context&)>;
 
@@ -49,6 +54,7 @@ struct Command {
     // The input holding the period of the command's automatic sending, when it has one: the
     // command line repeats it (--repeat N), one pass per period.
     std::string periodInput = {};
+    ProfileUse profile = ProfileUse::No;
 };
 
 // Prepares and runs at once (the command-line tool, tests); a refusal gives a BadInput outcome.

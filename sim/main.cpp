@@ -1,7 +1,7 @@
 // orvanta-sim: the virtual reader as its own process, on a TCP port and a pseudo-terminal.
 //
 //   orvanta-sim [--family uhf|hf] [--tcp PORT] [--host ADDR] [--pty] [--latency MS] [--empty]
-//               [--stream OPTIONS [--audit FILE]] [--field OPTIONS]
+//               [--stream OPTIONS [--audit FILE]] [--field OPTIONS] [--serial-number N]
 //   orvanta-sim --help | --version
 //
 // Prints one line per listener ("tcp 127.0.0.1:40123", "pty /dev/pts/7"), keeps them in a file
@@ -31,6 +31,7 @@ using namespace orvanta;
 constexpr std::string_view kUsage =
     "usage: orvanta-sim [--family uhf|hf] [--tcp PORT] [--host ADDR] [--pty] [--latency MS]\n"
     "                   [--empty] [--stream OPTIONS [--audit FILE]] [--field OPTIONS]\n"
+    "                   [--serial-number N]\n"
     "       orvanta-sim --help | --version\n"
     "  --family   reader family, uhf or hf (default uhf)\n"
     "  --tcp      serve reader frames on PORT (0: any free port; default: no TCP)\n"
@@ -56,6 +57,8 @@ constexpr std::string_view kUsage =
     "             sine=DBM:SWING:MS (dBm plus SWING dB times a sine of period MS),\n"
     "             drop=EVERY:OUT (out of range for the last OUT ms of every EVERY ms); below\n"
     "             -80 dBm a tag is out of range; default: none move\n"
+    "  --serial-number  the reader's serial number, 1 to 16 hexadecimal digits (default:\n"
+    "             one of its own, from the process id)\n"
     "  --help     this text\n"
     "  --version  the version\n"
     "At least one of --tcp and --pty is needed. While it serves, `orvanta-cli readers` lists it.\n";
@@ -70,7 +73,20 @@ struct Options {
     std::optional<sim::StreamOptions> stream;
     std::string audit;
     std::optional<sim::FieldOptions> field;
+    std::optional<link::Bytes> serial;
 };
+
+// 1 to 16 hexadecimal digits as the eight serial-number bytes, zeros in front.
+std::optional<link::Bytes> serialNumber(std::string_view text) {
+    if (text.empty() || text.size() > 16 ||
+        text.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos)
+        return std::nullopt;
+    const std::string digits = std::string(16 - text.size(), '0') + std::string(text);
+    link::Bytes bytes;
+    for (std::size_t i = 0; i < 16; i += 2)
+        bytes.push_back(static_cast<std::uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
 
 std::optional<long> number(std::string_view text, long max) {
     if (text.empty() || text.size() > 6)
@@ -120,6 +136,11 @@ link::Result<Options> parse(int argc, char** argv) {
                 return wrong(field.error());
             o.field = *field;
             o.family = sim::Family::Uhf;
+        } else if (arg == "--serial-number" && hasValue) {
+            o.serial = serialNumber(argv[++i]);
+            if (!o.serial)
+                return wrong("--serial-number takes 1 to 16 hexadecimal digits, not '" +
+                             std::string(argv[i]) + "'");
         } else if (arg == "--host" && hasValue) {
             o.host = argv[++i];
         } else if (arg == "--latency" && hasValue) {
@@ -186,6 +207,13 @@ int main(int argc, char** argv) {
         options->field ? options->field->latency : std::chrono::milliseconds(0);
     reader->setLatency(options->latencyMs ? std::chrono::milliseconds(*options->latencyMs)
                                           : fieldLatency);
+    // Each process a reader of its own: several started for one test are told apart by it.
+    const auto pid = static_cast<std::uint32_t>(::getpid());
+    const link::Bytes serial = options->serial.value_or(
+        link::Bytes{0x20, 0x26, 0x12, 0x15, static_cast<std::uint8_t>(pid >> 24),
+                    static_cast<std::uint8_t>(pid >> 16), static_cast<std::uint8_t>(pid >> 8),
+                    static_cast<std::uint8_t>(pid)});
+    reader->core().with([&serial](sim::ReaderState& s) { s.settings.serial = serial; });
     if (options->stream) {
         reader->core().clearTags();
         reader->startTagStream(*options->stream);

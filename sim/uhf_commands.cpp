@@ -21,13 +21,16 @@ Reply setFormat(ReaderState& s, const link::Bytes& p) {
     return Reply::ok();
 }
 
-// 83: address, code, ';', '?', ',', CR, buzzer, RSSI, custom byte (answer characters 9-26).
+// 83: address, code, ';', '?', ',', CR, buzzer, RSSI, custom byte (answer characters 9-26),
+// then the eight serial-number bytes (27-42), the only place this family tells them.
 Reply readFormat(ReaderState& s, const link::Bytes& p) {
     if (!p.empty())
         return Reply::fail(code::kBadFormat);
     const OutputFormat& f = s.settings.format;
-    return Reply::ok({s.settings.address, f.code, f.semicolon, f.question, f.comma,
-                      f.carriageReturn, f.buzzer, f.rssi, f.custom});
+    link::Bytes data{s.settings.address, f.code,   f.semicolon, f.question, f.comma,
+                     f.carriageReturn,   f.buzzer, f.rssi,      f.custom};
+    data.insert(data.end(), s.settings.serial.begin(), s.settings.serial.end());
+    return Reply::ok(std::move(data));
 }
 
 // One-byte parameters with the range the reader accepts.

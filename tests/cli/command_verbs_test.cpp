@@ -141,7 +141,8 @@ TEST(CommandVerbs, HelpListsVerbsAndInputs) {
 class SimServer : public ::testing::Test {
 protected:
     void SetUp() override {
-        sim_ = std::make_unique<SimProcess>(std::vector<std::string>{"--family", family()});
+        sim_ = std::make_unique<SimProcess>(
+            std::vector<std::string>{"--family", family(), "--serial-number", "2026121500000001"});
         address_ = sim_->reader();
         ASSERT_FALSE(address_.empty());
     }
@@ -478,7 +479,8 @@ TEST_F(SimServer, SendOverUsbWithTheEcho) {
     const CliRun run = runCli({"--reader", address_, "--echo", "send", "--path", "usb", "--data",
                                "AA 00 01 83 82 BB", "--repeat", "2", "--interval", "0"});
     EXPECT_EQ(run.status, 0) << run.err;
-    const std::string pass = "发送...AA00018382BB\n接收...AA000A00000F0000000101000005BB\n";
+    const std::string pass =
+        "发送...AA00018382BB\n接收...AA001200000F0000000101000020261215000000011DBB\n";
     EXPECT_EQ(run.out, pass + pass);
 }
 

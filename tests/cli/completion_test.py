@@ -74,7 +74,7 @@ class Completion(unittest.TestCase):
         for e in entries:
             lines.append(f"orvanta-cli --reader sim:hf --address 01 {e['verb']} --")
         replies = complete_all(lines)
-        more = {"frame", "gs1", "readers", "ledger", "monitor"}
+        more = {"frame", "gs1", "readers", "ledger", "monitor", "profile"}
         self.assertEqual(replies[0], verbs | more | {"help"})
         self.assertEqual(replies[1], verbs | more | {"help"})
         self.assertEqual(replies[2], verbs | more)

@@ -149,7 +149,7 @@ TEST_F(TcpServing, ReassemblesFramesByTheirLengthByte) {
     const link::Bytes version = frameOf("C0");
     both.insert(both.end(), version.begin(), version.end());
     writeBytes(fd, both);
-    const link::Bytes format = frameOf("00 05 0F 00 00 00 01 01 00 00");
+    const link::Bytes format = frameOf("00 05 0F 00 00 00 01 01 00 00 20 26 12 15 00 00 00 01");
     link::Bytes expected = format;
     const link::Bytes versionAnswer = *reader.core().handleFrame(version);
     expected.insert(expected.end(), versionAnswer.begin(), versionAnswer.end());

@@ -42,8 +42,8 @@ const std::vector<Case>& uhfCases() {
         {"set format, code naming no format", "82 11 00 00 00 01 01 01 00", "01 10",
          [](auto& s) { EXPECT_EQ(s.format.code, 0x0F); }},
         {"set format, seven bytes", "82 0F 00 00 00 01 01 01", "01 85"},
-        // Address, code, ';', '?', ',', CR, buzzer, RSSI, custom byte.
-        {"read format", "83", "00 00 0F 00 00 00 01 01 00 00"},
+        // Address, code, ';', '?', ',', CR, buzzer, RSSI, custom byte, serial number.
+        {"read format", "83", "00 00 0F 00 00 00 01 01 00 00 20 26 12 15 00 00 00 01"},
         {"red LED", "87 16 03", "00",
          [](auto& s) {
              EXPECT_EQ(s.ledRed.period, 0x16);
@@ -135,11 +135,12 @@ TEST(UhfFamilyState, FormatReadBackCarriesEveryFieldAndTheCustomByte) {
     reader.setCustomOutputByte(0x41);
     const link::Answer a(*reader.handleFrame(frameOf("83")));
     EXPECT_EQ(a.status(), "00");
-    EXPECT_EQ(a.chars(9, 2), "07");         // address
-    EXPECT_EQ(a.chars(11, 2), "8A");        // format code
-    EXPECT_EQ(a.chars(13, 8), "01000100");  // ';', '?', ',', CR
-    EXPECT_EQ(a.chars(21, 4), "0101");      // buzzer, RSSI
-    EXPECT_EQ(a.chars(25, 2), "41");        // custom byte
+    EXPECT_EQ(a.chars(9, 2), "07");                  // address
+    EXPECT_EQ(a.chars(11, 2), "8A");                 // format code
+    EXPECT_EQ(a.chars(13, 8), "01000100");           // ';', '?', ',', CR
+    EXPECT_EQ(a.chars(21, 4), "0101");               // buzzer, RSSI
+    EXPECT_EQ(a.chars(25, 2), "41");                 // custom byte
+    EXPECT_EQ(a.chars(27, 16), "2026121500000001");  // serial number
 }
 
 TEST(UhfFamilyState, FactoryResetRestoresStoredSettingsButKeepsTheSerialNumber) {
