@@ -10,6 +10,9 @@
 
 #include "link/codec/result.h"
 
+struct udev;
+struct udev_monitor;
+
 namespace orvanta::cli {
 
 struct Arrival {
@@ -40,8 +43,8 @@ private:
 
     int inotify_ = -1;
     int signals_ = -1;
-    struct udev* udev_ = nullptr;
-    struct udev_monitor* monitor_ = nullptr;
+    ::udev* udev_ = nullptr;
+    ::udev_monitor* monitor_ = nullptr;
     std::string simFolder_;
     std::deque<Arrival> queued_;  // read from one event batch, not yet reported
     bool stopped_ = false;

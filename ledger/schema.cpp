@@ -161,6 +161,17 @@ std::vector<std::string> reserveInOneStatement(const Dialect& d) {
         "reserved_id; UPDATE ranges SET next_epc = COALESCE(ledger_step_after(r.scheme, "
         "candidate, r.step, r.reverse = 1), candidate) WHERE name = p_range; reserved_epc := "
         "candidate; state := 'reserved'; RETURN NEXT; END $$",
+
+// Version 4: reader profiles applied, one row per reader and attempt.
+std::vector<std::string> configurations(const Dialect& d) {
+    return {
+        "CREATE TABLE IF NOT EXISTS configurations (" + d.idColumn +
+            ", configured_at TEXT NOT NULL, station TEXT NOT NULL, reader_serial TEXT NOT NULL, "
+            "reader_path TEXT NOT NULL, profile_name TEXT NOT NULL, profile_sha256 TEXT NOT NULL, "
+            "result TEXT NOT NULL CHECK (result IN ('configured', 'failed')), first_failed TEXT "
+            "NOT NULL)",
+        "CREATE INDEX IF NOT EXISTS configurations_by_reader ON configurations (reader_serial, "
+        "profile_sha256, result)",
     };
 }
 
@@ -173,6 +184,7 @@ const std::vector<SchemaStep>& schemaSteps() {
         {"ranges and numbers", rangesAndIssues},
         {"counters per station", stationCounts},
         {"a reservation in one statement", reserveInOneStatement},
+        {"reader profiles applied", configurations},
     };
     return steps;
 }
