@@ -161,6 +161,8 @@ std::vector<std::string> reserveInOneStatement(const Dialect& d) {
         "reserved_id; UPDATE ranges SET next_epc = COALESCE(ledger_step_after(r.scheme, "
         "candidate, r.step, r.reverse = 1), candidate) WHERE name = p_range; reserved_epc := "
         "candidate; state := 'reserved'; RETURN NEXT; END $$",
+    };
+}
 
 // Version 4: reader profiles applied, one row per reader and attempt.
 std::vector<std::string> configurations(const Dialect& d) {
