@@ -184,7 +184,7 @@ class Completion(unittest.TestCase):
     def test_sim_help_gives_every_option_a_default(self):
         usage = subprocess.run([SIM, "--help"], check=True, capture_output=True, text=True).stdout
         synopsis = usage.split("\n  --")[0]
-        taken = set(re.findall(r"--[a-z]+", synopsis)) - {"--help", "--version"}
+        taken = set(re.findall(r"--[a-z]+(?:-[a-z]+)*", synopsis)) - {"--help", "--version"}
         self.assertIn("--audit", taken)
         described = re.split(r"(?m)^  (?=--)", usage)[1:]
         for option in taken:
