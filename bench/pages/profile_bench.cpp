@@ -52,6 +52,19 @@ void BM_ApplyTwentySettings(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyTwentySettings)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The reader's round trips alone: 22 exchanges of one frame at the same latency, for the
+// difference that is the tool's (the sleeps of a loaded machine overshoot the same way in both).
+void BM_TwentyTwoRoundTrips(benchmark::State& state) {
+    sim::SimReader reader;
+    reader.setLatency(std::chrono::milliseconds(state.range(0)));
+    const link::Bytes frame{0xAA, 0x00, 0x01, 0xC0, 0xC1, 0xBB};  // version, address 00
+    for (auto _ : state) {
+        for (int i = 0; i < 22; ++i)
+            benchmark::DoNotOptimize(reader.exchange(frame, std::chrono::milliseconds(300)));
+    }
+}
+BENCHMARK(BM_TwentyTwoRoundTrips)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Reading and checking the file: what happens before anything is sent.
 void BM_CheckTwentySettings(benchmark::State& state) {
     for (auto _ : state) {
