@@ -92,6 +92,10 @@ link::Result<Profile> parseProfile(std::string_view text) {
         std::string what = e.what();
         if (const auto at = what.find("syntax error"); at != std::string::npos)
             what = what.substr(at);
+        // What it last read is the file's own bytes, perhaps not text at all: the position says
+        // where to look.
+        if (const auto at = what.find("; last read"); at != std::string::npos)
+            what.resize(at);
         const std::size_t offset = e.byte == 0 ? 0 : e.byte - 1;
         return link::Error{"not valid JSON at " + position(text, offset) + ": " + what};
     }

@@ -33,6 +33,7 @@ TEST(ProfileRefusals, EachKindNamesWhereAndWhy) {
          "{\"orvanta_profile\": 1,\n  \"name\": \"lot\",\n  \"settings\": [}\n",
          {"line 3, column 16", "syntax error"}},
         {"empty file", "", {"line 1, column 1"}},
+        {"not text", "\xff\xfe{", {"line 1, column 1: syntax error while parsing value"}},
         {"not an object", "[1]", {"a profile is a JSON object, not array"}},
         {"no version", R"({"name": "x", "settings": []})", {"\"orvanta_profile\" must be"}},
         {"newer version",
@@ -89,6 +90,8 @@ TEST(ProfileRefusals, EachKindNamesWhereAndWhy) {
     for (const auto& c : cases) {
         const auto prepared = prepare(c.text);
         ASSERT_FALSE(prepared) << c.what;
+        // Messages carry no bytes of the file that may not be text.
+        EXPECT_EQ(prepared.error().find('\xff'), std::string::npos) << c.what;
         for (const auto& piece : c.said)
             EXPECT_NE(prepared.error().find(piece), std::string::npos)
                 << c.what << ": " << prepared.error() << " lacks " << piece;
