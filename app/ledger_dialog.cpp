@@ -1,5 +1,7 @@
 // The ledger dialog: three kinds of ledger, a range, a station.
 #include "app/ledger_dialog.h"
+
+#include "app/pages/reading_order.h"
 #include "app/ui_text.h"
 
 #include <QButtonGroup>
@@ -94,6 +96,7 @@ LedgerDialog::LedgerDialog(const pages::LedgerChoice& current, QWidget* parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &LedgerDialog::acceptChecked);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    nameFields(*this);
 }
 
 pages::LedgerChoice LedgerDialog::choice() const {

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "app/menu_keys.h"
 #include "app/rtf_writer.h"
 #include "app/save_file.h"
 #include "app/ui_text.h"
@@ -19,6 +20,7 @@ namespace orvanta::app {
 LogPane::LogPane(QWidget* parent)
     : LogView(parent), popup_(new QMenu(this)), newLines_(new QPushButton(this)) {
     setObjectName("RichEdit1");
+    setAccessibleName(Ui::tr("日志"));
     QFont f = font();
     f.setPointSize(kPointSize);
     setFont(f);
@@ -34,19 +36,30 @@ LogPane::LogPane(QWidget* parent)
         if (slot != nullptr)
             connect(a, &QAction::triggered, this, slot);
         else
-            a->setEnabled(
-                false);  // the items that would edit the record stay in their places, greyed
+            a->setEnabled(false);  // the items that would edit the record stay, greyed
+        return a;
     };
     using Slot = void (LogPane::*)();
-    add("MenuItem1", Ui::tr("清空"), Slot{&LogPane::clearAll});
+    // Ctrl+L clears the pane from anywhere in the window; Ctrl+A and Ctrl+C act in the pane.
+    const auto withKey = [this](QAction* action, const QKeySequence& key,
+                                Qt::ShortcutContext where) {
+        action->setShortcut(key);
+        action->setShortcutContext(where);
+        addAction(action);
+    };
+    withKey(add("MenuItem1", Ui::tr("清空"), Slot{&LogPane::clearAll}),
+            QKeySequence(Qt::CTRL | Qt::Key_L), Qt::WindowShortcut);
     add("MenuItem2", Ui::tr("保存"), Slot{&LogPane::saveWithDialog});
     popup_->addSeparator();
     add("N15", Ui::tr("撤消"), Slot{});
-    add("N20", Ui::tr("全选"), Slot{&LogPane::selectAll});
+    withKey(add("N20", Ui::tr("全选"), Slot{&LogPane::selectAll}), QKeySequence::SelectAll,
+            Qt::WidgetShortcut);
     popup_->addSeparator();
     add("N17", Ui::tr("剪切"), Slot{});
-    add("N18", Ui::tr("复制"), Slot{&LogPane::copy});
+    withKey(add("N18", Ui::tr("复制"), Slot{&LogPane::copy}), QKeySequence::Copy,
+            Qt::WidgetShortcut);
     add("N19", Ui::tr("粘贴..."), Slot{});
+    giveMnemonics(popup_);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { popup_->exec(viewport()->mapToGlobal(at)); });
@@ -65,7 +78,7 @@ LogPane::LogPane(QWidget* parent)
 
     flushTimer_.setSingleShot(true);
     sinceShown_.start();
-    connect(&flushTimer_, &QTimer::timeout, this, &LogPane::showBatch);
+    connect(&flushTimer_, &QTimer::timeout, this, [this] { showBatch(false); });
 }
 
 namespace {
@@ -96,6 +109,8 @@ void LogPane::appendLines(const QStringList& lines) {
     if (lines.isEmpty())
         return;
     linesShown_ += static_cast<quint64>(lines.size());
+    if (!follow_)
+        unseen_ += static_cast<quint64>(lines.size());
     pending_.append(lines);
     // Lines beyond the bound would be dropped on arrival anyway.
     if (pending_.size() > kMaxLines)
@@ -108,35 +123,37 @@ void LogPane::appendLines(const QStringList& lines) {
 
 void LogPane::flush() {
     while (!pending_.isEmpty())
-        showBatch();
+        showBatch(true);
     flushTimer_.stop();
 }
 
-void LogPane::showBatch() {
+void LogPane::showBatch(bool all) {
     flushTimer_.stop();
     if (pending_.isEmpty())
         return;
-    const qsizetype take = std::min<qsizetype>(pending_.size(), kFlushLines);
+    qsizetype take = std::min<qsizetype>(pending_.size(), kFlushLines);
     sinceShown_.restart();
     QScrollBar* bar = verticalScrollBar();
     const int top = bar->value();
-    appending_ = true;
-    const int dropped = addLines(pending_.cbegin(), pending_.cbegin() + take, kMaxLines);
-    pending_.erase(pending_.begin(), pending_.begin() + take);
-    if (!pending_.isEmpty())
-        flushTimer_.start(0);  // the rest on the next turn, after what else waits
-    if (follow_) {
-        bar->setValue(bar->maximum());
-    } else {
-        // The lines in view stay in view while the oldest ones go (the first line in view is the
-        // scroll bar's value).
-        bar->setValue(std::max(0, top - dropped));
-        unseen_ += static_cast<quint64>(take);
+    if (!follow_) {
+        // While the operator reads older lines, only lines above the first one in view (the
+        // scroll bar's value) make room for new ones: the lines in view stay, and what does not
+        // fit waits (the newest kMaxLines of it) until the operator comes back to the newest.
+        if (!all)
+            take = std::min<qsizetype>(take, std::max(0, kMaxLines - lineCount() + top));
         newLines_->setText(Ui::tr("↓ 新增 %1 行").arg(unseen_));
         newLines_->adjustSize();
         placeNewLinesButton();
         newLines_->show();
     }
+    if (take == 0)
+        return;
+    appending_ = true;
+    const int dropped = addLines(pending_.cbegin(), pending_.cbegin() + take, kMaxLines);
+    pending_.erase(pending_.begin(), pending_.begin() + take);
+    if (!pending_.isEmpty())
+        flushTimer_.start(0);  // the rest on the next turn, after what else waits
+    bar->setValue(follow_ ? bar->maximum() : std::max(0, top - dropped));
     appending_ = false;
 }
 
@@ -149,14 +166,18 @@ void LogPane::onScrolled() {
         return;
     follow_ = atEnd;
     unseen_ = 0;
-    if (follow_)
+    if (follow_) {
         newLines_->hide();
+        if (!pending_.isEmpty())
+            flushTimer_.start(0);  // what waited while the operator read older lines
+    }
 }
 
 void LogPane::showNewest() {
     follow_ = true;
     unseen_ = 0;
     newLines_->hide();
+    flush();
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 

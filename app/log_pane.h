@@ -43,8 +43,9 @@ public:
     void appendEntries(const link::Log& entries);
     void appendLines(const QStringList& lines);
 
-    // Shows the lines appended since the last batch now, all of them (the batch timer does this
-    // by itself, kFlushLines at a time).
+    // Shows the lines appended since the last batch now, all of them, even where the oldest lines
+    // in view then go (the batch timer does this by itself, kFlushLines at a time, and keeps the
+    // lines in view while the operator reads older lines).
     void flush();
 
     // Lines appended and not yet shown.
@@ -81,8 +82,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Shows up to kFlushLines of the pending lines; the timer brings the rest.
-    void showBatch();
+    // Shows up to kFlushLines of the pending lines; the timer brings the rest. Unless `all`, the
+    // lines in view stay while the operator reads older lines (new ones then wait).
+    void showBatch(bool all);
     void onScrolled();
     void placeNewLinesButton();
 

@@ -13,6 +13,9 @@
 
 namespace orvanta::app {
 
+// Lets screen readers read every LogView through an accessible text interface (once per process).
+void installLogViewAccessibility();
+
 class LogView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -30,9 +33,22 @@ public:
     // coordinates: a rectangle one pixel wide and a row high.
     QRect cursorRect(int index, int column) const;
 
+    // The text an accessibility client reads: the lines joined by line breaks, offsets counted
+    // in UTF-16 units of it. The caret's offset, and the selection's (equal without one).
+    int caretOffset() const { return offsetOf(clamped(caret_)); }
+    int anchorOffset() const { return offsetOf(clamped(anchor_)); }
+    // Puts the caret at `offset`, the anchor at `anchor` (a selection between them).
+    void selectOffsets(int anchor, int offset);
+    // The offset of the character at `point` (viewport coordinates); the rectangle of the
+    // character at `offset`, in the viewport's coordinates.
+    int offsetAt(const QPoint& point) const { return offsetOf(clamped(positionAt(point))); }
+    QRect characterRect(int offset) const;
+    int characterCount() const;
+
 public slots:
     void selectAll();
-    // Puts the selected text on the clipboard.
+    // Puts the selected text on the clipboard; without a selection, the whole line of the caret
+    // (the line last clicked), however much of it the pane shows.
     void copy();
 
 protected:
@@ -50,8 +66,13 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // A line the pane cuts off shows whole in a tooltip under the pointer.
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    // Space between the frame and the text, in pixels.
+    static constexpr int kMargin = 4;
+
     // A place in the text: the line by its number since the view was made (lines dropped from
     // the front keep the numbers of the others), and the character in it.
     struct Position {
@@ -70,6 +91,12 @@ private:
     void moveCaret(Position to);
     bool selectByKey(QKeyEvent* event);
     void offerSelection();
+    // Accessibility clients learn that the caret or the selection moved.
+    void announceCaret();
+    // Accessibility clients learn which text went from the front and which came at the end.
+    void announceLines(const QString& removed, const QString& inserted);
+    int offsetOf(Position p) const;
+    Position positionOf(int offset) const;
 
     std::deque<QString> lines_;
     qint64 first_ = 0;  // the number of lines_.front()

@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/language.h"
 #include "app/main_window.h"
+#include "app/stop_signals.h"
 #include "app/system_readers.h"
 #include "app/window_frame.h"
 
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     MainWindow window(options, nullptr, &readers);
     centreWindow(window, nullptr);
     window.show();
+    closeOnStopSignals(window);
     // A reader that does not open leaves the window without one; the error box says why.
     if (line->reader)
         window.chooseReader(QString::fromStdString(*line->reader));

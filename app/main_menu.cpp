@@ -7,6 +7,7 @@
 #include "app/language.h"
 #include "app/ledger_dialog.h"
 #include "app/main_window.h"
+#include "app/menu_keys.h"
 #include "app/pages/issuing_controller.h"
 #include "app/reader_source.h"
 #include "app/styles.h"
@@ -21,6 +22,11 @@ QAction* addItem(QMenu* menu, const char* name, const QString& text) {
     QAction* action = menu->addAction(text);
     action->setObjectName(name);
     return action;
+}
+
+// A device's or a port's own text as a menu item: an "&" in it is shown, not taken as a key.
+QString plainText(const std::string& text) {
+    return QString::fromStdString(text).replace(u'&', QStringLiteral("&&"));
 }
 
 }  // namespace
@@ -48,7 +54,9 @@ void MainWindow::buildMenus() {
     connect(addItem(system, "TagMonitorItem", Ui::tr("标签监视")), &QAction::triggered, this,
             &MainWindow::showTagMonitor);
     system->addSeparator();
-    connect(addItem(system, "N4", Ui::tr("退出")), &QAction::triggered, this, &QWidget::close);
+    QAction* quit = addItem(system, "N4", Ui::tr("退出"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit, &QAction::triggered, this, &QWidget::close);
 
     QMenu* styles = bar->addMenu(Ui::tr("风格选择"));
     styles->setObjectName("N2");
@@ -82,7 +90,7 @@ void MainWindow::buildMenus() {
                 return action;
             };
             for (const ReaderChoice& device : readers_->hidDevices()) {
-                addChoice(readers->addAction(QString::fromStdString(device.label)),
+                addChoice(readers->addAction(plainText(device.label)),
                           QString::fromStdString(device.address));
             }
             if (readers->isEmpty())
@@ -106,14 +114,14 @@ void MainWindow::buildMenus() {
                     chooseReader("tcp:" + target.trimmed());
             });
             for (const ReaderChoice& served : readers_->servedReaders()) {
-                addChoice(readers->addAction(QString::fromStdString(served.label)),
+                addChoice(readers->addAction(plainText(served.label)),
                           QString::fromStdString(served.address));
             }
             // The serial ports, for reference: they are opened on the page "串口功能".
             QMenu* ports = readers->addMenu(Ui::tr("串口（在“串口功能”页打开）"));
             ports->setObjectName("ReaderSerialPorts");
             for (const std::string& line : readers_->serialPortLines())
-                ports->addAction(QString::fromStdString(line))->setEnabled(false);
+                ports->addAction(plainText(line))->setEnabled(false);
             if (ports->isEmpty())
                 ports->addAction(Ui::tr("（没有串口）"))->setEnabled(false);
             connect(addItem(readers, "ReaderNone", Ui::tr("断开读卡器")), &QAction::triggered, this,
@@ -123,13 +131,18 @@ void MainWindow::buildMenus() {
                     });
         };
         fill();
-        connect(readers, &QMenu::aboutToShow, this, fill);
+        connect(readers, &QMenu::aboutToShow, this, [readers, fill] {
+            fill();
+            giveMnemonics(readers);
+        });
     }
 
     QMenu* about = bar->addMenu(Ui::tr("关于"));
     about->setObjectName("N3");
-    connect(addItem(about, "N5", Ui::tr("版本更新记录")), &QAction::triggered, this,
-            &MainWindow::N5Click);
+    QAction* history = addItem(about, "N5", Ui::tr("版本更新记录"));
+    history->setShortcut(Qt::Key_F1);
+    connect(history, &QAction::triggered, this, &MainWindow::N5Click);
+    giveMnemonics(bar);
 }
 
 void MainWindow::addLanguageMenu(QMenuBar& bar) {
@@ -179,6 +192,7 @@ void MainWindow::chooseReader(const QString& address) {
                 if (outcome.verdict == link::Verdict::BadInput)
                     return;
                 liveAddress_ = address;
+                nameMonitorLink("TCP");
                 for (const auto& watcher : readerWatchers_)
                     watcher(ReaderKind::Unknown);
                 logReaderSwitch();

@@ -1,7 +1,9 @@
 // The main window: layout, start-up state, the page change and closing.
 #include "app/main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -17,6 +19,7 @@
 #include "app/pages/mifare_page.h"
 #include "app/pages/prefix_page.h"
 #include "app/pages/read_mode_page.h"
+#include "app/pages/reading_order.h"
 #include "app/pages/serial_page.h"
 #include "app/pages/system_page.h"
 #include "app/pages/ultralight_page.h"
@@ -25,10 +28,11 @@
 #include "app/styles.h"
 #include "app/ui_text.h"
 #include "app/version_window.h"
-#include "link/transport/open_reader.h"
-#include "sim/sim_reader.h"
 #include "app/window_frame.h"
 #include "link/codec/hex_text.h"
+#include "link/transport/open_reader.h"
+#include "link/transport/tcp_reader.h"
+#include "sim/sim_reader.h"
 
 namespace orvanta::app {
 
@@ -36,9 +40,21 @@ namespace {
 constexpr QSize kWindowSize(857, 647);
 constexpr QSize kPageControlSize(529, 561);
 constexpr QSize kLogGroupSize(307, 564);
+// Below their designed height the pages scroll; the tabs and a few lines of a page stay.
+constexpr int kPageControlMinimumHeight = 180;
 // The 13.56 MHz and system pages, whose tabs are hidden unless asked for.
 constexpr int kFirstHiddenPage = MainWindow::kTabSheet4;
 constexpr int kLastHiddenPage = MainWindow::kTabSheet6;
+
+// The link `reader` is on, as the tag monitor names it.
+QString linkOf(const link::Reader* reader) {
+    if (reader == nullptr || dynamic_cast<const link::NoReader*>(reader) != nullptr)
+        return Ui::tr("未连接");
+    if (dynamic_cast<const sim::SimReader*>(reader) != nullptr)
+        return Ui::tr("虚拟");
+    return dynamic_cast<const link::TcpReader*>(reader) != nullptr ? QString("TCP")
+                                                                   : QString("USB");
+}
 
 }  // namespace
 
@@ -58,6 +74,7 @@ MainWindow::MainWindow(WindowOptions options, std::unique_ptr<link::Reader> read
     else
         applyInitialStyle();
 
+    readerLink_ = linkOf(reader.get());
     runner_ = std::make_unique<link::CommandRunner>(std::move(reader), serial_);
 
     buildPages();
@@ -85,9 +102,9 @@ MainWindow::MainWindow(WindowOptions options, std::unique_ptr<link::Reader> read
     pageControl_->setCurrentIndex(kTabSheet1);
     connect(pageControl_, &QTabWidget::currentChanged, this, &MainWindow::PageControl1Change);
 
-    // Opens at its designed size; larger (maximised too) when the operator wants.
-    resize(kWindowSize);
-    setMinimumSize(kWindowSize);
+    // Opens at its designed size where the screen has room for it, smaller where it has not (the
+    // pages then scroll); larger (maximised too) when the operator wants.
+    resize(sizeOnScreen(*this, kWindowSize));
 }
 
 MainWindow::~MainWindow() {
@@ -107,8 +124,9 @@ void MainWindow::buildPages() {
 
     // The pages keep their width; the log pane takes what the window gains.
     pageControl_ = new PageControl(central);
+    pageControl_->setAccessibleName(Ui::tr("页面"));
     pageControl_->setFixedWidth(kPageControlSize.width());
-    pageControl_->setMinimumHeight(kPageControlSize.height());
+    pageControl_->setMinimumHeight(kPageControlMinimumHeight);
     format_ = new FormatPage(*this);
     system_ = new SystemPage(*this);
     serialPage_ = new SerialPage(*this);
@@ -131,7 +149,7 @@ void MainWindow::buildPages() {
 
     auto* logGroup = new QGroupBox(central);
     logGroup->setObjectName("GroupBox2");
-    logGroup->setMinimumSize(kLogGroupSize.width(), kPageControlSize.height());
+    logGroup->setMinimumSize(kLogGroupSize.width(), kPageControlMinimumHeight);
     auto* logLayout = new QVBoxLayout(logGroup);
     logLayout->setContentsMargins(4, 4, 4, 4);
     log_ = new LogPane(logGroup);
@@ -165,6 +183,8 @@ void MainWindow::showTagMonitor() {
                            },
                            [this](const QString& message) { showError(message); }};
         monitor_ = new TagMonitorWindow(std::move(links), this);
+        nameFields(*monitor_);
+        nameMonitorLink(readerLink_);
     }
     monitor_->show();
     monitor_->raise();
@@ -213,9 +233,18 @@ void MainWindow::makeLive(std::unique_ptr<link::Reader> reader) {
         kind = ReaderKind::None;
     else if (const auto* sim = dynamic_cast<sim::SimReader*>(reader.get()))
         kind = sim->shared()->family() == sim::Family::Hf ? ReaderKind::Hf : ReaderKind::Uhf;
+    nameMonitorLink(linkOf(reader.get()));
     runner_->setReader(std::move(reader));
     for (const auto& watcher : readerWatchers_)
         watcher(kind);
+}
+
+void MainWindow::nameMonitorLink(const QString& link) {
+    readerLink_ = link;
+    if (monitor_ == nullptr)
+        return;
+    if (auto* source = monitor_->findChild<QComboBox*>("MonitorSource"))
+        source->setItemText(0, Ui::tr("轮询：读卡器（%1）").arg(link));
 }
 
 void MainWindow::shutDown() {
@@ -235,6 +264,11 @@ void MainWindow::shutDown() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     shutDown();
     event->accept();
+    // The program ends with this window: the tag monitor (minimised or not), a dialog left open
+    // and every other window close with it, so none keeps the process alive unseen.
+    for (QWidget* other : QApplication::topLevelWidgets())
+        if (other != this && other->isVisible())
+            other->close();
 }
 
 }  // namespace orvanta::app

@@ -142,6 +142,8 @@ private:
     void logReaderSwitch();
     // `reader` (null: none) goes live from the next command on; the watchers learn its kind.
     void makeLive(std::unique_ptr<link::Reader> reader);
+    // The tag monitor's reader source names the link the live reader is on (USB, TCP, virtual).
+    void nameMonitorLink(const QString& link);
 
     WindowOptions options_;
     ReaderSource* readers_;
@@ -162,6 +164,7 @@ private:
     std::function<bool(const QString&)> confirmSink_;
     std::vector<std::function<void(const link::Outcome&)>> watchers_;
     std::vector<std::function<void(ReaderKind)>> readerWatchers_;
+    QString readerLink_;   // the live reader's link as the tag monitor names it
     QString liveAddress_;  // what the reader menu checks: "sim", "hid:...", "tcp:..."; "" none
     bool closing_ = false;
 };

@@ -2,6 +2,7 @@
 #include "app/page_control.h"
 
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QStyleOptionTab>
 #include <QStylePainter>
 
@@ -39,11 +40,25 @@ void PageTabBar::setTabWidth(int width) {
 }
 
 int PageTabBar::rowWidth() const {
-    // The bar is as wide as its page control; before that is laid out, five tabs of the set width.
+    // Once its page control has given the bar its width, the rows are as wide as the bar; before
+    // that, as wide as the page control, or five tabs of the set width.
+    if (laidOut_)
+        return width();
     const QWidget* control = parentWidget();
     if (control != nullptr && control->width() > 0)
         return control->width();
     return tabWidth_ > 0 ? tabWidth_ * kTabsPerRow : width();
+}
+
+void PageTabBar::resizeEvent(QResizeEvent* event) {
+    QTabBar::resizeEvent(event);
+    const bool first = !laidOut_;
+    laidOut_ = true;
+    // Rows as wide as the bar may need another height than those the page control assumed.
+    if (first || event->oldSize().width() != width()) {
+        updateGeometry();
+        update();
+    }
 }
 
 std::vector<QRect> PageTabBar::layoutFor(int width) const {
@@ -106,7 +121,9 @@ QSize PageTabBar::sizeHint() const {
     int bottom = 0;
     for (const QRect& r : layoutFor(rowWidth()))
         bottom = std::max(bottom, r.bottom() + 1);
-    return {rowWidth(), bottom};
+    // As wide as the page control allows, whatever width the rows were laid out for.
+    const QWidget* control = parentWidget();
+    return {std::max(rowWidth(), control != nullptr ? control->width() : 0), bottom};
 }
 
 QSize PageTabBar::minimumSizeHint() const {
@@ -121,8 +138,8 @@ void PageTabBar::tabLayoutChange() {
 
 void PageTabBar::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
-    const std::vector<QRect> rects = layoutFor(width());
-    // The current tab last: the styles draw it over its neighbours.
+    const std::vector<QRect> rects = layoutFor(rowWidth());
+    // The current tab last, as the styles expect.
     std::vector<int> order;
     for (int i = 0; i < count(); ++i)
         if (!rects[static_cast<std::size_t>(i)].isEmpty() && i != currentIndex())
@@ -141,6 +158,9 @@ void PageTabBar::paintEvent(QPaintEvent*) {
                           : last        ? QStyleOptionTab::End
                                         : QStyleOptionTab::Middle;
         option.state.setFlag(QStyle::State_MouseOver, i == hovered_ && isTabEnabled(i));
+        // Each tab within its own rectangle: a style that draws the current tab larger (to join
+        // it to the page) never covers a neighbour, in its row or the next.
+        painter.setClipRect(rect);
         painter.drawControl(QStyle::CE_TabBarTab, option);
     }
 }

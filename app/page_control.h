@@ -40,6 +40,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void tabLayoutChange() override;
 
 private:
@@ -49,6 +50,7 @@ private:
 
     int tabWidth_ = 0;  // 0: rows as wide as the bar
     int hovered_ = -1;
+    bool laidOut_ = false;  // the page control has given the bar its size
 };
 
 class PageControl : public QTabWidget {

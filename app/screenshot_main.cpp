@@ -15,16 +15,18 @@
 #include "app/monitor/tag_monitor_window.h"
 #include "app/page_control.h"
 #include "app/system_readers.h"
+#include "app/window_frame.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: orvanta-screenshot FILE [--page N] [--style N] [--all-pages] [--maximized]\n"
     "                          [--memory-map FILE] [--reader R] [--run VERB]...\n"
-    "                          [--monitor FILE]\n"
+    "                          [--monitor FILE] [--screen FILE]\n"
     "Grabs the window, on reader R (default: the virtual reader \"sim\"), into the PNG FILE,\n"
     "after running the commands VERB (and the tag monitor polling for 3 s into FILE after\n"
-    "--monitor). Without a display it draws offscreen.\n";
+    "--monitor). --screen: also the whole screen, the window placed on it as the program\n"
+    "places it, into FILE. Without a display it draws offscreen.\n";
 
 }  // namespace
 
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
     bool maximized = false;
     QString mapFile;
     QString monitorFile;
+    QString screenFile;
     WindowOptions options;
     int page = -1;
     std::vector<std::string> verbs;
@@ -69,6 +72,8 @@ int main(int argc, char** argv) {
             verbs.push_back(argv[++i]);
         else if (arg == "--monitor" && i + 1 < argc)
             monitorFile = argv[++i];
+        else if (arg == "--screen" && i + 1 < argc)
+            screenFile = argv[++i];
     }
     // Without a display the window is drawn offscreen, which is all a grab needs.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
@@ -83,6 +88,7 @@ int main(int argc, char** argv) {
     MainWindow window(options, nullptr, &readers);
     if (maximized)
         window.resize(window.screen()->availableGeometry().size());
+    centreWindow(window, nullptr);
     window.show();
     window.chooseReader(reader);
     for (const std::string& verb : verbs) {
@@ -106,6 +112,10 @@ int main(int argc, char** argv) {
     QTimer::singleShot(monitorFile.isEmpty() ? 1200 : 3000, &window, [&] {
         if (!monitorFile.isEmpty() && !window.tagMonitor()->grab().save(monitorFile)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(monitorFile));
+            status = 1;
+        }
+        if (!screenFile.isEmpty() && !window.screen()->grabWindow(0).save(screenFile)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(screenFile));
             status = 1;
         }
         if (!window.grab().save(file)) {

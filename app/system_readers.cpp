@@ -14,6 +14,18 @@
 
 namespace orvanta::app {
 
+QString servedReaderLabel(const link::ServedReader& served) {
+    const QString kind = served.kind == "field"    ? Ui::tr("虚拟标签场")
+                         : served.kind == "stream" ? Ui::tr("虚拟标签流")
+                                                   : Ui::tr("虚拟读卡器");
+    QString label = kind + Ui::tr("，") + (served.family == "hf" ? "13.56MHz" : "UHF");
+    if (served.kind == "stream")
+        label += Ui::tr("，标签逐个经过");
+    else if (served.tags >= 0)
+        label += Ui::tr("，%1 个标签").arg(served.tags);
+    return label + " — " + QString::fromStdString(served.tcp);
+}
+
 SystemReaders::SystemReaders() = default;
 
 SystemReaders::~SystemReaders() {
@@ -43,7 +55,7 @@ std::vector<ReaderChoice> SystemReaders::servedReaders() {
     std::vector<ReaderChoice> choices;
     for (const sim::RunningSim& served : sim::runningSims()) {
         if (!served.tcp.empty())
-            choices.push_back({"tcp:" + served.tcp, Ui::tr("orvanta-sim（%1）").arg(QString::fromStdString(served.tcp)).toStdString()});
+            choices.push_back({"tcp:" + served.tcp, servedReaderLabel(served).toStdString()});
     }
     return choices;
 }
@@ -60,8 +72,9 @@ std::vector<std::string> SystemReaders::serialPortLines() {
         if (port.vendorId != 0 || port.productId != 0)
             line += "  " + link::usbIdText(port.vendorId, port.productId, port.product);
         if (port.access != link::Access::Free)
-            line += (port.access == link::Access::Denied ? Ui::tr("（无权打开）") : Ui::tr("（正忙）"))
-                        .toStdString();
+            line +=
+                (port.access == link::Access::Denied ? Ui::tr("（无权打开）") : Ui::tr("（正忙）"))
+                    .toStdString();
         lines.push_back(line);
     }
     return lines;

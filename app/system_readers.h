@@ -2,6 +2,8 @@
 // pseudo-terminal, TCP readers.
 #pragma once
 
+#include <QString>
+
 #include <memory>
 #include <string>
 
@@ -11,7 +13,15 @@ namespace orvanta::sim {
 class ModulePty;
 }
 
+namespace orvanta::link {
+struct ServedReader;
+}
+
 namespace orvanta::app {
+
+// How the reader menu names a running orvanta-sim: its kind, family and tags, then where it
+// serves ("虚拟标签场，UHF，40 个标签 — 127.0.0.1:40123").
+QString servedReaderLabel(const link::ServedReader& served);
 
 class SystemReaders : public ReaderSource {
 public:

@@ -14,6 +14,17 @@ void setFixedWindowFrame(QWidget& window, QSize size) {
     window.setFixedSize(size);
 }
 
+QSize sizeOnScreen(const QWidget& window, QSize wanted) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return wanted;
+    // The frame is known once the window manager has put one around the window; before that, a
+    // title bar and thin borders are assumed.
+    QSize frame = window.frameGeometry().size() - window.size();
+    frame = frame.expandedTo(window.isWindow() && !window.isVisible() ? QSize(8, 32) : QSize());
+    return wanted.boundedTo(screen->availableGeometry().size() - frame);
+}
+
 void centreWindow(QWidget& window, const QWidget* over) {
     QRect area;
     if (over != nullptr)

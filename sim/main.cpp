@@ -38,7 +38,7 @@ constexpr std::string_view kUsage =
     "  --host     address to listen on (default 127.0.0.1)\n"
     "  --pty      serve the UHF module on a pseudo-terminal (default: none)\n"
     "  --latency  milliseconds each exchange takes, 0 to 60000 (default 0; with --field, its\n"
-    "             latency=, default 5)\n"
+    "             latency=, default 2)\n"
     "  --empty    start with no tags or cards in the field (default: the demo tag and cards)\n"
     "  --stream   lay blank tags on the field one after another; OPTIONS (or \"\" for the\n"
     "             defaults): dwell=MS,gap=MS,lost=R,late=R,fail=R,leave=R,seed=N,user=WORDS\n"
@@ -52,7 +52,7 @@ constexpr std::string_view kUsage =
     "             tags=N,noise=DB,stay=MS,latency=MS,seed=N,user=WORDS (tags in the field,\n"
     "             default 10; noise on each reading, default 3; mean time a tag stays before\n"
     "             another takes its place, default 0: they stay; time each exchange takes,\n"
-    "             default 5; user memory, default 32); moving tags, the first ones in this\n"
+    "             default 2; user memory, default 32); moving tags, the first ones in this\n"
     "             order: slope=FROM:TO:MS (dBm, from one to the other over MS),\n"
     "             sine=DBM:SWING:MS (dBm plus SWING dB times a sine of period MS),\n"
     "             drop=EVERY:OUT (out of range for the last OUT ms of every EVERY ms); below\n"
@@ -246,9 +246,18 @@ int main(int argc, char** argv) {
 
     // Found by `orvanta-cli readers` while it serves; a listing is a convenience, so a runtime
     // folder that cannot be written only costs that.
-    auto listed = sim::RunningSimFile::write(
-        {static_cast<long>(::getpid()), std::string(sim::familyName(options->family)),
-         tcp ? tcp->endpoint() : std::string(), pty ? pty->path() : std::string()});
+    sim::RunningSim listing{static_cast<long>(::getpid()),
+                            std::string(sim::familyName(options->family)),
+                            tcp ? tcp->endpoint() : std::string(),
+                            pty ? pty->path() : std::string(),
+                            options->field    ? "field"
+                            : options->stream ? "stream"
+                                              : "reader",
+                            options->field ? options->field->tags : -1};
+    if (!options->field && !options->stream && options->family == sim::Family::Uhf)
+        listing.tags = reader->core().with(
+            [](sim::ReaderState& s) { return static_cast<int>(s.module.tagIds().size()); });
+    auto listed = sim::RunningSimFile::write(listing);
     if (!listed)
         std::cerr << "orvanta-sim: not listed for orvanta-cli readers: " << listed.error() << "\n";
 

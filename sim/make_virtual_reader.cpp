@@ -3,6 +3,8 @@
 
 #include <optional>
 
+#include "sim/option_text.h"
+
 namespace orvanta::sim {
 
 void placeDemoScene(VirtualReader& reader) {
@@ -41,14 +43,41 @@ std::optional<std::string> sceneOptions(const std::string& address, const std::s
     return address.substr(scene.size() + 1);
 }
 
+// The scene's options without "latency=MS", and that latency (kDefaultLatency when not given).
+struct LatencyAndRest {
+    std::chrono::milliseconds latency = kDefaultLatency;
+    std::string rest;
+};
+
+link::Result<LatencyAndRest> takeLatency(const std::string& options) {
+    LatencyAndRest taken;
+    for (const auto& [key, value] : optionParts(options)) {
+        if (key != "latency") {
+            taken.rest +=
+                (taken.rest.empty() ? "" : ",") + key + (value.empty() ? "" : "=" + value);
+            continue;
+        }
+        long ms = 0;
+        if (!parseWhole(value, 60000, ms))
+            return link::Error{"virtual reader: 'latency=" + value +
+                               "' (milliseconds from 0 to 60000)"};
+        taken.latency = std::chrono::milliseconds(ms);
+    }
+    return taken;
+}
+
 }  // namespace
 
 link::Result<std::unique_ptr<SimReader>> virtualReaderFor(const std::string& address) {
     if (const auto options = sceneOptions(address, "sim:stream")) {
-        auto parsed = parseStreamOptions(*options);
+        auto taken = takeLatency(*options);
+        if (!taken)
+            return link::Error{taken.error()};
+        auto parsed = parseStreamOptions(taken->rest);
         if (!parsed)
             return link::Error{parsed.error()};
         auto reader = makeVirtualReader(Family::Uhf, false);
+        reader->setLatency(taken->latency);
         reader->startTagStream(std::move(*parsed));
         return reader;
     }
@@ -61,14 +90,29 @@ link::Result<std::unique_ptr<SimReader>> virtualReaderFor(const std::string& add
         reader->startTagField(std::move(*parsed));
         return reader;
     }
-    const std::string name = address.size() > 4 ? address.substr(4) : "uhf";
+    // "sim", "sim:uhf", "sim:hf", each with ":latency=MS" or not ("sim:latency=MS": the UHF one).
+    std::string name = address.size() > 4 ? address.substr(4) : "uhf";
+    std::string options;
+    if (const auto colon = name.find(':'); colon != std::string::npos) {
+        options = name.substr(colon + 1);
+        name.resize(colon);
+    } else if (name.find('=') != std::string::npos) {
+        options = name;
+        name = "uhf";
+    }
     const auto family =
         address == "sim" || address.rfind("sim:", 0) == 0 ? familyFromName(name) : std::nullopt;
-    if (!family) {
+    auto taken = takeLatency(options);
+    if (!family || (taken && !taken->rest.empty())) {
         return link::Error{"unknown virtual reader '" + address +
-                           "' (sim, sim:uhf, sim:hf, sim:stream[:OPTIONS] or sim:field[:OPTIONS])"};
+                           "' (sim, sim:uhf, sim:hf, sim:stream[:OPTIONS] or sim:field[:OPTIONS]; "
+                           "each may end in :latency=MS)"};
     }
-    return makeVirtualReader(*family);
+    if (!taken)
+        return link::Error{taken.error()};
+    auto reader = makeVirtualReader(*family);
+    reader->setLatency(taken->latency);
+    return reader;
 }
 
 }  // namespace orvanta::sim

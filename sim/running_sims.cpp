@@ -37,6 +37,10 @@ link::Result<std::unique_ptr<RunningSimFile>> RunningSimFile::write(const Runnin
     {
         std::ofstream out(temporary, std::ios::trunc);
         out << "family " << sim.family << "\n";
+        if (!sim.kind.empty())
+            out << "kind " << sim.kind << "\n";
+        if (sim.tags >= 0)
+            out << "tags " << sim.tags << "\n";
         if (!sim.tcp.empty())
             out << "tcp " << sim.tcp << "\n";
         if (!sim.pty.empty())
@@ -85,6 +89,11 @@ std::vector<RunningSim> runningSims() {
                 sim.tcp = value;
             else if (key == "pty")
                 sim.pty = value;
+            else if (key == "kind")
+                sim.kind = value;
+            else if (key == "tags" && !value.empty() && value.size() <= 6 &&
+                     value.find_first_not_of("0123456789") == std::string::npos)
+                sim.tags = std::stoi(value);
         }
         found.push_back(std::move(sim));
     }

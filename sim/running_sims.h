@@ -15,8 +15,8 @@ namespace orvanta::sim {
 using RunningSim = link::ServedReader;
 
 // Where the files are kept: $XDG_RUNTIME_DIR/orvanta-sim, else /tmp/orvanta-sim-UID. One file per
-// process, named after its process id, with lines "family uhf", "tcp 127.0.0.1:40123",
-// "pty /dev/pts/7".
+// process, named after its process id, with lines "family uhf", "kind field", "tags 40",
+// "tcp 127.0.0.1:40123", "pty /dev/pts/7".
 std::string runningSimsDirectory();
 
 // Written when orvanta-sim starts serving; the file goes when the object does (a process that is

@@ -29,7 +29,7 @@ struct FieldOptions {
     int tags = 10;                         // tags in the field at once
     int noise = 3;                         // each reading within +-noise dB of the tag's own
     std::chrono::milliseconds stay{0};     // mean time a tag stays (0: tags never leave)
-    std::chrono::milliseconds latency{5};  // each exchange on the link, as over USB
+    std::chrono::milliseconds latency{2};  // each exchange on the link, as over USB
     std::uint32_t seed = 1;
     std::size_t userWords = 32;  // each tag's user memory
     // The first tags move, one motion each, in the order slope, sine, drop; they never leave.

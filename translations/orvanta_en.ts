@@ -1394,10 +1394,6 @@
         <translation> (no permission to open)</translation>
     </message>
     <message>
-        <source>orvanta-sim（%1）</source>
-        <translation>orvanta-sim (%1)</translation>
-    </message>
-    <message>
         <source>（正忙）</source>
         <translation> (busy)</translation>
     </message>
@@ -1408,6 +1404,54 @@
     <message>
         <source>：0 ~ 3600000</source>
         <translation>: 0 to 3600000</translation>
+    </message>
+    <message>
+        <source>日志</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>not connected</translation>
+    </message>
+    <message>
+        <source>虚拟</source>
+        <translation>virtual</translation>
+    </message>
+    <message>
+        <source>轮询：读卡器（%1）</source>
+        <translation>Polling: reader (%1)</translation>
+    </message>
+    <message>
+        <source>虚拟标签场</source>
+        <translation>virtual field</translation>
+    </message>
+    <message>
+        <source>虚拟标签流</source>
+        <translation>virtual stream</translation>
+    </message>
+    <message>
+        <source>虚拟读卡器</source>
+        <translation>virtual reader</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>，标签逐个经过</source>
+        <translation>, tags one after another</translation>
+    </message>
+    <message>
+        <source>，%1 个标签</source>
+        <translation>, %1 tags</translation>
+    </message>
+    <message>
+        <source>连续写读</source>
+        <translation>Write, read, repeat</translation>
+    </message>
+    <message>
+        <source>页面</source>
+        <translation>Pages</translation>
     </message>
 </context>
 </TS>

@@ -133,7 +133,8 @@ void MifarePage::addBlockGroup() {
          QT_TRANSLATE_NOOP("Orvanta", "密钥     "), "Button9", QT_TRANSLATE_NOOP("Orvanta", "写卡"),
          "CheckBox1", QT_TRANSLATE_NOOP("Orvanta", "连续写        ")},
         3);
-    w[1]->addWidget(makeCheckBox(write, "CheckBox12", "CheckBox12"));
+    // Writes, then reads back, over and over: its caption says so.
+    w[1]->addWidget(makeCheckBox(write, "CheckBox12", QT_TRANSLATE_NOOP("Orvanta", "连续写读")));
     QStringList ff;
     for (int i = 0; i < 16; ++i)
         ff.append("FF");

@@ -1,6 +1,8 @@
 // Page widgets stack their groups in a scrollable column.
 #include "app/pages/page_widget.h"
 
+#include "app/pages/reading_order.h"
+
 #include <QEvent>
 #include <QGridLayout>
 #include <QLayout>
@@ -18,6 +20,7 @@ PageWidget::PageWidget(const char* name, const QString& caption, PageHost& host,
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);  // Tab goes to the controls, not to the area around them
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(scroll);
     column_ = new QVBoxLayout(content);
@@ -53,6 +56,12 @@ bool PageWidget::event(QEvent* event) {
             }
         }
     }
+    if (event->type() == QEvent::Polish)
+        nameFields(*this);
+    // Once the page's layouts have placed its controls.
+    if (event->type() == QEvent::Show)
+        QMetaObject::invokeMethod(
+            this, [this] { orderTabs(*this); }, Qt::QueuedConnection);
     return QWidget::event(event);
 }
 

@@ -1,5 +1,7 @@
 // Catalogue binding: inputs read from their controls by name, a button that runs its command
 // against the virtual reader; the readers the window offers and the status bar that names them.
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -9,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -206,9 +209,14 @@ TEST(ReaderMenu, ListsRunningSimsAndSerialPortsAndSaysWhyAReaderDidNotOpen) {
     auto pty = sim::ModulePty::open(sim->shared());
     ASSERT_TRUE(pty) << pty.error();
     // As orvanta-sim lists itself while it serves.
-    auto listed = sim::RunningSimFile::write({static_cast<long>(QCoreApplication::applicationPid()),
-                                              "uhf", (*server)->endpoint(), (*pty)->path()});
+    auto listed =
+        sim::RunningSimFile::write({static_cast<long>(QCoreApplication::applicationPid()), "uhf",
+                                    (*server)->endpoint(), (*pty)->path(), "field", 40});
     ASSERT_TRUE(listed) << listed.error();
+    // A second one, a tag stream, told apart by its kind.
+    auto stream = sim::RunningSimFile::write(
+        {static_cast<long>(::getppid()), "uhf", "127.0.0.1:1", "", "stream", -1});
+    ASSERT_TRUE(stream) << stream.error();
 
     SystemReaders readers;
     MainWindow window(WindowOptions{}, nullptr, &readers);
@@ -217,13 +225,20 @@ TEST(ReaderMenu, ListsRunningSimsAndSerialPortsAndSaysWhyAReaderDidNotOpen) {
     auto* menu = window.findChild<QMenu*>("ReaderMenu");
     ASSERT_NE(menu, nullptr);
     emit menu->aboutToShow();
-    const QString served = "orvanta-sim（" + QString::fromStdString((*server)->endpoint()) + "）";
+    const QString served =
+        "虚拟标签场，UHF，40 个标签 — " + QString::fromStdString((*server)->endpoint());
     QAction* choice = nullptr;
+    QStringList items;
     for (QAction* action : menu->actions()) {
-        if (action->text() == served)
+        // The menu's mnemonic aside.
+        const QString text = action->text().remove(QRegularExpression("\\(&.\\)|&"));
+        items << text;
+        if (text == served)
             choice = action;
     }
-    ASSERT_NE(choice, nullptr);
+    ASSERT_NE(choice, nullptr) << items.join(" | ").toStdString();
+    EXPECT_TRUE(items.contains("虚拟标签流，UHF，标签逐个经过 — 127.0.0.1:1"))
+        << items.join(" | ").toStdString();
     auto* ports = window.findChild<QMenu*>("ReaderSerialPorts");
     ASSERT_NE(ports, nullptr);
     QStringList portLines;

@@ -41,46 +41,10 @@ bool hasChinese(const QString& text) {
 // named by its widget.
 QStringList chineseTexts(const QWidget& root) {
     QStringList found;
-    const auto check = [&found](const QObject& owner, const QString& what, const QString& text) {
-        if (hasChinese(text))
-            found.append(owner.objectName() + " (" + owner.metaObject()->className() + ") " + what +
-                         ": " + text);
-    };
-    QList<const QWidget*> widgets{&root};
-    for (const QWidget* w : root.findChildren<QWidget*>())
-        widgets.append(w);
-    for (const QWidget* w : widgets) {
-        check(*w, "tip", w->toolTip());
-        check(*w, "title", w->windowTitle());
-        if (const auto* b = qobject_cast<const QAbstractButton*>(w))
-            check(*w, "caption", b->text());
-        if (const auto* l = qobject_cast<const QLabel*>(w))
-            check(*w, "label", l->text());
-        if (const auto* g = qobject_cast<const QGroupBox*>(w))
-            check(*w, "group", g->title());
-        if (const auto* t = qobject_cast<const QTabWidget*>(w))
-            for (int i = 0; i < t->count(); ++i)
-                check(*w, "tab", t->tabText(i));
-        if (const auto* c = qobject_cast<const QComboBox*>(w))
-            for (int i = 0; i < c->count(); ++i)
-                check(*w, "item", c->itemText(i));
-        if (const auto* list = qobject_cast<const QListWidget*>(w))
-            for (int i = 0; i < list->count(); ++i)
-                check(*w, "item", list->item(i)->text());
-        if (const auto* table = qobject_cast<const QTableWidget*>(w))
-            for (int row = 0; row < table->rowCount(); ++row)
-                for (int column = 0; column < table->columnCount(); ++column)
-                    if (const QTableWidgetItem* item = table->item(row, column))
-                        check(*w, "cell", item->text());
-        if (const auto* menu = qobject_cast<const QMenu*>(w))
-            check(*w, "menu", menu->title());
-        for (const QAction* action : w->actions()) {
-            // The language menu names Chinese in its own words.
-            if (action->objectName() == "LanguageChinese")
-                continue;
-            check(*action, "item", action->text());
-            check(*action, "tip", action->toolTip());
-        }
+    for (const ShownText& shown : shownTexts(root)) {
+        // The language menu names Chinese in its own words.
+        if (shown.owner->objectName() != "LanguageChinese" && hasChinese(shown.text))
+            found.append(shown.describe());
     }
     return found;
 }
@@ -177,7 +141,7 @@ TEST_F(EnglishWindowTest, TheLanguageMenuKeepsTheChoiceForTheNextStart) {
     find<QAction>("LanguageChinese")->trigger();
     EXPECT_EQ(savedLanguage(), text::Language::Chinese);
     // This window stays in English until the next start.
-    EXPECT_EQ(find<QMenu>("N1")->title(), "System");
+    EXPECT_EQ(find<QMenu>("N1")->title(), "&System");
     find<QAction>("LanguageEnglish")->trigger();
     EXPECT_EQ(savedLanguage(), text::Language::English);
     EXPECT_TRUE(find<QAction>("LanguageEnglish")->isChecked());

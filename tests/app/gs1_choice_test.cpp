@@ -27,7 +27,8 @@ protected:
         QFile::remove(IssuingController::settingsPath());
         QFile::remove(IssuingController::recordPath());
         WindowTest::SetUp();
-        window->setReader(std::move(sim::virtualReaderFor("sim:stream:dwell=150,gap=50").value()));
+        window->setReader(
+            std::move(sim::virtualReaderFor("sim:stream:dwell=150,gap=50,latency=0").value()));
     }
 
     // Clicks the GS1 box and fills the form that opens; returns it, still open when refused.

@@ -154,6 +154,30 @@ TEST(LogPane, FollowsTheNewestLineUnlessScrolledUpThenKeepsItsPlaceAndSaysLinesA
     EXPECT_FALSE(pane.newLinesButton()->isVisible());
 }
 
+// Scrolled up near the oldest line while lines stream in: the 100,000-line window moves on, yet the
+// lines in view stay, the button counts what came, and takes the operator to it.
+TEST(LogPane, TheLinesInViewStayWhileTheBoundMovesOn) {
+    LogPane pane;
+    pane.resize(300, 400);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    QScrollBar* bar = pane.verticalScrollBar();
+    int next = showLines(pane, 0, LogPane::kMaxLines);
+    bar->setValue(3);
+    const QString looking = topLine(pane);
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i)
+        lines.append(QString("line %1").arg(next++));
+    pane.appendLines(lines);
+    QTest::qWait(3 * LogPane::kFlushMs);
+    EXPECT_EQ(topLine(pane), looking);
+    EXPECT_EQ(pane.newLinesButton()->text(), "↓ 新增 3000 行");
+    QTest::mouseClick(pane.newLinesButton(), Qt::LeftButton);
+    EXPECT_EQ(pane.line(pane.lineCount() - 1), QString("line %1").arg(next - 1));
+    EXPECT_EQ(pane.lineCount(), LogPane::kMaxLines);
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
 TEST(LogPane, ClearRemovesLinesNotYetShown) {
     LogPane pane;
     pane.appendEntry("shown");
@@ -173,8 +197,8 @@ TEST(LogPane, PopupMenuItemsInOrder) {
     }
     EXPECT_EQ(pane.objectName(), "RichEdit1");
     EXPECT_EQ(pane.popupMenu()->objectName(), "PopupMenu1");
-    EXPECT_EQ(texts,
-              QStringList({"清空", "保存", "-", "撤消", "全选", "-", "剪切", "复制", "粘贴..."}));
+    EXPECT_EQ(texts, QStringList({"清空(&L)", "保存(&S)", "-", "撤消(&U)", "全选(&A)", "-",
+                                  "剪切(&T)", "复制(&C)", "粘贴(&P)..."}));
     EXPECT_EQ(names,
               QStringList({"MenuItem1", "MenuItem2", "", "N15", "N20", "", "N17", "N18", "N19"}));
     EXPECT_EQ(pane.font().pointSize(), 10);

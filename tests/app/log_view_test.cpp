@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 #include "app/log_view.h"
 
@@ -96,6 +97,32 @@ TEST(LogView, ASelectionKeepsItsTextWhileTheOldestLinesGo) {
     view.selectAll();
     EXPECT_EQ(view.selectedText(), "line 4\nline 5\nline 6\nline 7");
     EXPECT_EQ(view.toPlainText(), view.selectedText());
+}
+
+// A line longer than the view: no wrapping (the next line is one row down), the whole line in a tip
+// under the pointer, and copied whole from a click on it.
+TEST(LogView, ALongLineShowsWholeInATipAndIsCopiedWhole) {
+    View view;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QString path = "记录文件：/home/technician/orvanta/records/" + QString(60, u'x') + ".csv";
+    view.add({"short", path, "short again"});
+    EXPECT_EQ(view.cursorRect(2, 0).y() - view.cursorRect(1, 0).y(),
+              view.cursorRect(1, 0).y() - view.cursorRect(0, 0).y());
+
+    const auto tipAt = [&view](QPoint at) {
+        QToolTip::hideText();
+        (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+        QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view.viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(view.at(1, 2)), path);
+    EXPECT_EQ(tipAt(view.at(0, 2)), "") << "a line shown whole needs no tip";
+
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.at(1, 3));
+    QApplication::clipboard()->clear();
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), path);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(WindowTest, OpensWithItsPagesCaptionsAndDefaults) {
     EXPECT_EQ(window->objectName(), "TForm1");
     EXPECT_EQ(window->windowTitle(), "Orvanta V2.7");
     EXPECT_EQ(window->size(), QSize(857, 647));
-    EXPECT_EQ(window->minimumSize(), QSize(857, 647));
+    EXPECT_LT(window->minimumSizeHint().height(), 647) << "on a smaller screen the pages scroll";
     EXPECT_GT(window->maximumWidth(), 4000) << "the window can be made larger";
 
     PageControl& pages = window->pageControl();
@@ -138,14 +138,14 @@ TEST_F(WindowTest, OpensWithItsPagesCaptionsAndDefaults) {
 
 TEST_F(WindowTest, MenusHoldTheirItems) {
     const std::pair<const char*, const char*> items[] = {
-        {"N4", "退出"},   {"N11", "风格1"}, {"N12", "风格2"}, {"N13", "风格3"},
-        {"N14", "风格4"}, {"N51", "风格5"}, {"N61", "风格6"}, {"N5", "版本更新记录"},
+        {"N4", "退出(&X)"}, {"N11", "风格&1"}, {"N12", "风格&2"}, {"N13", "风格&3"},
+        {"N14", "风格&4"},  {"N51", "风格&5"}, {"N61", "风格&6"}, {"N5", "版本更新记录(&V)"},
     };
     for (const auto& [name, text] : items)
         EXPECT_EQ(find<QAction>(name)->text(), text);
-    EXPECT_EQ(find<QMenu>("N1")->title(), "系统");
-    EXPECT_EQ(find<QMenu>("N2")->title(), "风格选择");
-    EXPECT_EQ(find<QMenu>("N3")->title(), "关于");
+    EXPECT_EQ(find<QMenu>("N1")->title(), "系统(&S)");
+    EXPECT_EQ(find<QMenu>("N2")->title(), "风格选择(&T)");
+    EXPECT_EQ(find<QMenu>("N3")->title(), "关于(&A)");
 }
 
 // The controls under `page` that do not show their whole text: a caption wider than its button,

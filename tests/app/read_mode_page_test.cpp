@@ -157,7 +157,7 @@ TEST_F(ReadModePageTest, FieldsThatCannotAdvanceAreRefusedAtTheClick) {
 }
 
 TEST_F(ReadModePageTest, AutomaticIssuingOnTheTagStream) {
-    useReader(std::move(sim::virtualReaderFor("sim:stream:dwell=150,gap=50").value()));
+    useReader(std::move(sim::virtualReaderFor("sim:stream:dwell=150,gap=50,latency=0").value()));
     auto* box = find<QCheckBox>("CheckBox20");
     box->setChecked(true);
     EXPECT_EQ(box->text(), "停止发卡");
@@ -174,7 +174,7 @@ TEST_F(ReadModePageTest, AutomaticIssuingOnTheTagStream) {
 }
 
 TEST_F(ReadModePageTest, AutomaticIssuingStopsAtOnceWithoutItsLedgerAndGoesOnWithIt) {
-    useReader(std::move(sim::virtualReaderFor("sim:stream:dwell=150,gap=50").value()));
+    useReader(std::move(sim::virtualReaderFor("sim:stream:dwell=150,gap=50,latency=0").value()));
     auto* issuing = window->findChild<IssuingController*>();
     pages::LedgerChoice lost = issuing->ledgerChoice();
     lost.location = ledgerPath.toStdString() + "/inside-a-file.sqlite";  // a file as its folder

@@ -1,8 +1,17 @@
 // The window tests' fixture: the log's lines, a click and its lines, every page in every look.
 #include "window_fixture.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 #include "app/log_pane.h"
@@ -10,6 +19,55 @@
 #include "app/styles.h"
 
 namespace orvanta::app::test {
+
+QString ShownText::describe() const {
+    return owner->objectName() + " (" + owner->metaObject()->className() + ") " + what + ": " +
+           text;
+}
+
+QList<ShownText> shownTexts(const QWidget& root) {
+    QList<ShownText> found;
+    const auto add = [&found](const QObject& owner, const char* what, const QString& text) {
+        if (!text.isEmpty())
+            found.append({&owner, what, text});
+    };
+    QList<const QWidget*> widgets{&root};
+    for (const QWidget* w : root.findChildren<QWidget*>())
+        widgets.append(w);
+    for (const QWidget* w : widgets) {
+        add(*w, "tip", w->toolTip());
+        add(*w, "title", w->windowTitle());
+        add(*w, "accessible name", w->accessibleName());
+        if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+            add(*w, "caption", b->text());
+        if (const auto* l = qobject_cast<const QLabel*>(w))
+            add(*w, "label", l->text());
+        if (const auto* g = qobject_cast<const QGroupBox*>(w))
+            add(*w, "group", g->title());
+        if (const auto* t = qobject_cast<const QTabWidget*>(w))
+            for (int i = 0; i < t->count(); ++i)
+                add(*w, "tab", t->tabText(i));
+        if (const auto* c = qobject_cast<const QComboBox*>(w))
+            for (int i = 0; i < c->count(); ++i)
+                add(*w, "item", c->itemText(i));
+        if (const auto* list = qobject_cast<const QListWidget*>(w))
+            for (int i = 0; i < list->count(); ++i)
+                add(*w, "item", list->item(i)->text());
+        if (const auto* table = qobject_cast<const QTableWidget*>(w)) {
+            for (int row = 0; row < table->rowCount(); ++row)
+                for (int column = 0; column < table->columnCount(); ++column)
+                    if (const QTableWidgetItem* item = table->item(row, column))
+                        add(*w, "cell", item->text());
+        }
+        if (const auto* menu = qobject_cast<const QMenu*>(w))
+            add(*w, "menu", menu->title());
+        for (const QAction* action : w->actions()) {
+            add(*action, "item", action->text());
+            add(*action, "tip", action->toolTip());
+        }
+    }
+    return found;
+}
 
 QString WindowTest::logText() const {
     window->logPane().flush();

@@ -13,6 +13,17 @@
 
 namespace orvanta::app::test {
 
+// A text a widget (or an item of its menus) shows: caption, title, tab, item, cell, tip.
+struct ShownText {
+    const QObject* owner;
+    QString what;  // "caption", "tab", "item", ...
+    QString text;
+    // "Button8 (QPushButton) caption: 读卡"
+    QString describe() const;
+};
+// Every text shown under `root`, `root` included.
+QList<ShownText> shownTexts(const QWidget& root);
+
 inline link::ClockTime fixedTime() {
     return link::ClockTime{2024, 1, 2, 13, 2, 3};
 }

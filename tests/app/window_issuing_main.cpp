@@ -1,6 +1,7 @@
 // The main window issuing on its own, for the crash test: on reader R, the EPC page's automatic
 // issuing switched on as a user would, until the process is killed, or for SECONDS and then
-// switched off and closed as a user would, its log pane printed on standard output.
+// switched off and closed as a user would, its log pane printed on standard output; SIGTERM
+// closes it as the program's window closes.
 // usage: window_issuing R [SECONDS]
 #include <QApplication>
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 
 #include "app/log_pane.h"
 #include "app/main_window.h"
+#include "app/stop_signals.h"
 #include "app/system_readers.h"
 
 int main(int argc, char** argv) {
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
     window.setErrorSink(
         [](const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); });
     window.show();
+    closeOnStopSignals(window);
     window.chooseReader(reader);
     auto* automatic = window.findChild<QCheckBox*>("CheckBox20");
     if (automatic == nullptr)

@@ -140,7 +140,7 @@ struct TempLedger {
 TEST(Gs1Verb, IssuesTagsOfOneGtinWithConsecutiveSerialsOnTheTagStream) {
     const TempLedger ledger;
     const CliRun run = runCli({"--reader",
-                               "sim:stream:dwell=200,gap=50",
+                               "sim:stream:dwell=200,gap=50,latency=0",
                                "--json",
                                "issue",
                                "--ledger",
@@ -193,9 +193,9 @@ TEST(Gs1Verb, IssuesTagsOfOneGtinWithConsecutiveSerialsOnTheTagStream) {
 
     // Another run continues the range where it stands: the next serials, then --count is
     // checked against what is left from there.
-    const CliRun more =
-        runCli({"--reader", "sim:stream:dwell=200,gap=50", "issue", "--ledger", ledger.path,
-                "--range", "shirts", "--gtin", "80614141123458", "--filter", "3", "--count", "2"});
+    const CliRun more = runCli({"--reader", "sim:stream:dwell=200,gap=50,latency=0", "issue",
+                                "--ledger", ledger.path, "--range", "shirts", "--gtin",
+                                "80614141123458", "--filter", "3", "--count", "2"});
     EXPECT_EQ(more.status, 0) << more.err;
     EXPECT_NE(more.err.find("2 written, 0 unknown, next serial 6794 of GTIN 80614141123458"),
               std::string::npos)

@@ -145,5 +145,35 @@ TEST(MakeVirtualReader, DemoSceneHasATagForTheFirstRead) {
     EXPECT_TRUE(empty->core().with([](const ReaderState& s) { return s.module.tagIds().empty(); }));
 }
 
+// Every built-in virtual reader answers at a USB reader's pace unless its address says otherwise.
+TEST(MakeVirtualReader, AnswersAfterTheLatencyItsAddressGives) {
+    const struct {
+        const char* address;
+        std::chrono::milliseconds latency;
+    } cases[] = {
+        {"sim", 2ms},
+        {"sim:uhf", 2ms},
+        {"sim:hf", 2ms},
+        {"sim:stream", 2ms},
+        {"sim:field", 2ms},
+        {"sim:latency=0", 0ms},
+        {"sim:hf:latency=7", 7ms},
+        {"sim:uhf:latency=0", 0ms},
+        {"sim:stream:dwell=100,latency=0", 0ms},
+        {"sim:field:tags=3,latency=9", 9ms},
+    };
+    for (const auto& c : cases) {
+        auto reader = virtualReaderFor(c.address);
+        ASSERT_TRUE(reader.ok()) << c.address << ": " << reader.error();
+        (*reader)->useVirtualTime();
+        const auto before = (*reader)->now();
+        EXPECT_EQ((*reader)->exchange(kVersion, 300ms).status, Status::Answered) << c.address;
+        EXPECT_EQ((*reader)->now() - before, c.latency) << c.address;
+    }
+    for (const char* bad : {"sim:latency=", "sim:latency=x", "sim:hf:latency=60001",
+                            "sim:hf:speed=1", "sim:stream:latency=-1"})
+        EXPECT_FALSE(virtualReaderFor(bad).ok()) << bad;
+}
+
 }  // namespace
 }  // namespace orvanta::sim
