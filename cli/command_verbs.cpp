@@ -510,7 +510,7 @@ void helpOfVerb(const Command& command, std::ostream& out) {
     out << "orvanta-cli [--reader R] [--address XX] [--echo] [--serial PATH] [--json] "
         << command.verb;
     for (const VerbOption& o : options)
-        out << " [" << o.option << " " << o.value << "]";
+        out << " [" << o.option << (o.value.empty() ? "" : " " + o.value) << "]";
     out << "\n\n" << command.help << "\n";
     if (const std::string place = placeText(command.button, true); !place.empty())
         out << "Window: the button " << place << "\n";

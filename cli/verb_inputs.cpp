@@ -20,6 +20,15 @@ const pages::Input* findInput(const Command& command, const std::string& name) {
     return nullptr;
 }
 
+// The secret input whose environment option is --STEM-env.
+const pages::Input* findSecretByStem(const Command& command, const std::string& stem) {
+    for (const auto& input : command.inputs) {
+        if (input.secret && pages::envStem(input) == stem)
+            return &input;
+    }
+    return nullptr;
+}
+
 // The option at args[i] and its value (inline after '=', else the next argument, which `i` then
 // moves to).
 link::Result<std::pair<std::string, std::string>> nextOption(const Command& command,
@@ -37,12 +46,16 @@ link::Result<std::pair<std::string, std::string>> nextOption(const Command& comm
         inlineValue = true;
     }
     // Refused before its value is looked at, so no message can repeat the secret.
-    if (const pages::Input* input = findInput(command, name); input && input->secret) {
+    const pages::Input* input = findInput(command, name);
+    if ((input && input->secret) || (!input && findSecretByStem(command, name))) {
         return link::Error{"--" + name +
                            " is never taken as an argument (the process list would show it): "
                            "give it on standard input, or name an environment variable with --" +
                            name + "-env VAR"};
     }
+    // A switch takes no value: --yes alone is "1".
+    if (input && input->flag && !inlineValue)
+        return std::pair{name, std::string("1")};
     if (!inlineValue) {
         if (i + 1 >= args.size())
             return link::Error{"--" + name + " needs a value"};
@@ -56,8 +69,7 @@ const pages::Input* secretOfEnvOption(const Command& command, const std::string&
     const std::string envSuffix = "-env";
     if (name.size() <= envSuffix.size() || !name.ends_with(envSuffix))
         return nullptr;
-    const pages::Input* input = findInput(command, name.substr(0, name.size() - envSuffix.size()));
-    return input && input->secret ? input : nullptr;
+    return findSecretByStem(command, name.substr(0, name.size() - envSuffix.size()));
 }
 
 }  // namespace

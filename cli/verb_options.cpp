@@ -14,15 +14,15 @@ std::vector<VerbOption> verbOptions(const pages::Command& command) {
     std::vector<VerbOption> options;
     for (const pages::Input& input : command.inputs) {
         if (input.secret) {
-            options.push_back({"--" + input.name + "-env", "VAR",
+            options.push_back({"--" + pages::envStem(input) + "-env", "VAR",
                                input.help + ": read from the environment variable VAR names, "
                                             "else one line of standard input (never an argument)",
                                "", input.control, true});
         } else {
             // A fallback that only names its control (epcbuf) is no value a user could give.
             const std::string fallback = input.fallback == input.control ? "" : input.fallback;
-            options.push_back(
-                {"--" + input.name, "VALUE", input.help, fallback, input.control, true});
+            options.push_back({"--" + input.name, input.flag ? "" : "VALUE", input.help, fallback,
+                               input.control, true});
         }
     }
     if (repeatMode(command) != nullptr) {

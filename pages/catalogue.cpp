@@ -9,6 +9,7 @@
 #include "pages/hf_type_b.h"
 #include "pages/hf_ultralight.h"
 #include "pages/hf_vicinity.h"
+#include "pages/tag_memory.h"
 #include "pages/read_mode.h"
 #include "pages/system.h"
 #include "pages/terminal.h"
@@ -59,6 +60,7 @@ const std::vector<Command>& catalogue() {
         addVicinityCommands(all);
         addReadModeCommands(all);
         addUhfEpcCommands(all);
+        addTagMemoryCommands(all);
         addTerminalCommands(all);
         addWifiCommands(all);
         for (auto& command : all) {

@@ -30,7 +30,17 @@ struct Input {
     // A secret (the WiFi password): the command line never takes it as an argument, where the
     // process list would show it, but from standard input or a named environment variable.
     bool secret = false;
+    // A secret's environment option stem when it differs from `name` (--access-password-env
+    // where a lock field of the same verb is --access-password).
+    std::string envName = {};
+    // A switch: the command line takes --NAME without a value, as "1".
+    bool flag = false;
 };
+
+// The stem of a secret's environment option: --STEM-env.
+inline const std::string& envStem(const Input& input) {
+    return input.envName.empty() ? input.name : input.envName;
+}
 
 // Whether a reader profile may hold a command: a setting the reader keeps and that is safe to send
 // again, to any number of readers; the reader's address is sent after every other setting (the
