@@ -17,7 +17,9 @@ TEST(Catalogue, VerbsAndButtonsAreUniqueAndComplete) {
         EXPECT_TRUE(c.prepare) << c.verb;
         // Every input comes from a control, except those only the command line has.
         // (The window chooses the ledger, range and station in a dialog of its own.)
-        std::set<std::string> lineOnly{"issue --count", "issue --attempts"};
+        // (The window confirms a permanent lock or a kill in a dialog: --yes.)
+        std::set<std::string> lineOnly{"issue --count", "issue --attempts", "tag-lock --yes",
+                                       "tag-kill --yes"};
         for (const char* verb : {"write-epc", "issue"}) {
             for (const char* input : {"record", "ledger", "range", "station"})
                 lineOnly.insert(std::string(verb) + " --" + input);
