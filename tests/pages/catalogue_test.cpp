@@ -16,12 +16,13 @@ TEST(Catalogue, VerbsAndButtonsAreUniqueAndComplete) {
         EXPECT_FALSE(c.help.empty()) << c.verb;
         EXPECT_TRUE(c.prepare) << c.verb;
         // Every input comes from a control, except those only the command line has.
-        // (The window chooses the ledger, range and station in a dialog of its own.)
-        // (The window confirms a permanent lock or a kill in a dialog: --yes.)
+        // (The window chooses the ledger, range and station in a dialog of its own, and waits on
+        // the ledger for the default time.) (The window confirms a permanent lock or a kill in a
+        // dialog: --yes.)
         std::set<std::string> lineOnly{"issue --count", "issue --attempts", "tag-lock --yes",
                                        "tag-kill --yes"};
         for (const char* verb : {"write-epc", "issue"}) {
-            for (const char* input : {"record", "ledger", "range", "station"})
+            for (const char* input : {"record", "ledger", "range", "station", "ledger-timeout"})
                 lineOnly.insert(std::string(verb) + " --" + input);
         }
         for (const auto& in : c.inputs) {
