@@ -4,12 +4,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 
 #include "cli/json_output.h"
+#include "cli/output_path.h"
+#include "cli/plot_program.h"
 #include "cli/stop_signal.h"
+#include "cli/xlsx_table.h"
 #include "link/codec/hex_text.h"
 #include "link/codec/int_text.h"
 #include "pages/active_output.h"
+#include "pages/export_table.h"
+#include "pages/monitor_history.h"
 #include "pages/monitor_poll.h"
 #include "pages/tag_tally.h"
 
@@ -18,34 +24,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using pages::MonitorTime;
-
-struct MonitorInputs {
-    long long seconds = 0;  // 0: until Ctrl-C
-    long long period = 0;   // 0: the next poll as soon as the answer is in
-    std::string csv;
-};
-
-// Reads --seconds, --period and --csv; the error names the option.
-link::Result<MonitorInputs> readInputs(const std::vector<std::string>& args) {
-    MonitorInputs in;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& name = args[i];
-        if (i + 1 >= args.size())
-            return link::Error{name + " needs a value"};
-        const std::string& value = args[++i];
-        if (name == "--csv") {
-            in.csv = value;
-            continue;
-        }
-        if (name != "--seconds" && name != "--period")
-            return link::Error{"unknown input " + name + " (orvanta-cli help monitor)"};
-        const auto number = link::toolkitInt(value);
-        if (!number || *number < 0)
-            return link::Error{name + ": " + (number ? "must not be negative" : number.error())};
-        (name == "--seconds" ? in.seconds : in.period) = *number;
-    }
-    return in;
-}
 
 // Writes `text` to `path` through a temporary file and a rename: a failed write leaves any file
 // already there as it was. Returns the error, empty when written.
@@ -61,6 +39,83 @@ std::string writeWhole(const std::string& path, const std::string& text) {
         return "cannot write " + path;
     }
     return {};
+}
+
+struct MonitorInputs {
+    long long seconds = 0;  // 0: until Ctrl-C
+    long long period = 0;   // 0: the next poll as soon as the answer is in
+    long long dropout = pages::TagTally::kDefaultDropoutPolls;
+    std::optional<std::string> csv;  // "-": standard output
+    std::optional<std::string> xlsx;
+    std::optional<std::string> plot;
+    std::string plotProgram;
+    bool csvOut() const { return csv == "-"; }
+};
+
+// Reads --seconds, --period, --dropout, --csv and --xlsx, and checks the files can be written;
+// the error names the option.
+link::Result<MonitorInputs> readInputs(const std::vector<std::string>& args) {
+    MonitorInputs in;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (i + 1 >= args.size())
+            return link::Error{name + " needs a value"};
+        const std::string& value = args[++i];
+        if (name == "--csv" || name == "--xlsx" || name == "--plot") {
+            if (value == "-") {
+                if (name != "--csv")
+                    return link::Error{name + ": this one goes to a file, not to standard output"};
+                in.csv = value;
+                continue;
+            }
+            if (const auto usable = checkOutputPath(value); !usable)
+                return link::Error{name + ": " + usable.error()};
+            if (name == "--plot") {
+                const auto program = findPlotProgram();
+                if (!program)
+                    return link::Error{name + ": " + program.error()};
+                in.plotProgram = *program;
+            }
+            (name == "--csv" ? in.csv : name == "--xlsx" ? in.xlsx : in.plot) = value;
+            continue;
+        }
+        if (name != "--seconds" && name != "--period" && name != "--dropout")
+            return link::Error{"unknown input " + name + " (orvanta-cli help monitor)"};
+        const auto number = link::toolkitInt(value);
+        if (!number || *number < 0)
+            return link::Error{name + ": " + (number ? "must not be negative" : number.error())};
+        if (name == "--dropout" && (*number < 1 || *number > 1000000))
+            return link::Error{name + ": 1 to 1000000 polls"};
+        (name == "--seconds" ? in.seconds : name == "--period" ? in.period : in.dropout) = *number;
+    }
+    return in;
+}
+
+// Writes the table where the inputs asked: the CSV file (standard output with "-": `out`) and the
+// spreadsheet. Returns the errors, empty when all went.
+std::string writeTables(const MonitorInputs& in, const pages::ExportTable& table,
+                        const std::string& sheet, std::ostream& out) {
+    std::string error;
+    if (in.csvOut())
+        out << pages::tableCsv(table) << std::flush;
+    else if (in.csv)
+        error = writeWhole(*in.csv, pages::tableCsv(table));
+    if (in.xlsx) {
+        if (const auto written = writeXlsx(*in.xlsx, table, sheet); !written)
+            error += (error.empty() ? "" : "; ") + written.error();
+    }
+    return error;
+}
+
+std::vector<std::vector<std::string>> textRows(const pages::ExportTable& table) {
+    std::vector<std::vector<std::string>> rows;
+    rows.reserve(table.rows.size());
+    for (const auto& row : table.rows) {
+        rows.emplace_back();
+        for (const pages::ExportCell& cell : row)
+            rows.back().push_back(cell.text);
+    }
+    return rows;
 }
 
 std::string tabbed(const std::vector<std::string>& cells) {
@@ -97,6 +152,9 @@ link::Outcome pollRun(const MonitorInputs& in, const GlobalOptions& options, lin
     if (!poll)
         return link::Outcome::badInput("--address: " + poll.error());
     pages::TagTally tally;
+    tally.setDropoutPolls(static_cast<int>(in.dropout));
+    pages::MonitorHistory history;
+    const MonitorTime started = pages::monitorNow();
     std::uint64_t nothing = 0;
     std::string gone;
     const RunClock run{.seconds = in.seconds};
@@ -104,11 +162,14 @@ link::Outcome pollRun(const MonitorInputs& in, const GlobalOptions& options, lin
         const pages::PollResult r = pages::pollOnce(ctx, *poll);
         const MonitorTime now = pages::monitorNow();
         if (r.kind == pages::PollResult::Kind::Tag) {
-            if (tally.addTag(r.epc, r.rssi, now).isNew) {
+            const auto seen = tally.addTag(r.epc, r.rssi, now);
+            if (in.plot)
+                history.add(seen.row, now, r.rssi, seen.afterDropout);
+            if (seen.isNew) {
                 const std::string line =
                     tabbed({pages::formatSeen(now), r.epc, std::to_string(r.rssi)});
                 o.log.push_back(line);
-                if (!options.json)
+                if (!options.json && !in.csvOut())
                     out << line << std::endl;
             }
         } else if (r.kind == pages::PollResult::Kind::Empty) {
@@ -134,19 +195,23 @@ link::Outcome pollRun(const MonitorInputs& in, const GlobalOptions& options, lin
                 {"errors", std::to_string(c.errors)},
                 {"reads_per_second", std::to_string(pages::readsPerSecond(c.reads, run.elapsed()))},
                 {"seconds", std::to_string(seconds)}};
-    for (const pages::TagRow& row : tally.rows()) {
-        o.rows.push_back({row.epc, row.gs1, std::to_string(row.count), std::to_string(row.rssiLast),
-                          std::to_string(row.rssiBest), pages::formatSeen(row.firstSeen),
-                          pages::formatSeen(row.lastSeen)});
-    }
+    const pages::ExportTable table = pages::monitorTable(tally.rows());
+    o.rows = textRows(table);
     o.verdict = !gone.empty()                                         ? link::Verdict::NoAnswer
                 : !tally.rows().empty()                               ? link::Verdict::Success
                 : nothing == c.errors && c.reads + c.emptyRounds == 0 ? link::Verdict::NoAnswer
                                                                       : link::Verdict::Failure;
     if (!gone.empty())
         o.values.emplace_back("ended", "reader gone (a frame could not be sent)");
-    if (!in.csv.empty())
-        o.error = writeWhole(in.csv, pages::monitorCsv(tally.rows()));
+    o.error = writeTables(in, table, "tags", out);
+    if (in.plot) {
+        const auto drawn = drawPlot(
+            in.plotProgram,
+            pages::plotData(history, tally, pages::mostRead(tally), started, pages::monitorNow()),
+            *in.plot);
+        if (!drawn)
+            o.error += (o.error.empty() ? "" : "; ") + drawn.error();
+    }
     return o;
 }
 
@@ -164,7 +229,7 @@ link::Outcome listenRun(const MonitorInputs& in, const GlobalOptions& options,
             const std::string shown = tabbed(
                 {pages::formatSeen(now), pages::activeText(tally.rows()[seen.row].line.number)});
             o.log.push_back(shown);
-            if (!options.json)
+            if (!options.json && !in.csvOut())
                 out << shown << std::endl;
         }
     });
@@ -174,14 +239,10 @@ link::Outcome listenRun(const MonitorInputs& in, const GlobalOptions& options,
     serial.setBlockSink({});
     o.values = {{"lines", std::to_string(tally.lines())},
                 {"distinct", std::to_string(tally.rows().size())}};
-    for (const pages::ActiveRow& row : tally.rows()) {
-        o.rows.push_back({link::bytesToHexText(row.line.prefix), pages::activeText(row.line.number),
-                          link::bytesToHexText(row.line.suffix), std::to_string(row.count),
-                          pages::formatSeen(row.firstSeen), pages::formatSeen(row.lastSeen)});
-    }
+    const pages::ExportTable table = pages::activeTable(tally.rows());
+    o.rows = textRows(table);
     o.verdict = tally.rows().empty() ? link::Verdict::NoAnswer : link::Verdict::Success;
-    if (!in.csv.empty())
-        o.error = writeWhole(in.csv, pages::activeCsv(tally.rows()));
+    o.error = writeTables(in, table, "lines", out);
     return o;
 }
 
@@ -205,7 +266,17 @@ int monitorVerb(const std::vector<std::string>& args, const GlobalOptions& optio
     if (!in)
         return reportUnrun(options, "monitor", link::Verdict::BadInput, "monitor: " + in.error(),
                            out, err);
+    if (options.json && in->csvOut()) {
+        return reportUnrun(options, "monitor", link::Verdict::BadInput,
+                           "monitor: --csv -: standard output carries the JSON", out, err);
+    }
     const bool active = options.reader.empty() && serial != nullptr;
+    if (active && in->plot) {
+        return reportUnrun(options, "monitor", link::Verdict::BadInput,
+                           "monitor: --plot: the reader's own output has no picture, only the "
+                           "polled tags",
+                           out, err);
+    }
     if (options.reader.empty() && !active) {
         return reportUnrun(options, "monitor", link::Verdict::BadInput,
                            "monitor: give --reader R to poll, or --serial PATH to watch the "
@@ -228,15 +299,16 @@ int monitorVerb(const std::vector<std::string>& args, const GlobalOptions& optio
         err << "orvanta-cli: " << o.error << "\n";
         return link::exitStatus(o.verdict);
     }
-    std::string header = active ? pages::kActiveCsvHeader : pages::kMonitorCsvHeader;
-    std::replace(header.begin(), header.end(), ',', '\t');
-    out << header << "\n";
-    for (const auto& row : o.rows)
-        out << tabbed(row) << "\n";
+    if (!in->csvOut()) {
+        out << pages::tableHeader(active ? pages::activeTable({}) : pages::monitorTable({}), '\t')
+            << "\n";
+        for (const auto& row : o.rows)
+            out << tabbed(row) << "\n";
+    }
     for (const auto& [name, value] : o.values)
         err << name << ": " << value << "\n";
     if (!o.error.empty())
-        err << "orvanta-cli: monitor --csv: " << o.error << "\n";
+        err << "orvanta-cli: monitor: " << o.error << "\n";
     return link::exitStatus(o.verdict);
 }
 

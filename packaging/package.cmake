@@ -27,6 +27,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # shlibdeps does not see them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, fonts-noto-cjk, libhidapi-hidraw0, libicu72, libpq5")
+# Linked, so shlibdeps finds them too; named for the monitor's plots and spreadsheet export.
+string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libqt6charts6, libxlsxwriter4")
 # Without bash-completion the completion file is never loaded.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bash-completion")
 # The udev rule reaches a reader that is plugged in already.

@@ -119,15 +119,4 @@ void ActiveTally::clear() {
     lines_ = 0;
 }
 
-std::string activeCsv(const std::vector<ActiveRow>& rows) {
-    std::string csv = std::string(kActiveCsvHeader) + "\r\n";
-    for (const ActiveRow& r : rows) {
-        csv += csvText(link::bytesToHexText(r.line.prefix)) + ',' +
-               csvText(activeText(r.line.number)) + ',' +
-               csvText(link::bytesToHexText(r.line.suffix)) + ',' + std::to_string(r.count) + ',' +
-               formatSeen(r.firstSeen) + ',' + formatSeen(r.lastSeen) + "\r\n";
-    }
-    return csv;
-}
-
 }  // namespace orvanta::pages

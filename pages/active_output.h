@@ -71,9 +71,4 @@ private:
     std::uint64_t lines_ = 0;
 };
 
-// The active table as CSV: "prefix,number,suffix,count,first_seen,last_seen" (prefix and suffix
-// as hexadecimal digits; the three as csvText).
-inline constexpr const char* kActiveCsvHeader = "prefix,number,suffix,count,first_seen,last_seen";
-std::string activeCsv(const std::vector<ActiveRow>& rows);
-
 }  // namespace orvanta::pages

@@ -1,6 +1,8 @@
-// The tag monitor's table and its CSV form.
+// The tag monitor's table and each tag's summary.
 #include "pages/tag_tally.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -30,23 +32,50 @@ std::string gs1Uri(const std::string& epc) {
 }
 
 TagTally::Seen TagTally::addTag(const std::string& epc, int rssi, MonitorTime at) {
+    const std::uint64_t poll = counts_.reads + counts_.emptyRounds + counts_.errors;
     ++counts_.reads;
     const auto [it, isNew] = index_.try_emplace(epc, rows_.size());
     if (isNew) {
         TagRow row;
         row.epc = epc;
         row.gs1 = gs1Uri(epc);
-        row.rssiBest = rssi;
-        row.firstSeen = at;
+        row.rssiBest = row.rssiWorst = rssi;
+        row.firstSeen = row.stretchStart = at;
         rows_.push_back(std::move(row));
     }
     TagRow& row = rows_[it->second];
+    const bool dropout = !isNew && poll - row.lastPoll - 1 > std::uint64_t(dropoutPolls_);
+    if (dropout) {
+        row.presentBefore += row.lastSeen - row.stretchStart;
+        row.stretchStart = at;
+        ++row.dropouts;
+    }
     ++row.count;
     row.rssiLast = rssi;
-    if (rssi > row.rssiBest)
-        row.rssiBest = rssi;
+    row.rssiBest = std::max(row.rssiBest, rssi);
+    row.rssiWorst = std::min(row.rssiWorst, rssi);
+    row.rssiSum += rssi;
+    row.rssiSquares += double(rssi) * rssi;
     row.lastSeen = at;
-    return {it->second, isNew};
+    row.lastPoll = poll;
+    return {it->second, isNew, dropout};
+}
+
+TagSummary summarize(const TagRow& row) {
+    TagSummary s;
+    if (row.count == 0)
+        return s;
+    const double n = double(row.count);
+    s.rssiMin = row.rssiWorst;
+    s.rssiMax = row.rssiBest;
+    s.rssiMean = row.rssiSum / n;
+    s.rssiDeviation = std::sqrt(std::max(0.0, row.rssiSquares / n - s.rssiMean * s.rssiMean));
+    s.present = row.presentBefore + (row.lastSeen - row.stretchStart);
+    s.dropouts = row.dropouts;
+    // The reads after the first of each stretch, over the time the stretches spanned.
+    const std::uint64_t intervals = row.count - row.dropouts - 1;
+    s.presentRate = readsPerSecond(intervals, s.present);
+    return s;
 }
 
 void TagTally::clear() {
@@ -63,40 +92,6 @@ double readsPerSecond(std::uint64_t reads, std::chrono::milliseconds elapsed) {
     if (elapsed.count() <= 0)
         return 0;
     return static_cast<double>(reads) * 1000.0 / static_cast<double>(elapsed.count());
-}
-
-namespace {
-
-// `text` between double quotes, each quote in it doubled: a quoted CSV field, and a text
-// constant of a spreadsheet formula alike.
-std::string quoted(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
-}  // namespace
-
-std::string csvField(const std::string& text) {
-    return text.find_first_of(",\"\r\n") == std::string::npos ? text : quoted(text);
-}
-
-std::string csvText(const std::string& text) {
-    return text.empty() ? text : quoted("=" + quoted(text));
-}
-
-std::string monitorCsv(const std::vector<TagRow>& rows) {
-    std::string csv = std::string(kMonitorCsvHeader) + "\r\n";
-    for (const TagRow& r : rows) {
-        csv += csvText(r.epc) + ',' + csvField(r.gs1) + ',' + std::to_string(r.count) + ',' +
-               std::to_string(r.rssiLast) + ',' + std::to_string(r.rssiBest) + ',' +
-               formatSeen(r.firstSeen) + ',' + formatSeen(r.lastSeen) + "\r\n";
-    }
-    return csv;
 }
 
 }  // namespace orvanta::pages

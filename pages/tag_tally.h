@@ -29,7 +29,31 @@ struct TagRow {
     int rssiBest = 0;
     MonitorTime firstSeen{0};
     MonitorTime lastSeen{0};
+    // For the summary: the weakest reading, the sum and the sum of squares of the readings, the
+    // poll that read it last, the stretches of presence (reads at most the dropout limit of
+    // polls apart) before the one it is in and when that one began, the dropouts between them.
+    int rssiWorst = 0;
+    double rssiSum = 0;
+    double rssiSquares = 0;
+    std::uint64_t lastPoll = 0;
+    MonitorTime presentBefore{0};
+    MonitorTime stretchStart{0};
+    std::uint64_t dropouts = 0;
 };
+
+// What a tag's readings come to: reads a second while it was present, RSSI weakest, mean,
+// strongest and standard deviation, the time present (from the first to the last read of each
+// stretch), and the dropouts (gaps longer than the limit, after which it came back).
+struct TagSummary {
+    double presentRate = 0;
+    int rssiMin = 0;
+    int rssiMax = 0;
+    double rssiMean = 0;
+    double rssiDeviation = 0;
+    MonitorTime present{0};
+    std::uint64_t dropouts = 0;
+};
+TagSummary summarize(const TagRow& row);
 
 struct MonitorCounts {
     std::uint64_t reads = 0;        // answers that carried a tag
@@ -44,11 +68,17 @@ public:
     struct Seen {
         std::size_t row = 0;
         bool isNew = false;
+        bool afterDropout = false;  // read again after a gap longer than the dropout limit
     };
     Seen addTag(const std::string& epc, int rssi, MonitorTime at);
     void addEmpty() { ++counts_.emptyRounds; }
     void addError() { ++counts_.errors; }
     void clear();
+
+    // A tag missing from more than this many polls in a row, then read again, dropped out.
+    static constexpr int kDefaultDropoutPolls = 5;
+    void setDropoutPolls(int polls) { dropoutPolls_ = polls; }
+    int dropoutPolls() const { return dropoutPolls_; }
 
     const std::vector<TagRow>& rows() const { return rows_; }
     const MonitorCounts& counts() const { return counts_; }
@@ -57,6 +87,7 @@ private:
     std::vector<TagRow> rows_;
     std::unordered_map<std::string, std::size_t> index_;
     MonitorCounts counts_;
+    int dropoutPolls_ = kDefaultDropoutPolls;
 };
 
 // Whether a tag last seen at `lastSeen` is still in the field at `now`: seen within `timeout`.
@@ -64,19 +95,5 @@ bool inField(MonitorTime lastSeen, MonitorTime now, std::chrono::milliseconds ti
 
 // Reads per second over a run of `elapsed`; 0 before any time has passed.
 double readsPerSecond(std::uint64_t reads, std::chrono::milliseconds elapsed);
-
-// The table as CSV, CR LF line ends, the header exactly
-// "epc,gs1_uri,count,rssi_last,rssi_best,first_seen,last_seen"; the EPC as csvText.
-inline constexpr const char* kMonitorCsvHeader =
-    "epc,gs1_uri,count,rssi_last,rssi_best,first_seen,last_seen";
-std::string monitorCsv(const std::vector<TagRow>& rows);
-
-// One CSV field: quoted (quotes doubled) when it holds a comma, a quote or a line end.
-std::string csvField(const std::string& text);
-// One CSV field a spreadsheet keeps as text: the formula ="text" (empty stays empty). Plain, an
-// EPC or a card number of digits only opens as a number, losing its leading zeros and, past 15
-// digits, its last digits (1.23456789012346E+23); and a text from a reader that starts with '='
-// would open as a formula of its own.
-std::string csvText(const std::string& text);
 
 }  // namespace orvanta::pages

@@ -1146,10 +1146,6 @@
         <translation>Clear</translation>
     </message>
     <message>
-        <source>导出CSV</source>
-        <translation>Export CSV</translation>
-    </message>
-    <message>
         <source>轮询间隔</source>
         <translation>Poll period</translation>
     </message>
@@ -1452,6 +1448,66 @@
     <message>
         <source>页面</source>
         <translation>Pages</translation>
+    </message>
+    <message>
+        <source>掉线(轮次)：</source>
+        <translation>Dropout (polls):</translation>
+    </message>
+    <message>
+        <source>曲线</source>
+        <translation>Plot</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>保存图片</source>
+        <translation>Save picture</translation>
+    </message>
+    <message>
+        <source>导出表格</source>
+        <translation>Export table</translation>
+    </message>
+    <message>
+        <source>最弱RSSI</source>
+        <translation>Weakest RSSI</translation>
+    </message>
+    <message>
+        <source>平均RSSI</source>
+        <translation>Mean RSSI</translation>
+    </message>
+    <message>
+        <source>RSSI标准差</source>
+        <translation>RSSI std dev</translation>
+    </message>
+    <message>
+        <source>在场时间(秒)</source>
+        <translation>Time present (s)</translation>
+    </message>
+    <message>
+        <source>在场每秒读取</source>
+        <translation>Reads/s present</translation>
+    </message>
+    <message>
+        <source>掉线次数</source>
+        <translation>Dropouts</translation>
+    </message>
+    <message>
+        <source>每秒读取</source>
+        <translation>Reads per second</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>无法保存图片：</source>
+        <translation>Cannot save the picture: </translation>
+    </message>
+    <message>
+        <source>掉线(轮次)：1 ~ 1000000</source>
+        <translation>Dropout (polls): 1 ~ 1000000</translation>
     </message>
 </context>
 </TS>

@@ -30,7 +30,13 @@ QStringList TagRows::headers() const {
             Ui::tr("最强RSSI"),
             Ui::tr("首次读到"),
             Ui::tr("最后读到"),
-            Ui::tr("在场")};
+            Ui::tr("在场"),
+            Ui::tr("最弱RSSI"),
+            Ui::tr("平均RSSI"),
+            Ui::tr("RSSI标准差"),
+            Ui::tr("在场时间(秒)"),
+            Ui::tr("在场每秒读取"),
+            Ui::tr("掉线次数")};
 }
 
 QString TagRows::text(int row, int column) const {
@@ -46,6 +52,12 @@ QString TagRows::text(int row, int column) const {
             return seen(r.lastSeen);
         case kInField:
             return pages::inField(r.lastSeen, now_, timeout_) ? Ui::tr("在场") : Ui::tr("离开");
+        case kRssiMean:
+        case kRssiDeviation:
+        case kPresentRate:
+            return QString::number(key(row, column).toDouble(), 'f', 1);
+        case kPresent:
+            return QString::number(key(row, column).toDouble(), 'f', 3);
         default:
             return QString::number(key(row, column).toLongLong());
     }
@@ -66,13 +78,25 @@ QVariant TagRows::key(int row, int column) const {
             return qlonglong(r.lastSeen.count());
         case kInField:
             return qlonglong(pages::inField(r.lastSeen, now_, timeout_));
+        case kRssiMin:
+            return qlonglong(r.rssiWorst);
+        case kRssiMean:
+            return pages::summarize(r).rssiMean;
+        case kRssiDeviation:
+            return pages::summarize(r).rssiDeviation;
+        case kPresent:
+            return pages::summarize(r).present.count() / 1000.0;
+        case kPresentRate:
+            return pages::summarize(r).presentRate;
+        case kDropouts:
+            return qlonglong(r.dropouts);
         default:
             return text(row, column);
     }
 }
 
 bool TagRows::numeric(int column) const {
-    return column == kCount || column == kRssiLast || column == kRssiBest;
+    return column == kCount || column == kRssiLast || column == kRssiBest || column >= kRssiMin;
 }
 
 QStringList TagRows::widest() const {
@@ -86,7 +110,13 @@ QStringList TagRows::widest() const {
             "-000",
             time,
             time,
-            Ui::tr("离开")};
+            Ui::tr("离开"),
+            "-000",
+            "-000.0",
+            "00.0",
+            "00000.000",
+            "000.0",
+            "00000"};
 }
 
 std::uint64_t TagRows::stamp(int row) const {

@@ -9,10 +9,27 @@
 
 namespace orvanta::app {
 
-// EPC, GS1, count, RSSI last and best, first and last seen, in the field now.
+// EPC, GS1, count, RSSI last and best, first and last seen, in the field now, then the summary:
+// RSSI weakest, mean and standard deviation, time present, reads a second while present,
+// dropouts.
 class TagRows : public MonitorRows {
 public:
-    enum Column { kEpc, kGs1, kCount, kRssiLast, kRssiBest, kFirstSeen, kLastSeen, kInField };
+    enum Column {
+        kEpc,
+        kGs1,
+        kCount,
+        kRssiLast,
+        kRssiBest,
+        kFirstSeen,
+        kLastSeen,
+        kInField,
+        kRssiMin,
+        kRssiMean,
+        kRssiDeviation,
+        kPresent,
+        kPresentRate,
+        kDropouts
+    };
 
     explicit TagRows(const pages::TagTally& tally) : tally_(tally) {}
     // The time the in-field column is judged at, and the time-out it uses.

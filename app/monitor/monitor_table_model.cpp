@@ -20,6 +20,11 @@ int compareKeys(const QVariant& x, const QVariant& y) {
         const qlonglong b = y.toLongLong();
         return (a > b) - (a < b);
     }
+    if (x.typeId() == QMetaType::Double && y.typeId() == QMetaType::Double) {
+        const double a = x.toDouble();
+        const double b = y.toDouble();
+        return (a > b) - (a < b);
+    }
     return x.toString().compare(y.toString());
 }
 

@@ -19,7 +19,8 @@ public:
     virtual int rows() const = 0;
     virtual QStringList headers() const = 0;
     virtual QString text(int row, int column) const = 0;
-    // Numbers (counts, dBm, times in ms) as qlonglong, everything else as QString.
+    // Whole numbers (counts, dBm, times in ms) as qlonglong, fractions as double, everything
+    // else as QString.
     virtual QVariant key(int row, int column) const = 0;
     // Whether `column` shows numbers (aligned right).
     virtual bool numeric(int column) const = 0;

@@ -1,15 +1,22 @@
 // The tag monitor window: controls, the two sources, batched table updates, export.
 #include "app/monitor/tag_monitor_window.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QItemSelectionModel>
+#include <QSplitter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/pages/controls.h"
 #include "app/save_file.h"
 #include "app/ui_text.h"
+#include "cli/xlsx_table.h"
 #include "link/codec/int_text.h"
+#include "pages/export_table.h"
 #include "pages/module_serial.h"
 
 namespace orvanta::app {
@@ -45,10 +52,15 @@ TagMonitorWindow::TagMonitorWindow(MonitorLinks links, QWidget* parent)
             [this](const QByteArray& block, const QString&) { onBlock(block); });
     refresh_.setInterval(kRefreshMs);
     connect(&refresh_, &QTimer::timeout, this, &TagMonitorWindow::refresh);
+    plotTimer_.setInterval(kPlotMs);
+    connect(&plotTimer_, &QTimer::timeout, this, &TagMonitorWindow::redrawPlot);
+    connect(plot_, &MonitorPlot::moved, this, &TagMonitorWindow::redrawPlot);
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TagMonitorWindow::redrawPlot);
     model_.setRows(&tagRows_);
     table_->sizeColumns(tagRows_);
     refresh();
-    resize(1100, 560);
+    resize(1100, 760);
 }
 
 void TagMonitorWindow::build() {
@@ -65,6 +77,9 @@ void TagMonitorWindow::build() {
     row->addWidget(makeLabel(this, "MonitorTimeoutLabel", Ui::tr("在场超时(毫秒)：")), 0, 4);
     timeout_ = makeEdit(this, "MonitorTimeout", "1000");
     row->addWidget(timeout_, 0, 5);
+    row->addWidget(makeLabel(this, "MonitorDropoutLabel", Ui::tr("掉线(轮次)：")), 0, 6);
+    dropout_ = makeEdit(this, "MonitorDropout", "5");
+    row->addWidget(dropout_, 0, 7);
     const struct {
         const char* name;
         const char* caption;
@@ -72,19 +87,41 @@ void TagMonitorWindow::build() {
     } buttons[] = {{"MonitorStart", QT_TRANSLATE_NOOP("Orvanta", "开始"), &TagMonitorWindow::start},
                    {"MonitorStop", QT_TRANSLATE_NOOP("Orvanta", "停止"), &TagMonitorWindow::stop},
                    {"MonitorClear", QT_TRANSLATE_NOOP("Orvanta", "清除"), &TagMonitorWindow::clear},
-                   {"MonitorExport", QT_TRANSLATE_NOOP("Orvanta", "导出CSV"),
+                   {"MonitorExport", QT_TRANSLATE_NOOP("Orvanta", "导出表格"),
                     &TagMonitorWindow::exportWithDialog}};
     for (int i = 0; i < 4; ++i) {
         QPushButton* b = makeButton(this, buttons[i].name, buttons[i].caption);
         connect(b, &QPushButton::clicked, this, buttons[i].slot);
         row->addWidget(b, 1, i);
     }
+    showPlot_ = makeCheckBox(this, "MonitorPlotShow", Ui::tr("曲线"));
+    showPlot_->setChecked(true);
+    row->addWidget(showPlot_, 1, 4);
+    pause_ = makeCheckBox(this, "MonitorPlotPause", Ui::tr("暂停"));
+    row->addWidget(pause_, 1, 5);
+    QPushButton* picture = makeButton(this, "MonitorSavePicture", Ui::tr("保存图片"));
+    connect(picture, &QPushButton::clicked, this, &TagMonitorWindow::savePictureWithDialog);
+    row->addWidget(picture, 1, 6);
     layout->addLayout(row);
     stats_ = makeLabel(this, "MonitorStats", QString());
     layout->addWidget(stats_);
-    table_ = new MonitorTableView(model_, this);
+    auto* split = new QSplitter(Qt::Vertical, this);
+    table_ = new MonitorTableView(model_, split);
     table_->setObjectName("MonitorTable");
-    layout->addWidget(table_, 1);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    plot_ = new MonitorPlot(split);
+    plot_->setObjectName("MonitorPlot");
+    split->addWidget(table_);
+    split->addWidget(plot_);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
+    layout->addWidget(split, 1);
+    connect(showPlot_, &QCheckBox::toggled, this, [this](bool on) {
+        plot_->setVisible(on);
+        redrawPlot();
+    });
+    connect(pause_, &QCheckBox::toggled, this, [this](bool on) { plot_->setFollowing(!on); });
 }
 
 void TagMonitorWindow::start() {
@@ -94,6 +131,12 @@ void TagMonitorWindow::start() {
     const auto timeout = typedMs(timeout_, Ui::tr("在场超时"));
     if (!period || !timeout) {
         links_.showError(QString::fromStdString(!period ? period.error() : timeout.error()));
+        return;
+    }
+    const auto dropout = link::toolkitInt(dropout_->text().toStdString());
+    if (!dropout || *dropout < 1 || *dropout > 1000000) {
+        links_.showError(!dropout ? QString::fromStdString(dropout.error())
+                                  : Ui::tr("掉线(轮次)：1 ~ 1000000"));
         return;
     }
     const Source source = static_cast<Source>(source_->currentIndex());
@@ -121,10 +164,12 @@ void TagMonitorWindow::start() {
         table_->sizeColumns(active ? static_cast<const MonitorRows&>(activeRows_) : tagRows_);
     }
     tagRows_.setTimeout(std::chrono::milliseconds(*timeout));
+    tags_.setDropoutPolls(static_cast<int>(*dropout));
     source_->setEnabled(false);
     running_ = true;
     segment_.start();
     refresh_.start();
+    plotTimer_.start();
 }
 
 void TagMonitorWindow::stop() {
@@ -134,13 +179,16 @@ void TagMonitorWindow::stop() {
     running_ = false;
     ranBefore_ += std::chrono::milliseconds(segment_.elapsed());
     refresh_.stop();
+    plotTimer_.stop();
     source_->setEnabled(true);
     refresh();
+    redrawPlot();
 }
 
 void TagMonitorWindow::clear() {
     tags_.clear();
     lines_.clear();
+    history_.clear();
     ranBefore_ = std::chrono::milliseconds(0);
     if (running_)
         segment_.restart();
@@ -161,9 +209,11 @@ void TagMonitorWindow::onPolled(const std::vector<pages::PollResult>& batch) {
             return;
         }
         switch (r.kind) {
-            case pages::PollResult::Kind::Tag:
-                tags_.addTag(r.epc, r.rssi, r.at);
+            case pages::PollResult::Kind::Tag: {
+                const auto seen = tags_.addTag(r.epc, r.rssi, r.at);
+                history_.add(seen.row, r.at, r.rssi, seen.afterDropout);
                 break;
+            }
             case pages::PollResult::Kind::Empty:
                 tags_.addEmpty();
                 break;
@@ -204,19 +254,73 @@ void TagMonitorWindow::refresh() {
 }
 
 bool TagMonitorWindow::exportTo(const QString& path) {
-    const std::string csv =
-        active_ ? pages::activeCsv(lines_.rows()) : pages::monitorCsv(tags_.rows());
-    const auto saved = saveWhole(path, csv);
-    if (!saved)
-        links_.showError(QString::fromStdString(saved.error()));
-    return saved.ok();
+    const pages::ExportTable table =
+        active_ ? pages::activeTable(lines_.rows()) : pages::monitorTable(tags_.rows());
+    std::string error;
+    if (path.endsWith(".xlsx", Qt::CaseInsensitive)) {
+        const auto written = cli::writeXlsx(path.toStdString(), table, active_ ? "lines" : "tags");
+        if (!written)
+            error = written.error();
+    } else if (const auto saved = saveWhole(path, pages::tableCsv(table)); !saved) {
+        error = saved.error();
+    }
+    if (!error.empty())
+        links_.showError(QString::fromStdString(error));
+    return error.empty();
 }
 
 void TagMonitorWindow::exportWithDialog() {
-    const QString path =
-        QFileDialog::getSaveFileName(this, Ui::tr("导出CSV"), "tags.csv", "CSV (*.csv)");
-    if (!path.isEmpty())
-        exportTo(path);
+    // The filter chosen decides the kind when the name has no extension of its own.
+    QString filter;
+    QString path = QFileDialog::getSaveFileName(this, Ui::tr("导出表格"), "tags.csv",
+                                                "CSV (*.csv);;Excel (*.xlsx)", &filter);
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(".csv", Qt::CaseInsensitive) && !path.endsWith(".xlsx", Qt::CaseInsensitive))
+        path += filter.contains("xlsx") ? ".xlsx" : ".csv";
+    exportTo(path);
+}
+
+std::vector<std::size_t> TagMonitorWindow::chosenTags() const {
+    std::vector<std::size_t> rows;
+    if (active_)
+        return rows;
+    for (const QModelIndex& index : table_->selectionModel()->selectedRows()) {
+        rows.push_back(static_cast<std::size_t>(model_.sourceRow(index.row())));
+        if (rows.size() == pages::kPlotTags)
+            break;
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TagMonitorWindow::redrawPlot() {
+    // A hidden plot costs nothing: it is drawn again when shown.
+    if (plot_->isVisible())
+        drawPlot();
+}
+
+void TagMonitorWindow::drawPlot() {
+    const auto window = plot_->window(pages::monitorNow());
+    plot_->draw(pages::plotData(history_, tags_, chosenTags(), window.from, window.to));
+}
+
+bool TagMonitorWindow::savePicture(const QString& path) {
+    drawPlot();
+    if (plot_->picture().save(path, "PNG"))
+        return true;
+    links_.showError(Ui::tr("无法保存图片：") + path);
+    return false;
+}
+
+void TagMonitorWindow::savePictureWithDialog() {
+    QString path =
+        QFileDialog::getSaveFileName(this, Ui::tr("保存图片"), "tags.png", "PNG (*.png)");
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(".png", Qt::CaseInsensitive))
+        path += ".png";
+    savePicture(path);
 }
 
 void TagMonitorWindow::closeEvent(QCloseEvent* event) {

@@ -9,14 +9,17 @@
 #include <functional>
 #include <string>
 
+#include "app/monitor/monitor_plot.h"
 #include "app/monitor/monitor_poller.h"
 #include "app/monitor/monitor_rows.h"
 #include "app/monitor/monitor_table_model.h"
 #include "app/monitor/monitor_table_view.h"
 #include "link/qt/serial_port.h"
 #include "pages/active_output.h"
+#include "pages/monitor_history.h"
 #include "pages/tag_tally.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -45,6 +48,8 @@ public:
     enum Source { kPollReader, kPollSerial, kActiveSerial };
     // Table updates at most this often.
     static constexpr int kRefreshMs = 33;
+    // Plot redraws at most this often.
+    static constexpr int kPlotMs = 100;
 
     explicit TagMonitorWindow(MonitorLinks links, QWidget* parent = nullptr);
 
@@ -52,14 +57,19 @@ public:
     void start();
     void stop();
     void clear();
-    // Writes the table shown as CSV to `path`; false (the error shown) when it cannot.
+    // Writes the table shown to `path`, as a spreadsheet when it ends in .xlsx, else as CSV;
+    // false (the error shown) when it cannot.
     bool exportTo(const QString& path);
+    // Writes the plot as a PNG picture; false (the error shown) when it cannot.
+    bool savePicture(const QString& path);
 
     bool running() const { return running_; }
     const pages::TagTally& tags() const { return tags_; }
     const pages::ActiveTally& lines() const { return lines_; }
     MonitorTableModel& model() { return model_; }
     TagRows& tagRows() { return tagRows_; }
+    MonitorPlot& plot() { return *plot_; }
+    const pages::MonitorHistory& history() const { return history_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -70,11 +80,16 @@ private:
     void onBlock(const QByteArray& block);
     void refresh();
     void exportWithDialog();
+    void savePictureWithDialog();
+    void redrawPlot();
+    void drawPlot();
+    std::vector<std::size_t> chosenTags() const;
     std::chrono::milliseconds runTime() const;
 
     MonitorLinks links_;
     pages::TagTally tags_;
     pages::ActiveTally lines_;
+    pages::MonitorHistory history_;
     TagRows tagRows_{tags_};
     ActiveRows activeRows_{lines_};
     MonitorTableModel model_;
@@ -82,6 +97,7 @@ private:
     pages::ActiveLineSplitter splitter_;
     ActiveFraming framing_;
     QTimer refresh_;
+    QTimer plotTimer_;
     QElapsedTimer segment_;
     std::chrono::milliseconds ranBefore_{0};
     bool running_ = false;
@@ -89,6 +105,10 @@ private:
     QComboBox* source_ = nullptr;
     QLineEdit* period_ = nullptr;
     QLineEdit* timeout_ = nullptr;
+    QLineEdit* dropout_ = nullptr;
+    QCheckBox* showPlot_ = nullptr;
+    QCheckBox* pause_ = nullptr;
+    MonitorPlot* plot_ = nullptr;
     QLabel* stats_ = nullptr;
     MonitorTableView* table_ = nullptr;
 };

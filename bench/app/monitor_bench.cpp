@@ -1,11 +1,16 @@
 // Tag monitor figures on the offscreen platform: polling through the command runner on the
-// virtual reader with 2 ms latency against the link's own round-trip rate, and the table with
-// 10,000 distinct tags taking 500 answers a second (longest GUI stall, memory growth).
+// virtual reader with 2 ms latency against the link's own round-trip rate, the table with
+// 10,000 distinct tags taking 500 answers a second (longest GUI stall, memory growth), and the
+// plots' cost on the GUI thread.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 #include <time.h>
@@ -17,6 +22,7 @@
 #include "app/monitor/monitor_rows.h"
 #include "app/monitor/monitor_table_model.h"
 #include "app/monitor/monitor_table_view.h"
+#include "app/monitor/tag_monitor_window.h"
 #include "sim/make_virtual_reader.h"
 
 namespace orvanta::app {
@@ -161,6 +167,53 @@ BENCHMARK(MonitorTable10kTags)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(600);
+
+// The plot's cost on the GUI thread: the monitor window polling 20 tags at about 500 answers a
+// second (no latency, a poll every 2 ms) for 10 s, eight tags chosen, the plots shown against
+// hidden. The GUI thread's CPU time over the wall-clock time, in per cent of a core.
+void MonitorPlotGuiCpu(benchmark::State& state) {
+    link::CommandRunner runner(
+        std::move(sim::virtualReaderFor("sim:field:tags=20,latency=0,seed=4").value()));
+    link::SerialPort serial;
+    TagMonitorWindow window(
+        MonitorLinks{runner, serial, [] { return std::string("00"); }, {}, [](const QString&) {}});
+    window.findChild<QCheckBox*>("MonitorPlotShow")->setChecked(state.range(0) != 0);
+    window.findChild<QLineEdit*>("MonitorPeriod")->setText("2");
+    window.resize(1100, 760);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        state.SkipWithError("the window was not exposed");
+    for (auto _ : state) {
+        window.start();
+        QTest::qWait(1000);  // all twenty tags in the table; choose eight
+        auto* table = window.findChild<QTableView*>("MonitorTable");
+        table->selectionModel()->clearSelection();
+        for (int row = 0; row < 8; ++row)
+            table->selectionModel()->select(
+                window.model().index(row, 0),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        const std::uint64_t before =
+            window.tags().counts().reads + window.tags().counts().emptyRounds;
+        QElapsedTimer wall;
+        wall.start();
+        const double cpu = threadCpuMs();
+        QTest::qWait(10000);
+        const double used = threadCpuMs() - cpu;
+        const double ms = double(wall.elapsed());
+        window.stop();
+        state.counters["gui_cpu_percent"] = used / ms * 100.0;
+        state.counters["answers_per_s"] =
+            double(window.tags().counts().reads + window.tags().counts().emptyRounds - before) /
+            ms * 1000.0;
+        state.counters["plot_redraws"] = window.plot().redraws();
+    }
+}
+BENCHMARK(MonitorPlotGuiCpu)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace orvanta::app

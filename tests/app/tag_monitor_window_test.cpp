@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -99,10 +101,50 @@ TEST_F(TagMonitorTest, ShowsEveryTagAndOneTakenAwayLeavesTheField) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
-    EXPECT_EQ(lines.front(), "epc,gs1_uri,count,rssi_last,rssi_best,first_seen,last_seen\r");
+    EXPECT_TRUE(lines.front().startsWith(
+        "epc,gs1_uri,count,rssi_last,rssi_best,first_seen,last_seen,rssi_min,"));
     EXPECT_EQ(lines.size(), 8);  // header, six rows, nothing after the last line end
+    // The spreadsheet beside it (its cells are read back in the command line's tests).
+    ASSERT_TRUE(m.exportTo(dir.filePath("tags.xlsx")));
+    QFile book(dir.filePath("tags.xlsx"));
+    ASSERT_TRUE(book.open(QIODevice::ReadOnly));
+    EXPECT_EQ(book.read(2), "PK");
     m.findChild<QPushButton*>("MonitorClear")->click();
     EXPECT_EQ(m.model().rowCount(), 0);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// A tag out of range for 300 ms of every 900: each time a dropout in its row and a break in its
+// RSSI line, and the saved picture shows the line.
+TEST_F(TagMonitorTest, DroppingTagCountedAndItsLineBrokenInThePlot) {
+    useField("sim:field:tags=1,noise=0,latency=2,drop=900:300");
+    TagMonitorWindow& m = monitor();
+    m.findChild<QPushButton*>("MonitorStart")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(cell(m, 0, TagRows::kDropouts).toInt() >= 2, 8000);
+    m.findChild<QPushButton*>("MonitorStop")->click();
+    const int dropouts = cell(m, 0, TagRows::kDropouts).toInt();
+    EXPECT_EQ(m.tags().rows()[0].dropouts, std::uint64_t(dropouts));
+    EXPECT_EQ(cell(m, 0, TagRows::kRssiMin), "-40");
+    EXPECT_EQ(cell(m, 0, TagRows::kRssiDeviation), "0.0");
+
+    m.findChild<QTableView*>("MonitorTable")->selectRow(0);
+    const auto pieces = m.plot().rssiPieces(0);
+    ASSERT_EQ(int(pieces.size()), dropouts + 1);
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        const double gap = pieces[i]->at(0).x() - pieces[i - 1]->at(pieces[i - 1]->count() - 1).x();
+        EXPECT_GE(gap, 250) << i;  // 300 ms out of range, less a poll either side
+        EXPECT_LT(gap, 600) << i;
+        EXPECT_EQ(pieces[i]->at(0).y(), -40);
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(m.savePicture(dir.filePath("plot.png")));
+    const QImage picture(dir.filePath("plot.png"));
+    ASSERT_FALSE(picture.isNull());
+    int coloured = 0;  // the first tag's colour
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            coloured += picture.pixelColor(x, y) == QColor(0x1f, 0x77, 0xb4);
+    EXPECT_GT(coloured, 100);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 

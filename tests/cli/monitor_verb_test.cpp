@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -30,10 +31,12 @@ TEST(MonitorVerb, PollsTheFieldAndPrintsTheTableAndCsv) {
     const auto lines = linesOf(run.out);
     // Five newcomers (time, EPC, RSSI), the header, five rows.
     ASSERT_EQ(lines.size(), 11u) << run.out;
-    EXPECT_EQ(lines[5], "epc\tgs1_uri\tcount\trssi_last\trssi_best\tfirst_seen\tlast_seen");
+    EXPECT_EQ(lines[5],
+              "epc\tgs1_uri\tcount\trssi_last\trssi_best\tfirst_seen\tlast_seen\trssi_min\t"
+              "rssi_mean\trssi_sd\tpresent_s\tpresent_reads_per_s\tdropouts");
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), '\t'), 2) << lines[i];
-        EXPECT_EQ(std::count(lines[6 + i].begin(), lines[6 + i].end(), '\t'), 6) << lines[6 + i];
+        EXPECT_EQ(std::count(lines[6 + i].begin(), lines[6 + i].end(), '\t'), 12) << lines[6 + i];
     }
     EXPECT_NE(run.err.find("tags: 5"), std::string::npos) << run.err;
     std::ifstream file(csv);
@@ -41,14 +44,14 @@ TEST(MonitorVerb, PollsTheFieldAndPrintsTheTableAndCsv) {
     written << file.rdbuf();
     const auto rows = linesOf(written.str());
     ASSERT_EQ(rows.size(), 6u);
-    EXPECT_EQ(rows[0], "epc,gs1_uri,count,rssi_last,rssi_best,first_seen,last_seen\r");
-    // The same table, the EPC as text a spreadsheet keeps.
+    std::string header = lines[5];
+    std::replace(header.begin(), header.end(), '\t', ',');
+    EXPECT_EQ(rows[0], header + "\r");
+    // The same table, every value as it is.
     for (std::size_t i = 0; i < 5; ++i) {
         std::string row = lines[6 + i];
         std::replace(row.begin(), row.end(), '\t', ',');
-        const std::size_t epcEnd = row.find(',');
-        EXPECT_EQ(rows[1 + i],
-                  "\"=\"\"" + row.substr(0, epcEnd) + "\"\"\"" + row.substr(epcEnd) + "\r");
+        EXPECT_EQ(rows[1 + i], row + "\r");
     }
 
     const CliRun json =
@@ -107,6 +110,38 @@ TEST(MonitorVerb, ReaderGoneEndsTheRunAtOnceAndCtrlCPrintsTheTable) {
     ASSERT_TRUE(stopped.ended);
     EXPECT_EQ(stopped.run.status, 0) << stopped.run.err;
     EXPECT_EQ(linesOf(stopped.run.out).size(), 5u) << stopped.run.out;
+}
+
+// A file that cannot be written is refused before the run: nothing polled, nothing printed.
+TEST(MonitorVerb, RefusesOutputFilesBeforeTheRun) {
+    const std::string dir = testing::TempDir() + "monitor_outputs";
+    std::filesystem::create_directories(dir);
+    const struct {
+        const char* option;
+        std::string path;
+        const char* says;
+    } cases[] = {
+        {"--csv", "", "no file named"},
+        {"--xlsx", "", "no file named"},
+        {"--csv", dir + "/missing/a.csv", "does not exist"},
+        {"--xlsx", dir, "is a folder"},
+        {"--csv", "/proc/a.csv", "cannot write in /proc"},
+        {"--xlsx", "-", "goes to a file"},
+        {"--plot", "-", "goes to a file"},
+        {"--plot", dir + "/missing/a.png",
+         "does not exist"},  // only the CSV goes to standard output
+    };
+    for (const auto& c : cases) {
+        const CliRun run =
+            runCli({"--reader", "sim:field", "monitor", "--seconds", "30", c.option, c.path});
+        EXPECT_EQ(run.status, 2) << c.option << " '" << c.path << "'";
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        EXPECT_NE(run.err.find(std::string(c.option) + ": "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir + "/missing"));
+    const CliRun json = runCli({"--json", "--reader", "sim:field", "monitor", "--csv", "-"});
+    EXPECT_EQ(json.status, 2) << json.out;
 }
 
 TEST(MonitorVerb, RefusesWithoutASourceOrWithBadInputs) {

@@ -2,8 +2,11 @@
 // output's lines.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "link/codec/error_texts.h"
 #include "pages/active_output.h"
+#include "pages/export_table.h"
 #include "pages/module_serial.h"
 #include "pages/monitor_poll.h"
 #include "pages/tag_tally.h"
@@ -117,34 +120,98 @@ TEST(TagTally, DistinctRowsCountsStrengthAndTimes) {
     EXPECT_TRUE(tally.addTag("AA", -60, 1000ms).isNew);
 }
 
-TEST(TagTally, CsvHeaderRowsAndQuoting) {
+link::Bytes text(const std::string& s) {
+    return link::Bytes(s.begin(), s.end());
+}
+
+// Polls one every 10 ms: a letter is that tag read, '.' an empty round.
+TagTally played(const std::string& polls, int dropoutPolls) {
+    TagTally tally;
+    tally.setDropoutPolls(dropoutPolls);
+    for (std::size_t i = 0; i < polls.size(); ++i) {
+        if (polls[i] == '.')
+            tally.addEmpty();
+        else
+            tally.addTag(std::string(1, polls[i]), -50, MonitorTime(10 * i));
+    }
+    return tally;
+}
+
+TEST(TagTally, DropoutsAndTimePresent) {
+    const struct {
+        const char* polls;
+        int limit;
+        std::uint64_t dropouts;
+        long long presentMs;
+        double rate;  // reads a second while present
+    } cases[] = {
+        {"AAAAA......AAA", 5, 1, 40 + 20, 6 / 0.06},
+        {"AAAAA......AAA", 6, 0, 130, 7 / 0.13},
+        {"A.....A", 5, 0, 60, 1 / 0.06},  // five missed polls are no dropout yet
+        {"ABBBBBBA", 5, 1, 0, 0},         // other tags' reads are polls this one missed
+        {"A", 5, 0, 0, 0},
+        {"AA.......", 5, 0, 10, 100},  // gone at the end: left, not dropped out
+        {"AA......AA......AA", 5, 2, 30, 3 / 0.03},
+    };
+    for (const auto& c : cases) {
+        const TagTally tally = played(c.polls, c.limit);
+        const TagSummary s = summarize(tally.rows()[0]);
+        EXPECT_EQ(s.dropouts, c.dropouts) << c.polls << " limit " << c.limit;
+        EXPECT_EQ(s.present.count(), c.presentMs) << c.polls;
+        EXPECT_NEAR(s.presentRate, c.rate, 1e-9) << c.polls;
+    }
+    // The read after a gap says so, as the plot breaks its line there.
+    TagTally tally;
+    for (int i = 0; i < 7; ++i)
+        tally.addEmpty();
+    EXPECT_FALSE(tally.addTag("A", -50, 0ms).afterDropout);
+    for (int i = 0; i < 6; ++i)
+        tally.addEmpty();
+    EXPECT_TRUE(tally.addTag("A", -50, 70ms).afterDropout);
+}
+
+TEST(TagTally, RssiStatistics) {
+    TagTally tally;
+    for (int rssi : {-40, -50, -50, -60})
+        tally.addTag("A", rssi, 0ms);
+    const TagSummary s = summarize(tally.rows()[0]);
+    EXPECT_EQ(s.rssiMin, -60);
+    EXPECT_EQ(s.rssiMax, -40);
+    EXPECT_DOUBLE_EQ(s.rssiMean, -50);
+    EXPECT_NEAR(s.rssiDeviation, std::sqrt(50.0), 1e-9);
+}
+
+TEST(ExportTable, CsvPlainWithOnlyFormulasKeptAsText) {
     TagTally tally;
     tally.addTag("3034257BF7194E4000000002", -48, 1000ms);
     tally.addTag("3034257BF7194E4000000002", -45, 2500ms);
     tally.addTag("000000000000000000000123", -60, 3000ms);
-    const std::string csv = monitorCsv(tally.rows());
-    const std::string header = "epc,gs1_uri,count,rssi_last,rssi_best,first_seen,last_seen\r\n";
+    const std::string csv = tableCsv(monitorTable(tally.rows()));
+    const std::string header =
+        "epc,gs1_uri,count,rssi_last,rssi_best,first_seen,last_seen,rssi_min,rssi_mean,rssi_sd,"
+        "present_s,present_reads_per_s,dropouts\r\n";
     ASSERT_EQ(csv.substr(0, header.size()), header);
     const std::string row =
         csv.substr(header.size(), csv.find('\n', header.size()) + 1 - header.size());
-    EXPECT_EQ(row.substr(0, 76),
-              "\"=\"\"3034257BF7194E4000000002\"\"\",urn:epc:id:sgtin:0614141.812345.2,2,-45,-45,")
+    EXPECT_EQ(row.substr(0, 69),
+              "3034257BF7194E4000000002,urn:epc:id:sgtin:0614141.812345.2,2,-45,-45,")
         << row;
-    EXPECT_EQ(row.substr(row.size() - 8), "02.500\r\n") << row;
-    EXPECT_EQ(std::count(row.begin(), row.end(), ','), 6);
-    // Digits only: as text, or a spreadsheet makes it 123.
-    EXPECT_NE(csv.find("\r\n\"=\"\"000000000000000000000123\"\"\",,1,-60,"), std::string::npos);
-    EXPECT_EQ(csvField("a,b"), "\"a,b\"");
-    EXPECT_EQ(csvField("say \"hi\""), "\"say \"\"hi\"\"\"");
-    EXPECT_EQ(csvField("plain"), "plain");
-    EXPECT_EQ(csvText("=1+1"), "\"=\"\"=1+1\"\"\"");
-    EXPECT_EQ(csvText("a\"b"), "\"=\"\"a\"\"\"\"b\"\"\"");  // ="a""b" in the spreadsheet
-    EXPECT_EQ(csvText(""), "");
+    EXPECT_NE(row.find("02.500,-48,-46.5,1.5,1.500,0.7,0\r\n"), std::string::npos) << row;
+    EXPECT_NE(csv.find("\r\n000000000000000000000123,,1,-60,"), std::string::npos);
+
+    // A reader's output is written as it is, except what a spreadsheet would run.
+    ActiveTally lines;
+    lines.add(text("=1+1"), {}, {}, 10ms);
+    lines.add(text("@SUM(A1)"), {}, {}, 10ms);
+    lines.add(text("0012,34"), {}, {}, 10ms);
+    const std::string active = tableCsv(activeTable(lines.rows()));
+    EXPECT_EQ(active.substr(0, active.find('\r')),
+              "prefix,number,suffix,count,first_seen,last_seen");
+    EXPECT_NE(active.find("\r\n,'=1+1,,1,"), std::string::npos) << active;
+    EXPECT_NE(active.find("\r\n,'@SUM(A1),,1,"), std::string::npos) << active;
+    EXPECT_NE(active.find("\r\n,\"0012,34\",,1,"), std::string::npos) << active;
 }
 
-link::Bytes text(const std::string& s) {
-    return link::Bytes(s.begin(), s.end());
-}
 std::vector<std::string> lines(ActiveLineSplitter& splitter, const std::string& block,
                                bool full = false) {
     std::vector<std::string> out;
@@ -191,11 +258,6 @@ TEST(ActiveOutput, PrefixAndSuffixApartFromTheNumber) {
     ASSERT_EQ(tally.rows().size(), 2u);
     EXPECT_EQ(tally.rows()[0].count, 2u);
     EXPECT_EQ(tally.lines(), 3u);
-    const std::string csv = activeCsv(tally.rows());
-    EXPECT_EQ(csv.substr(0, csv.find('\r')), kActiveCsvHeader);
-    EXPECT_NE(csv.find("\"=\"\"30313233\"\"\",\"=\"\"AB\"\"\",\"=\"\"31323334\"\"\",2,"),
-              std::string::npos)
-        << csv;
 }
 
 }  // namespace

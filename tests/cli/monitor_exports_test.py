@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""orvanta-cli monitor's exports read back by other programs: the CSV through Python's csv
+module (values as they are), the spreadsheet through openpyxl (EPCs as the exact text, numbers as
+numbers, times as dates, the header frozen), the CSV on standard output, and a known dropout
+count from a tag that drops out of the virtual field.
+
+usage: monitor_exports_test.py ORVANTA_CLI
+"""
+import csv
+import datetime
+import io
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import openpyxl
+
+CLI = sys.argv[1]
+
+
+def monitor(reader, *args):
+    return subprocess.run([CLI, "--reader", reader, "monitor", *args], capture_output=True,
+                          timeout=120, text=True)
+
+
+class MonitorExports(unittest.TestCase):
+    def test_csv_and_xlsx_agree_and_read_back_typed(self):
+        with tempfile.TemporaryDirectory() as d:
+            run = monitor("sim:field:tags=6,seed=3,latency=1", "--seconds", "2",
+                          "--csv", d + "/a.csv", "--xlsx", d + "/a.xlsx")
+            self.assertEqual(run.returncode, 0, run.stderr)
+            with open(d + "/a.csv", newline="") as f:
+                rows = list(csv.reader(f))
+            header, body = rows[0], rows[1:]
+            self.assertEqual(len(body), 6)
+            self.assertEqual(header[:3], ["epc", "gs1_uri", "count"])
+            for row in body:
+                # Plain values: 24 hexadecimal digits, numbers a script can read.
+                self.assertRegex(row[0], r"^[0-9A-F]{24}$")
+                int(row[header.index("count")])
+                float(row[header.index("rssi_mean")])
+            book = openpyxl.load_workbook(d + "/a.xlsx")
+            sheet = book.active
+            self.assertEqual(sheet.freeze_panes, "A2")
+            cells = [[c.value for c in r] for r in sheet.iter_rows()]
+            self.assertEqual(cells[0], header)
+            for got, want in zip(cells[1:], body):
+                self.assertIsInstance(got[0], str)
+                self.assertEqual(got[0], want[0])
+                self.assertEqual(got[2], int(want[2]))
+                self.assertIsInstance(got[header.index("first_seen")], datetime.datetime)
+                seen = got[header.index("last_seen")].strftime("%Y-%m-%d %H:%M:%S.%f")[:-3]
+                self.assertEqual(seen, want[header.index("last_seen")])
+                self.assertAlmostEqual(got[header.index("rssi_mean")],
+                                       float(want[header.index("rssi_mean")]), places=1)
+            self.assertGreater(sheet.column_dimensions["A"].width, 20)
+
+    def test_epcs_are_text_cells(self):
+        with tempfile.TemporaryDirectory() as d:
+            run = monitor("sim:field:tags=2,latency=1", "--seconds", "1", "--xlsx", d + "/b.xlsx")
+            self.assertEqual(run.returncode, 0, run.stderr)
+            sheet = openpyxl.load_workbook(d + "/b.xlsx").active
+            epcs = sorted(r[0].value for r in sheet.iter_rows(min_row=2))
+            self.assertEqual(epcs, ["3034257BF7194E4000000002", "E28068940000000000000001"])
+            self.assertTrue(all(r[0].data_type == "s" for r in sheet.iter_rows(min_row=2)))
+
+    def test_csv_on_standard_output_and_dropouts_counted(self):
+        # One tag out of range for the last 300 ms of every 900: polled every 2-3 ms, it misses
+        # far more than 5 polls each time, and in 4 s it comes back four times (out from 600,
+        # 1500, 2400 and 3300 ms) and is there at the end.
+        run = monitor("sim:field:tags=1,noise=0,latency=2,drop=900:300", "--seconds", "4",
+                      "--csv", "-")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        rows = list(csv.DictReader(io.StringIO(run.stdout)))
+        self.assertEqual(len(rows), 1, run.stdout)
+        self.assertEqual(int(rows[0]["dropouts"]), 4)
+        present = float(rows[0]["present_s"])
+        self.assertGreater(present, 2.5)
+        self.assertLess(present, 2.9)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1])
