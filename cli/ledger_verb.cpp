@@ -1,9 +1,12 @@
 // The ledger verbs: making a range, its state per station, its rows as CSV.
 #include "cli/ledger_verb.h"
 
+#include <ctime>
 #include <map>
 
 #include "cli/json_output.h"
+#include "cli/output_path.h"
+#include "cli/xlsx_table.h"
 #include "ledger/open_ledger.h"
 #include "ledger/postgres_link.h"
 #include "link/codec/result.h"
@@ -14,8 +17,9 @@ namespace orvanta::cli {
 const char* const kLedgerHelp =
     "ledger init   [--ledger L] --range NAME --epc HEX [--step HEX] [--reverse 1]\n"
     "ledger status [--ledger L] [--range NAME]\n"
-    "ledger export [--ledger L] [--range NAME]   CSV: "
+    "ledger export [--ledger L] [--range NAME] [--xlsx FILE]   CSV: "
     "time,station,range,epc_before,epc_written,result,gtin,serial\n"
+    "  --xlsx FILE: the rows as a spreadsheet instead (EPCs as text, times as dates)\n"
     "  L: an SQLite file or a PostgreSQL connection string (postgresql://user@host/db,\n"
     "     \"host=... dbname=...\"; the password from ~/.pgpass, PGPASSFILE or PGPASSWORD);\n"
     "     default: the file the window uses\n"
@@ -74,7 +78,8 @@ link::Result<LedgerArgs> readArgs(const std::vector<std::string>& args) {
         const std::string& name = args[i];
         const bool known =
             name == "--ledger" || name == "--range" || name == "--ledger-timeout" ||
-            (a.action == "init" && (name == "--epc" || name == "--step" || name == "--reverse"));
+            (a.action == "init" && (name == "--epc" || name == "--step" || name == "--reverse")) ||
+            (a.action == "export" && name == "--xlsx");
         if (!known)
             return link::Error{"unknown input " + name};
         if (i + 1 >= args.size())
@@ -124,10 +129,42 @@ int status(ledger::Ledger& l, const ledger::RangeSpec& range, const Reply& reply
     return reply.done(0, "", body + "]");
 }
 
-int exportRows(ledger::Ledger& l, const ledger::RangeSpec& range, const Reply& reply) {
+// The rows as a spreadsheet: the time as a date (local, as the ledger writes it), the rest text.
+link::Result<bool> exportXlsx(const std::vector<ledger::IssueRow>& rows, const std::string& path) {
+    using K = pages::CellKind;
+    pages::ExportTable table;
+    table.columns = {{"time", K::Time, 20},        {"station", K::Text, 16},
+                     {"range", K::Text, 12},       {"epc_before", K::Text, 26},
+                     {"epc_written", K::Text, 26}, {"result", K::Text, 9},
+                     {"gtin", K::Text, 15},        {"serial", K::Text, 14}};
+    for (const ledger::IssueRow& r : rows) {
+        std::tm t{};
+        const char* end = strptime(r.time.c_str(), "%Y-%m-%d %H:%M:%S", &t);
+        t.tm_isdst = -1;
+        const double ms = end != nullptr && *end == '\0' ? double(std::mktime(&t)) * 1000.0 : 0;
+        table.rows.push_back({{r.time, ms},
+                              {r.station},
+                              {r.range},
+                              {r.epcBefore},
+                              {r.epc},
+                              {r.result},
+                              {r.gtin},
+                              {r.serial}});
+    }
+    return writeXlsx(path, table, "issued");
+}
+
+int exportRows(ledger::Ledger& l, const ledger::RangeSpec& range, const Reply& reply,
+               const std::string& xlsx) {
     auto rows = l.rows(range.name);
     if (!rows)
         return reply.done(3, rows.error());
+    if (!xlsx.empty()) {
+        const auto written = exportXlsx(*rows, xlsx);
+        if (!written)
+            return reply.done(1, written.error());
+        return reply.done(0, "", ",\"xlsx_rows\":" + std::to_string(rows->size()));
+    }
     if (!reply.json)
         reply.out << "time,station,range,epc_before,epc_written,result,gtin,serial\n";
     std::string body = ",\"rows\":[";
@@ -157,6 +194,10 @@ int ledgerVerb(const std::vector<std::string>& args, bool json, std::ostream& ou
     auto a = readArgs(args);
     if (!a)
         return reply.done(2, a.error());
+    if (a->options.contains("xlsx")) {
+        if (const auto usable = checkOutputPath(a->get("xlsx")); !usable)
+            return reply.done(2, "--xlsx: " + usable.error());
+    }
     const auto timeout =
         pages::decimalIn(a->get("ledger-timeout", std::to_string(ledger::kDefaultTimeoutSeconds)),
                          "--ledger-timeout", 1, ledger::kMaxTimeoutSeconds);
@@ -176,7 +217,8 @@ int ledgerVerb(const std::vector<std::string>& args, bool json, std::ostream& ou
         return reply.done(3, range.error());
     if (!*range)
         return reply.done(2, "the ledger " + l.describe() + " has no range " + name);
-    return a->action == "status" ? status(l, **range, reply) : exportRows(l, **range, reply);
+    return a->action == "status" ? status(l, **range, reply)
+                                 : exportRows(l, **range, reply, a->get("xlsx"));
 }
 
 }  // namespace orvanta::cli

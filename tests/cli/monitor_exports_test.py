@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """orvanta-cli monitor's exports read back by other programs: the CSV through Python's csv
 module (values as they are), the spreadsheet through openpyxl (EPCs as the exact text, numbers as
-numbers, times as dates, the header frozen), the CSV on standard output, and a known dropout
-count from a tag that drops out of the virtual field.
+numbers, times as dates, the header frozen), the CSV on standard output, a known dropout count
+from a tag that drops out of the virtual field, and the ledger's rows as a spreadsheet.
 
 usage: monitor_exports_test.py ORVANTA_CLI
 """
@@ -78,6 +78,27 @@ class MonitorExports(unittest.TestCase):
         present = float(rows[0]["present_s"])
         self.assertGreater(present, 2.5)
         self.assertLess(present, 2.9)
+
+
+    def test_ledger_export_as_spreadsheet_and_bad_paths_refused(self):
+        with tempfile.TemporaryDirectory() as d:
+            ledger = ["--ledger", d + "/l.db"]
+            init = subprocess.run([CLI, "ledger", "init", *ledger, "--epc", "000000000001"],
+                                  capture_output=True, text=True, timeout=60)
+            self.assertEqual(init.returncode, 0, init.stderr)
+            run = subprocess.run([CLI, "ledger", "export", *ledger, "--xlsx", d + "/l.xlsx"],
+                                 capture_output=True, text=True, timeout=60)
+            self.assertEqual(run.returncode, 0, run.stderr)
+            sheet = openpyxl.load_workbook(d + "/l.xlsx").active
+            self.assertEqual([c.value for c in sheet[1]],
+                             ["time", "station", "range", "epc_before", "epc_written", "result",
+                              "gtin", "serial"])
+            self.assertEqual(sheet.freeze_panes, "A2")
+            for bad in ["", d + "/missing/l.xlsx", d]:
+                refused = subprocess.run([CLI, "ledger", "export", *ledger, "--xlsx", bad],
+                                         capture_output=True, text=True, timeout=60)
+                self.assertEqual(refused.returncode, 2, bad)
+                self.assertIn("--xlsx: ", refused.stderr)
 
 
 if __name__ == "__main__":
