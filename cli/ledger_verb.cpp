@@ -9,8 +9,10 @@
 #include "cli/xlsx_table.h"
 #include "ledger/open_ledger.h"
 #include "ledger/postgres_link.h"
+#include "link/codec/csv_text.h"
 #include "link/codec/result.h"
 #include "pages/input_text.h"
+#include "texts/texts.h"
 
 namespace orvanta::cli {
 
@@ -49,8 +51,8 @@ int finish(bool json, const std::string& verb, int status, const std::string& er
 }
 
 std::string csvLine(const ledger::IssueRow& r) {
-    return r.time + "," + r.station + "," + r.range + "," + r.epcBefore + "," + r.epc + "," +
-           r.result + "," + r.gtin + "," + r.serial;
+    return link::csvRow(
+        {r.time, r.station, r.range, r.epcBefore, r.epc, r.result, r.gtin, r.serial});
 }
 
 std::string rangeText(const ledger::RangeSpec& r) {
@@ -84,6 +86,9 @@ link::Result<LedgerArgs> readArgs(const std::vector<std::string>& args) {
             return link::Error{"unknown input " + name};
         if (i + 1 >= args.size())
             return link::Error{name + " needs a value"};
+        // Left out, an option takes its default; given, it must say something.
+        if (args[i + 1].empty())
+            return link::Error{text::say("input.empty-option", {name})};
         a.options[name.substr(2)] = args[i + 1];
     }
     return a;
@@ -104,15 +109,32 @@ int init(ledger::Ledger& l, const LedgerArgs& a, const Reply& reply) {
     return reply.done(0, "", ",\"next_epc\":" + jsonString(made->next));
 }
 
+// Why the range has no number left (its next one issued and none after it), or nothing.
+link::Result<std::string> exhaustion(ledger::Ledger& l, const ledger::RangeSpec& range) {
+    auto after = ledger::stepAfter(range, range.next);
+    if (after)
+        return std::string();
+    auto row = l.find(range.name, range.next);
+    if (!row)
+        return link::Error{row.error()};
+    return *row ? after.error() : std::string();
+}
+
 int status(ledger::Ledger& l, const ledger::RangeSpec& range, const Reply& reply) {
     auto counts = l.counts(range.name);
     if (!counts)
         return reply.done(3, counts.error());
+    auto exhausted = exhaustion(l, range);
+    if (!exhausted)
+        return reply.done(3, exhausted.error());
     std::string body = ",\"ledger\":" + jsonString(l.describe()) +
                        ",\"range\":" + jsonString(range.name) +
-                       ",\"next_epc\":" + jsonString(range.next) + ",\"stations\":[";
+                       ",\"next_epc\":" + jsonString(range.next) +
+                       ",\"exhausted\":" + jsonString(*exhausted) + ",\"stations\":[";
     if (!reply.json) {
         reply.out << l.describe() << "\n" << rangeText(range) << "\n";
+        if (!exhausted->empty())
+            reply.out << text::say("ledger.status-exhausted", {*exhausted}) << "\n";
         reply.out << "station\twritten\tunknown\tpending\n";
     }
     for (std::size_t i = 0; i < counts->size(); ++i) {
@@ -165,13 +187,15 @@ int exportRows(ledger::Ledger& l, const ledger::RangeSpec& range, const Reply& r
             return reply.done(1, written.error());
         return reply.done(0, "", ",\"xlsx_rows\":" + std::to_string(rows->size()));
     }
-    if (!reply.json)
-        reply.out << "time,station,range,epc_before,epc_written,result,gtin,serial\n";
+    if (!reply.json) {
+        reply.out << link::csvRow(
+            {"time", "station", "range", "epc_before", "epc_written", "result", "gtin", "serial"});
+    }
     std::string body = ",\"rows\":[";
     for (std::size_t i = 0; i < rows->size(); ++i) {
         const auto& r = (*rows)[i];
         if (!reply.json)
-            reply.out << csvLine(r) << "\n";
+            reply.out << csvLine(r);
         body += std::string(i ? "," : "") + "{\"time\":" + jsonString(r.time) +
                 ",\"station\":" + jsonString(r.station) + ",\"range\":" + jsonString(r.range) +
                 ",\"epc_before\":" + jsonString(r.epcBefore) +
@@ -203,7 +227,13 @@ int ledgerVerb(const std::vector<std::string>& args, bool json, std::ostream& ou
                          "--ledger-timeout", 1, ledger::kMaxTimeoutSeconds);
     if (!timeout)
         return reply.done(2, timeout.error());
-    auto opened = ledger::sharedLedger(a->get("ledger"), nullptr, static_cast<int>(*timeout));
+    // Only init makes a ledger; status and export read one that exists.
+    const auto access =
+        a->action == "init" ? ledger::LedgerAccess::Create : ledger::LedgerAccess::Read;
+    if (auto ok = ledger::checkLedgerLocation(a->get("ledger"), access); !ok)
+        return reply.done(2, ok.error());
+    auto opened =
+        ledger::sharedLedger(a->get("ledger"), nullptr, static_cast<int>(*timeout), access);
     if (!opened) {
         const bool refused = opened.error().find("it holds a password") != std::string::npos;
         return reply.done(refused ? 2 : 3, opened.error());

@@ -6,6 +6,7 @@
 
 #include "cli/secret_input.h"
 #include "link/codec/secret.h"
+#include "texts/texts.h"
 
 namespace orvanta::cli {
 namespace {
@@ -100,9 +101,13 @@ link::Result<pages::Inputs> readVerbInputs(const Command& command,
                 return link::Error{error};
             continue;
         }
-        if (!findInput(command, name))
+        const pages::Input* input = findInput(command, name);
+        if (!input)
             return link::Error{"unknown input --" + name + " (orvanta-cli help " + command.verb +
                                ")"};
+        // Left out, an option takes its default; given, it must say something.
+        if (value.empty() && !input->mayBeEmpty)
+            return link::Error{text::say("input.empty-option", {"--" + name})};
         given[name] = value;
     }
     for (const auto& input : command.inputs) {

@@ -53,8 +53,25 @@ std::string localTimeText() {
     return text;
 }
 
-link::Result<std::unique_ptr<Ledger>> Ledger::open(std::unique_ptr<SqlLink> sql, TimeText now) {
+link::Result<std::unique_ptr<Ledger>> Ledger::open(std::unique_ptr<SqlLink> sql, TimeText now,
+                                                   bool readOnly) {
     std::unique_ptr<Ledger> ledger(new Ledger(std::move(sql), std::move(now)));
+    if (readOnly) {
+        auto version = storedVersion(*ledger->sql_);
+        if (!version)
+            return link::Error{version.error()};
+        if (*version == 0) {
+            return link::Error{
+                text::say("ledger.not-ledger", {ledger->describe(), "no ledger tables"})};
+        }
+        if (*version != schemaVersion()) {
+            return link::Error{ledger->describe() + ": the ledger's schema is version " +
+                               std::to_string(*version) + ", this program reads version " +
+                               std::to_string(schemaVersion()) +
+                               " (issuing on it once brings it up to date)"};
+        }
+        return ledger;
+    }
     if (auto ok = ledger->createSchema(); !ok)
         return link::Error{ok.error()};
     return ledger;
@@ -188,6 +205,11 @@ link::Result<Settled> Ledger::settle(const RangeWish& wish) {
         auto existing = loadRange(wish.name, true);
         if (!existing)
             return link::Error{existing.error()};
+        // A range is made only from the first EPC the user names, never from a default.
+        if (!*existing && wish.epc.empty())
+            return Settled{RangeSpec{wish.name},
+                           text::say("ledger.no-range", {sql_->describe(), wish.name}),
+                           {}};
         const RangeSpec before = existing->value_or(RangeSpec{wish.name});
         Settled s{before, {}, {}};
         RangeSpec& range = s.range;

@@ -92,9 +92,11 @@ std::string localTimeText();
 class Ledger {
 public:
     // Takes the connection, creates the schema on first use and brings an older one up to date
-    // (a newer schema is refused).
+    // (a newer schema is refused). `readOnly`: writes nothing; a database without a ledger, or
+    // with a schema other than this program's, is refused.
     static link::Result<std::unique_ptr<Ledger>> open(std::unique_ptr<SqlLink> sql,
-                                                      TimeText now = localTimeText);
+                                                      TimeText now = localTimeText,
+                                                      bool readOnly = false);
 
     std::string describe() const { return sql_->describe(); }
 

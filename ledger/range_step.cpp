@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "ledger/names.h"
 #include "link/codec/epc_step.h"
 #include "link/codec/gs1_gtin.h"
 #include "texts/texts.h"
@@ -28,6 +29,13 @@ link::Result<std::string> stepAfter(const RangeSpec& range, const std::string& e
     link::Result<std::string> next = link::Error{"unknown scheme " + range.scheme};
     if (range.scheme == kPlainScheme) {
         next = link::addstep(epc, range.step, range.reverse);
+        // A plain range holds the numbers of its EPC's length: a carry out of the top byte (or
+        // out of the first one, reversed) is its end, not a longer EPC.
+        if (next && next->size() > epc.size()) {
+            return link::Error{text::say(
+                "ledger.range-end",
+                {range.name, epc, std::to_string(epc.size() / 2), std::string(epc.size(), 'F')})};
+        }
     } else if (range.scheme == kSgtinScheme) {
         auto step = link::sgtinSerialStep(range.step);
         next = step ? link::sgtinAfter(epc, *step) : link::Result<std::string>(step.error());
@@ -38,8 +46,8 @@ link::Result<std::string> stepAfter(const RangeSpec& range, const std::string& e
 }
 
 link::Result<bool> checkRange(const RangeSpec& range) {
-    if (range.name.empty())
-        return link::Error{"a range needs a name"};
+    if (auto ok = checkName(text::say("ledger.range-word"), range.name); !ok)
+        return ok;
     auto epc = normalEpc(range.next);
     if (!epc)
         return link::Error{"range " + range.name + ": " + epc.error()};
@@ -63,8 +71,9 @@ link::Result<bool> checkRange(const RangeSpec& range) {
             return link::Error{where + step.error()};
         return true;
     }
-    if (auto next = stepAfter(r, r.next); !next)
-        return link::Error{next.error()};
+    // The step must add to the EPC; the last number of the range may be the next.
+    if (auto next = link::addstep(r.next, s, r.reverse); !next)
+        return link::Error{"range " + range.name + ": " + next.error()};
     return true;
 }
 

@@ -22,16 +22,17 @@ struct RangeSpec {
 };
 
 // The number that follows `epc` in `range`, upper case; an error when the scheme has none after
-// it (an SGTIN-96 serial at its end) or does not know `epc`.
+// it (a plain EPC whose next number would be longer, forward or reversed; an SGTIN-96 serial at
+// its end; the error names the largest number) or does not know `epc`.
 link::Result<std::string> stepAfter(const RangeSpec& range, const std::string& epc);
 
 // `text` as an EPC of the range: its hexadecimal digits in upper case; an error when it has none,
 // an odd count, or characters that are not digits or blanks.
 link::Result<std::string> normalEpc(const std::string& text);
 
-// Checks a range before it is stored: a name, a known scheme, a valid next EPC, a step other
-// than zero the scheme can add to it (`addstep` for a plain range; an SGTIN-96 range's next EPC
-// must be an SGTIN-96, its step a serial step, forward; its last serial may be the next).
+// Checks a range before it is stored: a name (see checkName), a known scheme, a valid next EPC, a
+// step other than zero the scheme can add to it (`addstep` for a plain range; an SGTIN-96 range's
+// next EPC must be an SGTIN-96, its step a serial step, forward; the last number may be the next).
 link::Result<bool> checkRange(const RangeSpec& range);
 
 }  // namespace orvanta::ledger

@@ -112,11 +112,13 @@ int busyWait(void* timeoutMs, int count) {
 
 }  // namespace
 
-link::Result<std::unique_ptr<SqlLink>> openSqlite(const std::string& path, int timeoutMs) {
+link::Result<std::unique_ptr<SqlLink>> openSqlite(const std::string& path, int timeoutMs,
+                                                  SqliteOpen how) {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(
-        path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-        nullptr);
+    const int mode = how == SqliteOpen::ReadOnly   ? SQLITE_OPEN_READONLY
+                     : how == SqliteOpen::Existing ? SQLITE_OPEN_READWRITE
+                                                   : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, mode | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close_v2(db);
@@ -126,6 +128,8 @@ link::Result<std::unique_ptr<SqlLink>> openSqlite(const std::string& path, int t
     // Another process (the window beside the command line) may hold the write lock briefly.
     link->timeoutMs = timeoutMs;
     sqlite3_busy_handler(db, busyWait, &link->timeoutMs);
+    if (how == SqliteOpen::ReadOnly)
+        return std::unique_ptr<SqlLink>(std::move(link));
     // Every commit reaches the disk before it returns: a reservation survives a power cut.
     for (const char* pragma :
          {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {

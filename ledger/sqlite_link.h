@@ -9,10 +9,15 @@
 
 namespace orvanta::ledger {
 
-// Opens (creating when absent) the SQLite file at `path` (":memory:" for a ledger that lives as
-// long as the object). The error names the file and the reason. A lock another process holds is
-// waited for at most `timeoutMs`, less when the stop descriptor turns readable (ledger_wait.h).
+// How a file is opened: made when absent, only when it exists, or only read (no journal mode set,
+// nothing written).
+enum class SqliteOpen { Create, Existing, ReadOnly };
+
+// Opens the SQLite file at `path` (":memory:" for a ledger that lives as long as the object).
+// The error names the file and the reason. A lock another process holds is waited for at most
+// `timeoutMs`, less when the stop descriptor turns readable (ledger_wait.h).
 link::Result<std::unique_ptr<SqlLink>> openSqlite(const std::string& path,
-                                                  int timeoutMs = kDefaultTimeoutSeconds * 1000);
+                                                  int timeoutMs = kDefaultTimeoutSeconds * 1000,
+                                                  SqliteOpen how = SqliteOpen::Create);
 
 }  // namespace orvanta::ledger

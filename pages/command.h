@@ -35,6 +35,9 @@ struct Input {
     std::string envName = {};
     // A switch: the command line takes --NAME without a value, as "1".
     bool flag = false;
+    // An empty value means something of its own here (a shorter prefix); elsewhere the command
+    // line refuses an empty value, which the option left out would give its default.
+    bool mayBeEmpty = false;
 };
 
 // The stem of a secret's environment option: --STEM-env.

@@ -1,6 +1,7 @@
 // Opening the issuing ledger for a station.
 #include "pages/issuing_ledger.h"
 
+#include "ledger/names.h"
 #include "ledger/postgres_link.h"
 #include "link/codec/error_texts.h"
 #include "pages/input_text.h"
@@ -20,8 +21,14 @@ std::string describeChoice(const LedgerChoice& choice) {
 }
 
 link::Result<bool> checkLedgerChoice(const LedgerChoice& choice) {
-    if (choice.range.empty())
-        return link::Error{"range: a range needs a name"};
+    if (auto ok = ledger::checkLedgerLocation(choice.location, ledger::LedgerAccess::Use); !ok)
+        return ok;
+    if (auto ok = ledger::checkName(fieldName("range", "range"), choice.range); !ok)
+        return ok;
+    if (!choice.station.empty()) {
+        if (auto ok = ledger::checkName(fieldName("station", "station"), choice.station); !ok)
+            return ok;
+    }
     if (ledger::isConnectionString(choice.location)) {
         if (auto ok = ledger::checkConnectionString(choice.location); !ok)
             return link::Error{"ledger: " + ok.error()};

@@ -29,8 +29,8 @@ std::string stationName(const LedgerChoice& choice);
 // "ledger PATH, range R, station S" (a server named without a password).
 std::string describeChoice(const LedgerChoice& choice);
 
-// What can be checked before anything opens: a range name, no password in a connection string.
-// The refusal names the input.
+// What can be checked before issuing starts: the ledger's location (see checkLedgerLocation), the
+// range's and station's names, no password in a connection string. The refusal names the input.
 link::Result<bool> checkLedgerChoice(const LedgerChoice& choice);
 
 struct StationLedger {

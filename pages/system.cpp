@@ -108,8 +108,7 @@ void addSystemCommands(std::vector<Command>& commands) {
         {{"speed", "9600", "the speed as listed; another text sends 81 alone", "ComboBox5"}},
         "Button12",
         [](const Inputs& in, const std::string& address) {
-            return standardJob(address, "设置波特率",
-                               baudPayload(inputText(in, "speed")), 300ms,
+            return standardJob(address, "设置波特率", baudPayload(inputText(in, "speed")), 300ms,
                                {"sys.baud-ok", true, "sys.baud-failed"});
         }});
     commands.push_back(

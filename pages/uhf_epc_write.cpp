@@ -2,6 +2,9 @@
 #include "pages/uhf_epc.h"
 #include "texts/texts.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "link/codec/epc_step.h"
 #include "link/codec/error_texts.h"
 #include "link/codec/hex_text.h"
@@ -326,6 +329,34 @@ link::Result<WriteInputs> writeInputs(const Inputs& in) {
     return w;
 }
 
+// issue's --count: the tags the run still wants (1 without it).
+link::Result<std::uint64_t> tagsWanted(const Inputs& in) {
+    const std::string count = inputText(in, "count");
+    if (count.empty())
+        return 1;
+    const auto value = decimalIn(count, fieldName("count", "count"), 0, INT_MAX);
+    if (!value)
+        return link::Error{value.error()};
+    return static_cast<std::uint64_t>(std::max(*value, 1LL));
+}
+
+// A plain range ends where its EPC's length does: the tags still wanted must fit before it.
+RangeRule plainRule(const WriteInputs& inputs, std::uint64_t tags) {
+    RangeRule rule;
+    if (tags <= 1)
+        return rule;  // the reservation itself says when the range has no number left
+    const std::string step = link::hexDigits(inputs.step);
+    const bool reverse = inputs.reverse;
+    rule.check = [step, reverse, tags](const std::string& next) -> std::string {
+        if (link::stepsFit(next, step, reverse, tags - 1))
+            return {};
+        return text::say("ledger.range-runs-past",
+                         {std::to_string(tags), next, std::string(next.size(), 'F'),
+                          std::to_string(next.size() / 2)});
+    };
+    return rule;
+}
+
 }  // namespace
 
 link::Result<Job> prepareWriteCommand(const Inputs& in, const std::string& address) {
@@ -351,7 +382,11 @@ link::Result<Job> prepareWriteCommand(const Inputs& in, const std::string& addre
     ledger.timeoutSeconds = static_cast<int>(*timeout);
     if (!inputText(in, "gtin").empty())
         return prepareGs1Command(in, *inputs, address, std::move(sinks), std::move(ledger));
-    return prepareWriteEpc(*inputs, address, std::move(sinks), std::move(ledger));
+    auto tags = tagsWanted(in);
+    if (!tags)
+        return link::Error{tags.error()};
+    return prepareWriteEpc(*inputs, address, std::move(sinks), std::move(ledger),
+                           plainRule(*inputs, *tags));
 }
 
 }  // namespace orvanta::pages

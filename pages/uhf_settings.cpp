@@ -48,10 +48,12 @@ const std::vector<ParameterRow>& parameterRows() {
          "uhf.wiegand-format-failed", "Wiegand format: 0 WG26, 1 WG34, 2 WG66, 3 WG98 (C6)", 0, 3},
         {"wiegand-low-width", "Button60", "c7", ParameterKind::Hexadecimal, "Edit42", "0A",
          "维根低电平脉宽范围(0x01~0xFF) 单位10US              ", "", "uhf.wiegand-low-ok",
-         "uhf.wiegand-low-failed", "Wiegand low pulse width in 10 us, hexadecimal 01..FF (C7)", 1, 255},
+         "uhf.wiegand-low-failed", "Wiegand low pulse width in 10 us, hexadecimal 01..FF (C7)", 1,
+         255},
         {"wiegand-idle-width", "Button61", "c8", ParameterKind::Hexadecimal, "Edit51", "0A",
          "维根空闲电平脉宽(0x01~0xFF) 单位100US        ", "", "uhf.wiegand-idle-ok",
-         "uhf.wiegand-idle-failed", "Wiegand idle width in 100 us, hexadecimal 01..FF (C8)", 1, 255},
+         "uhf.wiegand-idle-failed", "Wiegand idle width in 100 us, hexadecimal 01..FF (C8)", 1,
+         255},
         {"wiegand-position", "Button59", "c9", ParameterKind::Decimal, "Edit40", "09",
          "维根取值位置：   ", "12字节卡号，取值的第几位              ", "uhf.wiegand-position-ok",
          "uhf.wiegand-position-failed",
@@ -129,12 +131,18 @@ const std::vector<AffixRow>& affixRows() {
 link::Result<std::string> affixPayload(const AffixRow& row, const Inputs& inputs) {
     static const char* const kOrdinals[] = {"第一个字节", "第二个字节", "第三个字节", "第四个字节"};
     std::string digits;
+    std::string gap;  // the first empty field, when one is empty
     for (int i = 0; i < 4; ++i) {
         const std::string name = "byte" + std::to_string(i + 1);
-        auto typed = optionalHexDigits(inputText(inputs, name),
-                                       fieldName(name, std::string(row.label) + kOrdinals[i]));
+        const std::string field = fieldName(name, std::string(row.label) + kOrdinals[i]);
+        auto typed = optionalHexDigits(inputText(inputs, name), field);
         if (!typed)
             return typed;
+        // Empty fields end the bytes; one before a filled field would shift every byte after it.
+        if (typed->empty() && gap.empty())
+            gap = field;
+        else if (!typed->empty() && !gap.empty())
+            return link::Error{gap + text::say("input.empty")};
         digits += *typed;
     }
     return std::string(row.command) + digits;
@@ -210,9 +218,12 @@ void addUhfSettingsCommands(std::vector<Command>& commands) {
     for (const auto& row : affixRows()) {
         std::vector<Input> inputs;
         for (int i = 0; i < 4; ++i) {
-            inputs.push_back({"byte" + std::to_string(i + 1), row.fallbacks[i],
-                              "byte " + std::to_string(i + 1) + " as hexadecimal digits",
-                              row.edits[i]});
+            Input byte{"byte" + std::to_string(i + 1), row.fallbacks[i],
+                       "byte " + std::to_string(i + 1) +
+                           " as hexadecimal digits; empty: the bytes end before it",
+                       row.edits[i]};
+            byte.mayBeEmpty = true;
+            inputs.push_back(std::move(byte));
         }
         commands.push_back(
             Command{row.verb, group,

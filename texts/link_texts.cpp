@@ -16,6 +16,8 @@ constexpr Entry kLink[] = {
      "Odd number of hexadecimal digits, nothing sent"},
     {"input.refusal", "%1：“%2”%3", "%1: \"%2\"%3"},
     {"input.empty", "：没有输入，未发送", ": nothing typed, nothing sent"},
+    {"input.empty-option", "%1：值为空；不写此选项即用其默认值",
+     "%1: an empty value; leave the option out to take its default"},
     {"input.odd", "的十六进制数字个数为奇数，未发送",
      " has an odd number of hexadecimal digits, nothing sent"},
     {"input.not-integer", "不是整数，未发送", " is not a whole number, nothing sent"},

@@ -86,7 +86,8 @@ void BM_ReserveResolveSqlite(benchmark::State& state) {
     char folder[] = "/tmp/orvanta-ledger-bench-XXXXXX";
     const std::string dir = mkdtemp(folder);
     {
-        auto ledger = openLedger(dir + "/ledger.sqlite");
+        auto ledger = openLedger(dir + "/ledger.sqlite", nullptr, kDefaultTimeoutSeconds,
+                                 LedgerAccess::Create);
         if (!ledger) {
             state.SkipWithError(ledger.error().c_str());
             return;

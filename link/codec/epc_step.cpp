@@ -2,6 +2,7 @@
 #include "link/codec/epc_step.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "link/codec/hex_text.h"
 #include "link/codec/int_text.h"
@@ -88,6 +89,38 @@ Result<std::string> addstep(std::string_view value, std::string_view step, bool 
     if (!reverse)
         reversebytes(sum, sum.size());
     return bytestohex(sum);
+}
+
+bool stepsFit(std::string_view value, std::string_view step, bool reverse, std::uint64_t steps) {
+    std::string evenStep(step);
+    if (evenStep.size() % 2 != 0)
+        evenStep.insert(0, 1, '0');
+    auto vb = hextobytes(value);
+    auto sb = hextobytes(evenStep);
+    if (!vb || !sb || vb->size() > kMaxEpcBytes || sb->size() > kMaxEpcBytes)
+        return false;
+    if (steps == 0)
+        return true;
+    // Least significant byte first: value + step x steps, with room for every carry.
+    if (!reverse)
+        std::reverse(vb->begin(), vb->end());
+    std::reverse(sb->begin(), sb->end());
+    const std::size_t n = vb->size();
+    std::vector<std::uint64_t> sum(n + sb->size() + 9, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        sum[i] = (*vb)[i];
+    for (std::size_t i = 0; i < sb->size(); ++i) {
+        for (std::size_t j = 0; j < 8; ++j)
+            sum[i + j] += std::uint64_t{(*sb)[i]} * ((steps >> (8 * j)) & 0xFF);
+    }
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < sum.size(); ++i) {
+        const std::uint64_t total = sum[i] + carry;
+        if (i >= n && total != 0)
+            return false;
+        carry = total >> 8;
+    }
+    return true;
 }
 
 std::string cdate(std::string_view text) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,10 @@ void reversebytes(Bytes& bytes, std::size_t count);
 // significant). A carry out of the top byte lengthens the result by the byte 01. Operands above
 // 63 bytes or with characters that are not hexadecimal digits are errors.
 Result<std::string> addstep(std::string_view value, std::string_view step, bool reverse);
+
+// Whether `steps` more additions of `step` to the EPC `value` (as `addstep` adds, `reverse` alike)
+// stay within the value's length. Operands as for `addstep`; false for operands it refuses.
+bool stepsFit(std::string_view value, std::string_view step, bool reverse, std::uint64_t steps);
 
 // `cdate`: byte pairs in reverse order, each followed by one blank ("E0040100" -> "00 01 04 E0 ").
 std::string cdate(std::string_view text);

@@ -38,6 +38,7 @@ protected:
                                             .arg(++made);
         QSettings(IssuingController::settingsPath(), QSettings::IniFormat)
             .setValue("ledger/location", ledgerPath);
+        makeLedger();
         WindowTest::SetUp();
         useReader(sim::makeVirtualReader());
     }
@@ -50,6 +51,14 @@ protected:
         QFile::remove(IssuingController::recordPath());
         for (const char* suffix : {"", "-wal", "-shm"})
             QFile::remove(ledgerPath + suffix);
+    }
+
+    // A ledger named by the user is made by an explicit act, as `ledger init` does.
+    void makeLedger() {
+        auto made =
+            ledger::openLedger(ledgerPath.toStdString(), nullptr, ledger::kDefaultTimeoutSeconds,
+                               ledger::LedgerAccess::Create);
+        ASSERT_TRUE(made) << made.error();
     }
 
     void useReader(std::unique_ptr<sim::SimReader> reader) {
@@ -185,7 +194,7 @@ TEST_F(ReadModePageTest, AutomaticIssuingStopsAtOnceWithoutItsLedgerAndGoesOnWit
     auto* box = find<QCheckBox>("CheckBox20");
     box->setChecked(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 3000));
-    EXPECT_TRUE(errors.front().contains("账本不可用，发卡已停止")) << errors.front().toStdString();
+    EXPECT_TRUE(errors.front().contains("不是文件夹")) << errors.front().toStdString();
     // It halted as any refused automatic pass does: nothing more is tried.
     const QString after = logText();
     QTest::qWait(400);
@@ -196,6 +205,7 @@ TEST_F(ReadModePageTest, AutomaticIssuingStopsAtOnceWithoutItsLedgerAndGoesOnWit
 
     // The ledger back: the next click issues from it.
     file.remove();
+    makeLedger();
     lost.location = ledgerPath.toStdString();
     issuing->setLedgerChoice(lost);
     find<QPushButton>("Button66")->click();

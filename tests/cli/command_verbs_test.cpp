@@ -464,7 +464,7 @@ TEST(CommandVerbs, SendOverTheSerialPortToTheModulePty) {
         std::string err;
     } refusals[] = {
         {{"--reader", "sim", "send"}, 2, "--serial"},
-        {{"--reader", "sim", "send", "--path", "usb", "--data", ""}, 2, "发送框没有数据"},
+        {{"--reader", "sim", "send", "--path", "usb", "--data", ""}, 2, "--data：值为空"},
         {{"--serial", path, "send", "--repeat", "-1"}, 2, "--repeat"},
         {{"--reader", "sim", "version", "--repeat", "2"}, 2, "no continuous mode"},
     };

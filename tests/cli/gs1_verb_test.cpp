@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "ledger/open_ledger.h"
 #include "tests/cli/cli_run.h"
 
 namespace orvanta::cli::test {
@@ -132,6 +133,8 @@ struct TempLedger {
         char name[] = "/tmp/orvanta-gs1-cli-XXXXXX";
         dir = mkdtemp(name);
         path = dir + "/ledger.sqlite";
+        EXPECT_TRUE(ledger::openLedger(path, nullptr, ledger::kDefaultTimeoutSeconds,
+                                       ledger::LedgerAccess::Create));
     }
     ~TempLedger() { std::filesystem::remove_all(dir); }
     std::string dir, path;
@@ -178,15 +181,15 @@ TEST(Gs1Verb, IssuesTagsOfOneGtinWithConsecutiveSerialsOnTheTagStream) {
 
     // The ledger lists every row with its GTIN and serial.
     const CliRun rows = runCli({"ledger", "export", "--ledger", ledger.path, "--range", "shirts"});
-    EXPECT_EQ(rows.out.rfind("time,station,range,epc_before,epc_written,result,gtin,serial\n", 0),
+    EXPECT_EQ(rows.out.rfind("time,station,range,epc_before,epc_written,result,gtin,serial\r\n", 0),
               0u)
         << rows.out;
     EXPECT_NE(rows.out.find(",line-1,shirts,E2000017220B018914702C9B,3074257BF7194E4000001A85,"
-                            "written,80614141123458,6789\n"),
+                            "written,80614141123458,6789\r\n"),
               std::string::npos)
         << rows.out;
     for (const char* serial : {"6790", "6791"}) {
-        EXPECT_NE(rows.out.find(std::string(",written,80614141123458,") + serial + "\n"),
+        EXPECT_NE(rows.out.find(std::string(",written,80614141123458,") + serial + "\r\n"),
                   std::string::npos)
             << rows.out;
     }
@@ -219,9 +222,8 @@ TEST(Gs1Verb, IssuingRefusesARangeBeforeAnythingIsSent) {
         {{"--gtin", "80614141123458", "--first-serial", "274877906942", "--count", "3"},
          "3 tags from serial 274877906942 run past 274877906943"},
         {{"--gtin", "80614141123458", "--filter", "8"}, "filter 8: 0 to 7"},
-        // Neither a serial nor an EPC, on a new range.
-        {{"--gtin", "80614141123458"},
-         "range default: EPC 000000000000000000000001 is not an SGTIN-96"},
+        // Neither a serial nor an EPC, on a new range: a range is made from its first number.
+        {{"--gtin", "80614141123458"}, "has no range default: name its first EPC with --epc"},
     };
     for (const auto& c : cases) {
         const TempLedger ledger;

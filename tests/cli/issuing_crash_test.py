@@ -29,6 +29,10 @@ class IssuingCrash(unittest.TestCase):
         self.folder = tempfile.mkdtemp(prefix="orvanta-crash-")
         self.ledger = os.path.join(self.folder, "ledger.sqlite")
         self.env = dict(os.environ, XDG_DATA_HOME=self.folder, XDG_CONFIG_HOME=self.folder)
+        init = subprocess.run([CLI, "ledger", "init", "--ledger", self.ledger, "--range",
+                               "default", "--epc", "000000000000000000000001"],
+                              capture_output=True, text=True, timeout=60)
+        self.assertEqual(init.returncode, 0, init.stderr)
 
     def tearDown(self):
         shutil.rmtree(self.folder, ignore_errors=True)
@@ -91,6 +95,10 @@ class LedgerRefusals(unittest.TestCase):
         self.ledger = os.path.join(self.folder, "ledger.sqlite")
         self.env = dict(os.environ, XDG_DATA_HOME=self.folder, XDG_CONFIG_HOME=self.folder)
         self.sim = issuing_run.Sim(SIM, self.folder, "dwell=100000,gap=0")
+        init = subprocess.run([CLI, "ledger", "init", "--ledger", self.ledger, "--range",
+                               "default", "--epc", "000000000000000000000001"],
+                              capture_output=True, text=True, timeout=60)
+        self.assertEqual(init.returncode, 0, init.stderr)
 
     def tearDown(self):
         self.sim.stop()
@@ -114,8 +122,8 @@ class LedgerRefusals(unittest.TestCase):
              ["holds a password"]),
             (["--ledger", "host=%s/nowhere dbname=x user=y" % self.folder], 3,
              ["ledger not usable", "nowhere"]),
-            (["--ledger", os.path.join(self.ledger, "inside-a-file.sqlite")], 3,
-             ["ledger not usable", "inside-a-file.sqlite"]),
+            (["--ledger", os.path.join(self.ledger, "inside-a-file.sqlite")], 2,
+             ["inside-a-file.sqlite", "is not a folder"]),
         ]
         for extra, status, texts in cases:
             with self.subTest(extra=extra):

@@ -41,7 +41,6 @@ TEST(Refusals, NothingIsSentAndTheOptionAndTheTextAreNamed) {
          "--length：“128”超出范围：允许 0 到 127，未发送"},
         {{"read-mode", "--mode", "sector", "--password", "00 00 00 0G"},
          "--password：“00 00 00 0G”不是十六进制数（含有“G”），未发送"},
-        {{"read-mode", "--mode", "sector", "--bank", ""}, "--bank：没有输入，未发送"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"--reader", "sim", "--echo"};
@@ -61,17 +60,19 @@ TEST(Refusals, HfFieldsAndTheAddress) {
         {{"--reader", "sim:hf", "--echo", "iso15693-write", "--first", "ZZ"},
          "orvanta-cli: iso15693-write: --first：“ZZ”不是十六进制数（含有“Z”），未发送\n"},
         {{"--reader", "sim:hf", "--echo", "iso15693-write-afi", "--afi", ""},
-         "orvanta-cli: iso15693-write-afi: --afi：没有输入，未发送\n"},
+         "orvanta-cli: iso15693-write-afi: --afi：值为空；不写此选项即用其默认值\n"},
         {{"--reader", "sim:hf", "--echo", "iso15693-select", "--uid", "E0 04"},
          "orvanta-cli: iso15693-select: --uid：“E0 04”是 2 个字节，需要 8 个字节，未发送\n"},
         {{"--reader", "sim:hf", "--echo", "mifare-write", "--key", "FF FF FF FF FF"},
          "orvanta-cli: mifare-write: --key：“FF FF FF FF FF”是 5 个字节，需要 6 个字节，未发送\n"},
         {{"--reader", "sim:hf", "--echo", "mifare-read", "--count", ""},
-         "orvanta-cli: mifare-read: --count：没有输入，未发送\n"},
+         "orvanta-cli: mifare-read: --count：值为空；不写此选项即用其默认值\n"},
         {{"--reader", "sim:hf", "--echo", "typeb-exchange", "--data", "05 ZZ"},
          "orvanta-cli: typeb-exchange: --data：“05 ZZ”不是十六进制数（含有“Z”），未发送\n"},
         {{"--reader", "sim:hf", "--echo", "ul-write", "--data", ""},
-         "orvanta-cli: ul-write: --data：没有输入，未发送\n"},
+         "orvanta-cli: ul-write: --data：值为空；不写此选项即用其默认值\n"},
+        {{"--reader", "sim", "--echo", "read-mode", "--mode", "sector", "--bank", ""},
+         "orvanta-cli: read-mode: --bank：值为空；不写此选项即用其默认值\n"},
         {{"--reader", "sim", "--address", "21", "--echo", "version"},
          "orvanta-cli: version: --address：“21”超出范围：允许 00 到 20，未发送\n"},
         {{"--reader", "sim", "--address", "5", "--echo", "version"},
@@ -85,13 +86,14 @@ TEST(Refusals, HfFieldsAndTheAddress) {
         EXPECT_EQ(run.out, "") << c.err;
         EXPECT_EQ(run.err, c.err);
     }
-    // The WiFi name: the password comes from the environment, the empty name is refused.
+    // The WiFi name: the password comes from the environment, the empty name is refused (on the
+    // command line as any empty value; in the window by the page's own words).
     const CliRun wifi = runCli({"--reader", "sim", "--echo", "wifi-set", "--name", "",
                                 "--password-env", "ORVANTA_TEST_PW"},
                                "", {"ORVANTA_TEST_PW=secret"});
     EXPECT_EQ(wifi.status, 2);
     EXPECT_EQ(wifi.out, "");
-    EXPECT_EQ(wifi.err, "orvanta-cli: wifi-set: --name：没有填写网络名称，未发送\n");
+    EXPECT_EQ(wifi.err, "orvanta-cli: wifi-set: --name：值为空；不写此选项即用其默认值\n");
 }
 
 TEST(Refusals, JsonCarriesTheSameRefusal) {

@@ -41,6 +41,46 @@ TEST(AddStep, RefusesWhatWouldGiveAWrongEpc) {
     EXPECT_FALSE(addstep("00", std::string(128, '0'), false).ok());
 }
 
+TEST(AddStep, StepsFitWithinTheLength) {
+    struct Case {
+        const char* value;
+        const char* step;
+        bool reverse;
+        std::uint64_t steps;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"FFFE", "1", false, 1, true},   // FFFF is the last
+        {"FFFE", "1", false, 2, false},  // 010000 is not of the range
+        {"FFFE", "1", true, 1, true},    // reversed: FF + 1 carries into FE: 00FF
+        {"FFFF", "1", true, 1, false},   // reversed, the end is 000001
+        {"FEFF", "1", true, 1, true},
+        {"0000", "10", false, 0xFFF, true},
+        {"0000", "10", false, 0x1000, false},
+        {"0001", "000100", false, 1, true},   // leading zeros of the step add nothing
+        {"0001", "010000", false, 1, false},  // digits beyond the EPC's length never fit
+        {"000000000000000000000001", "1", false, 0x7FFFFFFF, true},
+        {"00000000FFFFFFFFFFFFFFFF", "FFFFFFFF", false, 0xFFFFFFFFFFFFFFFF, true},
+        {"FFFFFFFFFFFFFFFFFFFFFFFF", "1", false, 0, true},  // nothing added
+        {"FFZZ", "1", false, 1, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(stepsFit(c.value, c.step, c.reverse, c.steps), c.fits)
+            << c.value << " + " << c.step << " x " << c.steps << (c.reverse ? " reversed" : "");
+    }
+    // Agrees with stepping one by one where that is short.
+    std::string v = "FFF0";
+    for (std::uint64_t n = 0; n < 20; ++n) {
+        std::string w = v;
+        bool fits = true;
+        for (std::uint64_t i = 0; i < n && fits; ++i) {
+            w = *addstep(w, "1", false);
+            fits = w.size() == v.size();
+        }
+        EXPECT_EQ(stepsFit(v, "1", false, n), fits) << n;
+    }
+}
+
 TEST(ByteHelpers, ConvertReverseAndReorder) {
     EXPECT_EQ(*hextobytes("0A 0b"), (Bytes{0x0A, 0x0B}));
     EXPECT_EQ(hextobytes("ABC").error(), "'$C ' is not a valid integer value");

@@ -65,6 +65,8 @@ protected:
         ASSERT_EQ(mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=512k"), 0)
             << "mounting a tmpfs: " << std::strerror(errno);
         choice_.location = dir_ + "/ledger.sqlite";
+        ASSERT_TRUE(ledger::openLedger(choice_.location, nullptr, ledger::kDefaultTimeoutSeconds,
+                                       ledger::LedgerAccess::Create));
         choice_.station = "line-1";
         text::setLanguage(text::Language::English);  // as the command line's --lang en
     }

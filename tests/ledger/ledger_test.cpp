@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "ledger/legacy_import.h"
+#include "ledger/names.h"
 #include "ledger/open_ledger.h"
 #include "ledger/sqlite_link.h"
 #include "texts/texts.h"
@@ -29,7 +31,7 @@ protected:
         fs::remove_all(dir_);
     }
     std::unique_ptr<Ledger> open() {
-        auto l = openLedger(path_);
+        auto l = openLedger(path_, nullptr, kDefaultTimeoutSeconds, LedgerAccess::Create);
         EXPECT_TRUE(l) << l.error();
         return l ? std::move(*l) : nullptr;
     }
@@ -78,6 +80,57 @@ TEST_F(LedgerTest, ReverseStepAndReservedNumbersPassed) {
     EXPECT_EQ(l->reserve("r", "s", "")->epc, "0001");
 }
 
+TEST_F(LedgerTest, APlainRangeEndsWhereItsNumbersEnd) {
+    auto l = open();
+    // Forward FFFE, FFFF; reversed FEFF, FFFF; a step of 10 from FFE0: FFE0, FFF0.
+    const std::tuple<const char*, const char*, bool, const char*> ranges[] = {
+        {"f", "FFFE", false, "FFFF"}, {"r", "FEFF", true, "FFFF"}, {"s", "FFE0", false, "FFF0"}};
+    for (const auto& [name, first, reverse, last] : ranges) {
+        const std::string step = std::string(name) == "s" ? "10" : "1";
+        ASSERT_TRUE(l->createRange({name, "epc", first, step, reverse}));
+        EXPECT_EQ(l->reserve(name, "s1", "")->epc, first);
+        EXPECT_EQ(l->reserve(name, "s1", "")->epc, last);
+        for (int again = 0; again < 2; ++again) {
+            auto end = l->reserve(name, "s1", "");
+            ASSERT_TRUE(end) << end.error();
+            EXPECT_EQ(end->epc, "");
+            EXPECT_NE(end->refusal.find(std::string("ends at ") + last), std::string::npos)
+                << end->refusal;
+            EXPECT_NE(end->refusal.find("largest EPC of 2 bytes is FFFF"), std::string::npos);
+        }
+        EXPECT_EQ(l->rows(name)->size(), 2u);  // nothing reserved or released past the end
+        // Said before anything is sent, and a typed last number is a number of the range.
+        EXPECT_NE(l->settle({name, "", "", reverse, ""})->exhausted, "");
+    }
+    ASSERT_TRUE(l->createRange({"last", "epc", "FFFF", "1", false}));
+    EXPECT_EQ(l->reserve("last", "s1", "")->epc, "FFFF");
+    // A range is made from a named first EPC only.
+    auto unnamed = l->settle({"fresh", "", "1", false, ""});
+    ASSERT_TRUE(unnamed);
+    EXPECT_NE(unnamed->refusal.find("has no range fresh"), std::string::npos);
+    EXPECT_FALSE(*l->range("fresh"));
+}
+
+TEST(RangeNames, PrintableOneToSixtyFourNoBlankAtEitherEnd) {
+    text::setLanguage(text::Language::English);
+    const std::pair<std::string, bool> names[] = {
+        {"default", true},   {"线-1", true},
+        {"=cmd|x", true},    {"a,b \"c\"", true},
+        {"🙂", true},      {std::string(64, 'x'), true},
+        {"", false},         {std::string(65, 'x'), false},
+        {" a", false},       {"a ", false},
+        {"a\u3000", false},  {"a\nb", false},
+        {"a\tb", false},     {"a\x7f", false},
+        {"a\u0085", false},  {"a\u202eb", false},
+        {"a\u2028b", false}, {"\xff\xfe", false},
+    };
+    for (const auto& [name, fine] : names)
+        EXPECT_EQ(static_cast<bool>(checkName("range", name)), fine) << name;
+    EXPECT_NE(checkName("--range", "").error().find("--range: a name of 1 to 64 printable"),
+              std::string::npos);
+    text::setLanguage(text::Language::Chinese);
+}
+
 TEST_F(LedgerTest, DatabaseRefusesADoubledNumber) {
     auto l = open();
     ASSERT_TRUE(l->createRange({"default", "epc", "0001", "1", false}));
@@ -92,7 +145,7 @@ TEST_F(LedgerTest, DatabaseRefusesADoubledNumber) {
 }
 
 TEST_F(LedgerTest, AResolutionNotWaitedOnLeavesEveryOtherCommitSynced) {
-    auto sql = openSqlite(path_);
+    auto sql = openSqlite(dir_ + "/plain.sqlite");  // not a ledger: one is made on no other's
     ASSERT_TRUE(sql) << sql.error();
     const auto synchronous = [&] { return *(*(*sql)->run("PRAGMA synchronous"))[0][0]; };
     EXPECT_EQ(synchronous(), "2");  // FULL

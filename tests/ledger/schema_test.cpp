@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(SchemaTest, CountersFollowEveryChangeOfARow) {
-    auto opened = openLedger(path_);
+    auto opened = openLedger(path_, nullptr, kDefaultTimeoutSeconds, LedgerAccess::Create);
     ASSERT_TRUE(opened) << opened.error();
     Ledger& l = **opened;
     ASSERT_TRUE(l.createRange({"r", "epc", "0001", "1", false}));

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "ledger/open_ledger.h"
 #include "link/codec/gs1_gtin.h"
 #include "link/codec/gs1_uri.h"
 #include "sim/make_virtual_reader.h"
@@ -64,6 +65,8 @@ TEST(Gs1Range, TheLastSerialIsWrittenAndTheOneAfterItRefused) {
     Context ctx{*reader, nullptr, "00", false, fixedTime};
     char name[] = "/tmp/orvanta-gs1-last-XXXXXX";
     const std::string dir = mkdtemp(name);
+    ASSERT_TRUE(ledger::openLedger(dir + "/ledger.sqlite", nullptr, ledger::kDefaultTimeoutSeconds,
+                                   ledger::LedgerAccess::Create));
     const Inputs last{{"gtin", kGtin},
                       {"company-prefix-length", "7"},
                       {"filter", "3"},

@@ -175,6 +175,10 @@ inline link::Result<LedgerChoice> soakLedger(const std::string& path, const std:
     choice.location = path;
     choice.range = range;
     choice.station = "soak";
+    if (auto made = ledger::openLedger(path, nullptr, ledger::kDefaultTimeoutSeconds,
+                                       ledger::LedgerAccess::Create);
+        !made)
+        return link::Error{made.error()};
     auto ledger = ledger::sharedLedger(path);
     if (!ledger)
         return link::Error{ledger.error()};

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "ledger/open_ledger.h"
+#include "ledger/sqlite_link.h"
 #include "pages/uhf_epc.h"
 #include "tests/pages/module_fixture.h"
 
@@ -31,6 +32,8 @@ struct LedgerWriteTest : PageTest {
         dir = mkdtemp(name);
         choice.location = dir + "/ledger.sqlite";
         choice.station = "bench-1";
+        ASSERT_TRUE(ledger::openLedger(choice.location, nullptr, ledger::kDefaultTimeoutSeconds,
+                                       ledger::LedgerAccess::Create));
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
@@ -128,10 +131,20 @@ TEST_F(LedgerWriteTest, AStoppedStationsPendingNumbersBecomeUnknownAndASeenOneWr
 
 TEST_F(LedgerWriteTest, ALedgerThatCannotBeUsedStopsIssuingWithNothingSent) {
     text::setLanguage(text::Language::Chinese);  // the default
+    // A location that is no ledger is refused before anything opens.
     std::ofstream(dir + "/file") << "x";
     choice.location = dir + "/file/ledger.sqlite";
     answerUpToTheWrite();
-    const auto o = attempt();
+    auto o = attempt();
+    EXPECT_TRUE(reader.sent.empty());
+    EXPECT_EQ(o.verdict, Verdict::BadInput);
+    EXPECT_NE(o.error.find(dir + "/file 不是文件夹"), std::string::npos) << o.error;
+
+    // A ledger this program cannot use (a newer schema) stops issuing as a lost one.
+    choice.location = dir + "/ledger.sqlite";
+    ASSERT_TRUE((*ledger::openSqlite(choice.location))
+                    ->run("UPDATE ledger_meta SET value = '99' WHERE key = 'schema_version'"));
+    o = attempt();
     EXPECT_TRUE(reader.sent.empty());
     EXPECT_EQ(o.verdict, Verdict::NoAnswer);
     EXPECT_EQ(outcomeValue(o, "result"), "ledger-lost");
