@@ -152,7 +152,8 @@ int issueLoop(const pages::Command& command, pages::Inputs inputs, pages::Contex
             end = *ended;
             break;
         }
-        if (!pauseOrStop(static_cast<int>(std::min<long long>(pause + 100, INT_MAX))))
+        // --pause 0: the next attempt starts once this one is resolved, as a conveyor needs.
+        if (pause > 0 && !pauseOrStop(static_cast<int>(std::min<long long>(pause + 100, INT_MAX))))
             break;
     }
 

@@ -10,10 +10,10 @@
 
 namespace orvanta::cli {
 
-// Runs write attempts with the pause (`pause` + 100 ms) between them until `count` tags are
-// written, `attempts` attempts are made (0: no limit for either) or a stop signal arrives (Ctrl-C
-// or SIGTERM, held by holdStopSignals), which ends the loop after the attempt in progress. Each
-// attempt takes the EPC and epcbuf the one before left.
+// Runs write attempts with the pause (`pause` + 100 ms; none for 0) between them until `count` tags
+// are written, `attempts` attempts are made (0: no limit for either) or a stop signal arrives
+// (Ctrl-C or SIGTERM, held by holdStopSignals), which ends the loop after the attempt in progress.
+// Each attempt takes the EPC and epcbuf the one before left.
 //
 // Plain output (`json` false): `show` prints each attempt's outcome as it comes; then the count
 // of tags written and unknown goes to `err` and "next EPC: ..." comes last on `out` (left out when

@@ -178,7 +178,10 @@ void addUhfEpcCommands(std::vector<Command>& commands) {
                                writeInputs, "Button66", prepareWriteCommand});
     std::vector<Input> issueInputs = writeInputs;
     issueInputs.push_back(
-        {"pause", "2", "milliseconds between attempts (100 are added)", "Edit61"});
+        {"pause", "2",
+         "milliseconds between attempts (100 are added); 0: none, the next attempt "
+         "starts when the last one is resolved",
+         "Edit61"});
     issueInputs.push_back({"count", "0", "stop after this many tags written; 0: until Ctrl-C", ""});
     issueInputs.push_back({"attempts", "0", "stop after this many attempts; 0: no limit", ""});
     commands.push_back(Command{

@@ -186,8 +186,9 @@ TEST_F(ReadModePageTest, AutomaticIssuingStopsAtOnceWithoutItsLedgerAndGoesOnWit
     useReader(std::move(sim::virtualReaderFor("sim:stream:dwell=150,gap=50,latency=0").value()));
     auto* issuing = window->findChild<IssuingController*>();
     pages::LedgerChoice lost = issuing->ledgerChoice();
-    lost.location = ledgerPath.toStdString() + "/inside-a-file.sqlite";  // a file as its folder
-    QFile file(ledgerPath);
+    const QString blocker = ledgerPath + ".file";
+    lost.location = blocker.toStdString() + "/inside-a-file.sqlite";  // a file as its folder
+    QFile file(blocker);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     issuing->setLedgerChoice(lost);
@@ -205,7 +206,6 @@ TEST_F(ReadModePageTest, AutomaticIssuingStopsAtOnceWithoutItsLedgerAndGoesOnWit
 
     // The ledger back: the next click issues from it.
     file.remove();
-    makeLedger();
     lost.location = ledgerPath.toStdString();
     issuing->setLedgerChoice(lost);
     find<QPushButton>("Button66")->click();
