@@ -92,7 +92,13 @@ TEST(CommandVerbs, RefusalsAndMissingReader) {
 TEST(CommandVerbs, AVerbOfTheOtherFamilyFailsAsTheReaderRefusesIt) {
     // The 13.56 MHz reader has no UHF module: it answers the pass-through as an unknown command.
     for (const char* verb : {"read-epc", "read-tag", "write-epc"}) {
-        const CliRun run = runCli({"--reader", "sim:hf", verb});
+        // A range of its own, made from its first EPC (the default ledger is the user's).
+        std::vector<std::string> args{"--reader", "sim:hf", verb};
+        if (std::string(verb) == "write-epc") {
+            args.insert(args.end(), {"--range", "hf-" + std::to_string(::getpid()), "--epc",
+                                     "000000000000000000000001"});
+        }
+        const CliRun run = runCli(args);
         EXPECT_EQ(run.status, 1) << verb;
         EXPECT_NE(run.out.find("读写设备接收到了未定义的命令"), std::string::npos) << run.out;
         EXPECT_EQ(run.out.find("数据丢包"), std::string::npos) << run.out;

@@ -167,6 +167,10 @@ class Options(unittest.TestCase):
                     self.assertIn("libpq.so.5 cannot be loaded", proc.stdout + proc.stderr)
                     self.assertIn("libpq5", proc.stdout + proc.stderr)
             # SQLite ledgers do not need it.
+            init = subprocess.run([CLI, "ledger", "init", "--ledger",
+                                   os.path.join(folder, "l.sqlite"), "--epc", "0001"],
+                                  capture_output=True, text=True, timeout=30, env=env)
+            self.assertEqual(init.returncode, 0, init.stdout + init.stderr)
             proc = subprocess.run([CLI, "--reader", "sim:stream:dwell=50,gap=10", "issue",
                                    "--count", "1", "--ledger",
                                    os.path.join(folder, "l.sqlite"), "--epc", "0001"],

@@ -60,19 +60,19 @@ TEST(Refusals, HfFieldsAndTheAddress) {
         {{"--reader", "sim:hf", "--echo", "iso15693-write", "--first", "ZZ"},
          "orvanta-cli: iso15693-write: --first：“ZZ”不是十六进制数（含有“Z”），未发送\n"},
         {{"--reader", "sim:hf", "--echo", "iso15693-write-afi", "--afi", ""},
-         "orvanta-cli: iso15693-write-afi: --afi：值为空；不写此选项即用其默认值\n"},
+         "orvanta-cli: iso15693-write-afi: --afi：值为空；不写此选项即用其默认值，未发送\n"},
         {{"--reader", "sim:hf", "--echo", "iso15693-select", "--uid", "E0 04"},
          "orvanta-cli: iso15693-select: --uid：“E0 04”是 2 个字节，需要 8 个字节，未发送\n"},
         {{"--reader", "sim:hf", "--echo", "mifare-write", "--key", "FF FF FF FF FF"},
          "orvanta-cli: mifare-write: --key：“FF FF FF FF FF”是 5 个字节，需要 6 个字节，未发送\n"},
         {{"--reader", "sim:hf", "--echo", "mifare-read", "--count", ""},
-         "orvanta-cli: mifare-read: --count：值为空；不写此选项即用其默认值\n"},
+         "orvanta-cli: mifare-read: --count：值为空；不写此选项即用其默认值，未发送\n"},
         {{"--reader", "sim:hf", "--echo", "typeb-exchange", "--data", "05 ZZ"},
          "orvanta-cli: typeb-exchange: --data：“05 ZZ”不是十六进制数（含有“Z”），未发送\n"},
         {{"--reader", "sim:hf", "--echo", "ul-write", "--data", ""},
-         "orvanta-cli: ul-write: --data：值为空；不写此选项即用其默认值\n"},
+         "orvanta-cli: ul-write: --data：值为空；不写此选项即用其默认值，未发送\n"},
         {{"--reader", "sim", "--echo", "read-mode", "--mode", "sector", "--bank", ""},
-         "orvanta-cli: read-mode: --bank：值为空；不写此选项即用其默认值\n"},
+         "orvanta-cli: read-mode: --bank：值为空；不写此选项即用其默认值，未发送\n"},
         {{"--reader", "sim", "--address", "21", "--echo", "version"},
          "orvanta-cli: version: --address：“21”超出范围：允许 00 到 20，未发送\n"},
         {{"--reader", "sim", "--address", "5", "--echo", "version"},
@@ -93,7 +93,7 @@ TEST(Refusals, HfFieldsAndTheAddress) {
                                "", {"ORVANTA_TEST_PW=secret"});
     EXPECT_EQ(wifi.status, 2);
     EXPECT_EQ(wifi.out, "");
-    EXPECT_EQ(wifi.err, "orvanta-cli: wifi-set: --name：值为空；不写此选项即用其默认值\n");
+    EXPECT_EQ(wifi.err, "orvanta-cli: wifi-set: --name：值为空；不写此选项即用其默认值，未发送\n");
 }
 
 TEST(Refusals, JsonCarriesTheSameRefusal) {

@@ -78,7 +78,9 @@ TEST(VanishingPeers, IssuingEndsAtOnceWhenTheReaderGoesAway) {
     auto sim = std::make_unique<SimProcess>();
     ASSERT_FALSE(sim->reader().empty());
     // Until Ctrl-C: only the reader's end can end this run.
-    CliChild cli({"--reader", sim->reader(), "issue", "--pause", "0"});
+    // A range of its own, made from its first EPC (the default ledger is the user's).
+    CliChild cli({"--reader", sim->reader(), "issue", "--pause", "0", "--range",
+                  "gone-" + std::to_string(::getpid()), "--epc", "000000000000000000000001"});
     ASSERT_TRUE(printed(cli, "写卡成功", 10s));
     sim.reset();  // the reader is killed
     const auto f = cli.finish(10s);
@@ -102,7 +104,16 @@ TEST(VanishingPeers, IssuingEndsAfterABoundedNumberOfSilentAttempts) {
     ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&a), &length), 0);
     const std::string reader = "tcp:127.0.0.1:" + std::to_string(ntohs(a.sin_port));
     for (const bool json : {false, true}) {
-        std::vector<std::string> args{"--reader", reader, "issue", "--count", "10"};
+        std::vector<std::string> args{
+            "--reader",
+            reader,
+            "issue",
+            "--count",
+            "10",
+            "--range",
+            "silent-" + std::to_string(::getpid()) + (json ? "-json" : ""),
+            "--epc",
+            "000000000000000000000001"};
         if (json)
             args.push_back("--json");
         CliChild cli(args);
