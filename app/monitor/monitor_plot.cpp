@@ -90,13 +90,16 @@ MonitorPlot::MonitorPlot(QWidget* parent) : QWidget(parent) {
     fieldRate_->setName(Ui::tr("全部"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(makeView(rateChart_));
-    layout->addWidget(makeView(rssiChart_));
+    layout->addWidget(makeView(rateChart_, Ui::tr("每秒读取")));
+    layout->addWidget(makeView(rssiChart_, "RSSI(dBm)"));
 }
 
-QChartView* MonitorPlot::makeView(QChart* chart) {
+QChartView* MonitorPlot::makeView(QChart* chart, const QString& name) {
     auto* view = new PlotView(chart, this);
     view->setMinimumHeight(150);
+    // A screen reader names the chart by its title.
+    view->setAccessibleName(name);
+    view->viewport()->setAccessibleName(name);
     return view;
 }
 

@@ -57,7 +57,7 @@ private:
         QLineSeries* rate = nullptr;
         std::vector<QLineSeries*> rssi;  // one a piece; the first one stands in the legend
     };
-    QChartView* makeView(QChart* chart);
+    QChartView* makeView(QChart* chart, const QString& name);
     QLineSeries* addSeries(QChart* chart, QDateTimeAxis* x, QValueAxis* y, const QColor& colour,
                            bool inLegend);
 
