@@ -116,9 +116,10 @@ TEST_F(DiskFull, TheStationStopsAtOnceWritesNothingAndGoesOnWhenThereIsRoomAgain
     auto reader = soakReader(stream);
     Context ctx{*reader, nullptr, "00", false, link::localNow};
     WriteInputs in;
-    in.epc = "";  // the range continues (a new one from 000...001)
+    in.epc = "000000000000000000000001";  // the range's first number makes it
     const auto attempt = [&] {
         link::Outcome o = runJob(prepareWriteEpc(in, "00", {}, choice_), ctx);
+        in.epc = "";  // then it continues where it stands
         reader->advanceTime(500ms);
         return o;
     };
