@@ -144,7 +144,7 @@ TEST_F(TagMonitorTest, DroppingTagCountedAndItsLineBrokenInThePlot) {
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             coloured += picture.pixelColor(x, y) == QColor(0x1f, 0x77, 0xb4);
-    EXPECT_GT(coloured, 100);
+    EXPECT_GT(coloured, 20);  // a line drawn (its length follows the window's size), not a blank chart
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 

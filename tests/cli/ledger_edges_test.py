@@ -220,6 +220,8 @@ EMPTY_ALLOWED = {
     # empty before a filled one is refused (the row test below).
     ("prefix", "byte1"), ("prefix", "byte2"), ("prefix", "byte3"), ("prefix", "byte4"),
     ("suffix", "byte1"), ("suffix", "byte2"), ("suffix", "byte3"), ("suffix", "byte4"),
+    # Switches take no value: the word after one is the next argument, not its value.
+    ("tag-lock", "yes"), ("tag-kill", "yes"),
 }
 
 

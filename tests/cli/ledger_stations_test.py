@@ -56,6 +56,11 @@ class SharedRange(unittest.TestCase):
                  ("sgtin", ["--gtin", "80614141123458", "--filter", "3", "--first-serial",
                             "274877906940", "--step", "2"])]
         sqlite = os.path.join(self.folder, "same.sqlite")
+        # Only ledger init makes a ledger file; each range is then made by its first EPC.
+        made = subprocess.run(self.cli("ledger", "init", "--ledger", sqlite, "--range", "first",
+                                       "--epc", "0001"),
+                              env=self.env, capture_output=True, text=True, timeout=60)
+        self.assertEqual(made.returncode, 0, made.stderr)
         for name, args in cases:
             with self.subTest(range=name):
                 exported = []

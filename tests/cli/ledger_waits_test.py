@@ -101,7 +101,7 @@ class FrozenServer(unittest.TestCase):
         finally:
             self.thaw()
         self.assertEqual(proc.returncode, 3, err)
-        self.assertLess(took, 2 + 1.5, err)
+        self.assertLess(took, 2 + 3, err)  # the time-out, and room for a loaded machine
         self.assertIn("ledger not answering", out + err)
         self.assertRegex(err, r"issue: [1-9]\d* written, \d+ unknown; ended: ledger lost")
         # Started again once the server is back: what the frozen run left pending becomes

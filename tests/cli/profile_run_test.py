@@ -67,6 +67,11 @@ class Profiles(unittest.TestCase):
         self.env = dict(os.environ, XDG_RUNTIME_DIR=run, XDG_DATA_HOME=self.folder, LANG="C",
                         LOT_PW="s3cret")
         self.ledger = os.path.join(self.folder, "record.sqlite")
+        # The record is kept in a ledger, which only ledger init makes.
+        made = subprocess.run([CLI, "ledger", "init", "--ledger", self.ledger, "--range", "first",
+                               "--epc", "0001"], capture_output=True, text=True, env=self.env,
+                              timeout=60)
+        self.assertEqual(made.returncode, 0, made.stderr)
         self.sims = []
 
     def tearDown(self):

@@ -78,6 +78,7 @@ class Package(unittest.TestCase):
                  if not parts[0].startswith("d")}
         self.assertEqual(set(files), {
             "/usr/bin/orvanta", "/usr/bin/orvanta-cli", "/usr/bin/orvanta-sim",
+            "/usr/libexec/orvanta/orvanta-plot",
             "/usr/share/applications/orvanta.desktop",
             "/usr/share/icons/hicolor/scalable/apps/orvanta.svg",
             "/usr/lib/udev/rules.d/70-orvanta-readers.rules",
