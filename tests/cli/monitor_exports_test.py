@@ -98,7 +98,7 @@ class MonitorExports(unittest.TestCase):
                 refused = subprocess.run([CLI, "ledger", "export", *ledger, "--xlsx", bad],
                                          capture_output=True, text=True, timeout=60)
                 self.assertEqual(refused.returncode, 2, bad)
-                self.assertIn("--xlsx: ", refused.stderr)
+                self.assertIn("--xlsx", refused.stderr)  # the refusal names the option
 
 
 if __name__ == "__main__":

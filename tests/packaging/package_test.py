@@ -88,7 +88,7 @@ class Package(unittest.TestCase):
             "/usr/share/doc/orvanta/copyright", "/usr/share/doc/orvanta/changelog.gz",
         })
         for path, (mode, owner) in files.items():
-            executable = path.startswith("/usr/bin/")
+            executable = path.startswith(("/usr/bin/", "/usr/libexec/"))
             self.assertEqual((mode, owner),
                              ("-rwxr-xr-x" if executable else "-rw-r--r--", "root/root"), path)
         with open(os.path.join(self.root, "usr/lib/udev/rules.d/70-orvanta-readers.rules")) as f:
