@@ -331,7 +331,7 @@ std::variant<PreparedVerb, int> prepareVerb(const std::string& verb,
                                             const std::vector<std::string>& args,
                                             const GlobalOptions& globalOptions, std::ostream& out,
                                             std::ostream& err) {
-    PreparedVerb p{nullptr, globalOptions, {}, link::Error{""}, nullptr};
+    PreparedVerb p{nullptr, globalOptions, {}, link::Error{"not prepared yet"}, nullptr};
     GlobalOptions& options = p.options;  // --repeat and --period may follow the verb too
     const Command* command = pages::findVerb(verb);
     if (!command) {
