@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -58,10 +59,10 @@ int reportUnrun(const GlobalOptions& options, const std::string& verb, link::Ver
 // A catalogue verb read and prepared, before any device is opened.
 struct PreparedVerb {
     const pages::Command* command;
-    GlobalOptions options;  // with --repeat and --period given after the verb
-    pages::Inputs inputs;   // with the defaults
-    link::Result<pages::Job> job;
-    const link::ModeRow* mode;  // the continuous mode --repeat runs; nullptr when once
+    GlobalOptions options;          // with --repeat and --period given after the verb
+    pages::Inputs inputs;           // with the defaults
+    std::optional<pages::Job> job;  // set once the inputs are converted
+    const link::ModeRow* mode;      // the continuous mode --repeat runs; nullptr when once
 };
 
 // Reads and checks the command line of catalogue verb `verb`: every mistake in it (an unknown
@@ -83,6 +84,20 @@ std::string messageLine(const std::string& verb, const std::string& message);
 int runVerb(const std::string& verb, const std::vector<std::string>& args,
             const GlobalOptions& options, link::Reader& reader, link::PosixSerial* serial,
             std::ostream& out, std::ostream& err);
+
+// Prints one outcome as runVerb describes; returns its exit status.
+int showOutcome(const link::Outcome& outcome, const std::string& verb, const GlobalOptions& options,
+                std::ostream& out, std::ostream& err);
+
+// Whether a command asked for the reader when none was chosen; nothing went out.
+bool wantedNoReader(const link::Reader& reader);
+
+// The passes of a command repeated (`mode`) or waiting a period of its own after it, each shown
+// by `show`: the status of the first pass that did not succeed, else 0.
+int runPasses(const pages::Command& command, const pages::Job& job, const link::ModeRow* mode,
+              const pages::Inputs& inputs, const GlobalOptions& options, pages::Context& ctx,
+              link::PosixSerial* serial, const std::function<int(const link::Outcome&)>& show,
+              std::ostream& out, std::ostream& err);
 
 // `frame`: the offline frame helper; with --json, its frames as the values of one object.
 int runFrame(const std::vector<std::string>& args, const GlobalOptions& options, std::ostream& out,

@@ -170,7 +170,8 @@ int issueLoop(const pages::Command& command, pages::Inputs inputs, pages::Contex
     } else {
         if (!run.error.empty() && run.verdict == link::Verdict::NoAnswer)
             err << "orvanta-cli: issue: " << run.error << "\n";
-        err << "orvanta-cli: issue: " << state.written << " written, " << state.unknown << " unknown";
+        err << "orvanta-cli: issue: " << state.written << " written, " << state.unknown
+            << " unknown";
         if (const auto serial = pages::gtinAndSerial(next); serial && !inputs["gtin"].empty())
             err << ", next serial " << serial->serial << " of GTIN " << serial->gtin;
         err << "; ended: " << endName(end) << "\n";
