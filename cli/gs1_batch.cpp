@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -78,16 +79,26 @@ public:
 
     void row(std::size_t line, std::string_view input, const Result& r) {
         if (json_) {
-            Json values = Json::object();
-            for (const auto& [name, value] : r.values)
-                values[name] = value;
-            const Json object{{"line", line},
-                              {"input", std::string(input)},
-                              {"verdict", r.error.empty() ? "success" : "failure"},
-                              {"values", std::move(values)},
-                              {"error", r.error}};
-            buffer_ += object.dump(-1, ' ', false, Json::error_handler_t::replace);
-            buffer_ += '\n';
+            // One object per line, keys in a fixed order. The keys are constants; every string
+            // value goes through the JSON library's escaping. Composing the line here rather than
+            // building a document per row keeps the batch at the speed of the table.
+            buffer_ += "{\"line\":";
+            buffer_ += std::to_string(line);
+            buffer_ += ",\"input\":";
+            appendString(input);
+            buffer_ += r.error.empty() ? ",\"verdict\":\"success\",\"values\":{"
+                                       : ",\"verdict\":\"failure\",\"values\":{";
+            const char* comma = "";
+            for (const auto& [name, value] : r.values) {
+                buffer_ += comma;
+                appendString(name);
+                buffer_ += ':';
+                appendString(value);
+                comma = ",";
+            }
+            buffer_ += "},\"error\":";
+            appendString(r.error);
+            buffer_ += "}\n";
         } else {
             buffer_ += std::to_string(line);
             if (r.values.empty()) {
@@ -116,10 +127,27 @@ public:
     }
 
 private:
+    // Printable ASCII other than quote and backslash is its own JSON text: most values (hex,
+    // URIs, digits) are that and are quoted as they are; anything else is escaped by the library.
+    void appendString(std::string_view text) {
+        const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+            return c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
+        });
+        if (plain) {
+            buffer_ += '"';
+            buffer_ += text;
+            buffer_ += '"';
+            return;
+        }
+        scratch_ = text;
+        buffer_ += scratch_.dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+
     std::ostream& out_;
     bool json_;
     std::size_t columns_;  // value columns of a successful row
     std::string buffer_;
+    Json scratch_;  // one string value at a time, for its escaping
 };
 
 std::string_view trimmed(std::string_view text) {

@@ -1,6 +1,7 @@
 // The offline GS1 helper, run as a technician runs it.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <sstream>
@@ -93,6 +94,13 @@ TEST(Gs1Verb, BatchesFromStandardInputGoOnPastABadLine) {
     EXPECT_NE(json.out.find("{\"line\":2,\"input\":\"urn:epc:tag:x\",\"verdict\":\"failure\""),
               std::string::npos)
         << json.out;
+    // Whatever the line holds, its object is valid JSON that gives the input back.
+    const std::string odd = "a\"b\\c\td\x01";
+    const CliRun escaped = runCli({"--json", "gs1", "decode", "-"}, odd + "\n");
+    const auto object = nlohmann::json::parse(escaped.out, nullptr, false);
+    ASSERT_FALSE(object.is_discarded()) << escaped.out;
+    EXPECT_EQ(object.value("input", ""), odd);
+    EXPECT_EQ(object.value("verdict", ""), "failure");
     EXPECT_EQ(runCli({"gs1", "decode", "-"}, "3074257BF7194E4000001A85\n").status, 0);
     EXPECT_EQ(runCli({"gs1", "decode", "-"}, "").out,
               "line\tepc\turi\tpure_uri\tscheme\tfilter"
