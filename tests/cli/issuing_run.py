@@ -88,9 +88,10 @@ def audit(tag_lists, write_lists, rows):
 class Postgres:
     """A throwaway PostgreSQL server: a fresh cluster in a temporary folder, a Unix socket only,
     run as the postgres user when the test runs as root. Raises with the reason when it cannot
-    start."""
+    start. With a password, the postgres user needs it (SCRAM) and the client reads it from
+    PGPASSFILE, as a station would."""
 
-    def __init__(self):
+    def __init__(self, password=None):
         self.bindir = self._bindir()
         self.folder = tempfile.mkdtemp(prefix="orvanta-pg-")
         os.chmod(self.folder, 0o755)
@@ -104,8 +105,17 @@ class Postgres:
             for path in (self.data, self.socket):
                 os.chown(path, user.pw_uid, user.pw_gid)
             self.prefix = ["runuser", "-u", "postgres", "--"]
-        self._run("initdb", "-D", self.data, "-U", "postgres", "--auth=trust", "-E", "UTF8",
-                  "--no-sync")
+        auth = ["--auth=trust"]
+        if password is not None:
+            pwfile = os.path.join(self.socket, "initdb-password")
+            with os.fdopen(os.open(pwfile, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600), "w") as f:
+                f.write(password + "\n")
+            if self.prefix:
+                os.chown(pwfile, user.pw_uid, user.pw_gid)
+            auth = ["--auth=scram-sha-256", "--pwfile=" + pwfile]
+        self._run("initdb", "-D", self.data, "-U", "postgres", *auth, "-E", "UTF8", "--no-sync")
+        if password is not None:
+            os.unlink(pwfile)
         self._run("pg_ctl", "-D", self.data, "-l", os.path.join(self.socket, "log"), "-w",
                   "-t", "60", "-o", "-k %s -c listen_addresses=''" % self.socket, "start")
         self.conninfo = "host=%s dbname=postgres user=postgres" % self.socket
