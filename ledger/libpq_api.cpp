@@ -1,10 +1,10 @@
 // Loading libpq with the dynamic loader.
 #include "ledger/libpq_api.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
 #include <string>
+
+#include "link/codec/shared_library.h"
 
 namespace orvanta::ledger {
 
@@ -19,22 +19,16 @@ link::Result<const Libpq*> libpq() {
         return link::Error{std::string("PostgreSQL client library ") + kLibpqName +
                            " cannot be loaded (" + why + "): install the package libpq5"};
     };
-    void* handle = dlopen(kLibpqName, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        return refused(why ? why : "not found");
-    }
+    auto library = link::SharedLibrary::open(kLibpqName);
+    if (!library)
+        return refused(library.error());
     Libpq found;
-    std::string missing;
-#define ORVANTA_LIBPQ_FIND(name)                                               \
-    found.name = reinterpret_cast<decltype(found.name)>(dlsym(handle, #name)); \
-    if (!found.name && missing.empty())                                        \
-        missing = #name;
+#define ORVANTA_LIBPQ_FIND(name) library->find(found.name, #name);
     ORVANTA_LIBPQ_FUNCTIONS(ORVANTA_LIBPQ_FIND)
 #undef ORVANTA_LIBPQ_FIND
-    if (!missing.empty()) {
-        dlclose(handle);
-        return refused("it has no " + missing + ": version 14 or later is needed");
+    if (!library->missing().empty()) {
+        library->close();
+        return refused("it has no " + library->missing() + ": version 14 or later is needed");
     }
     loaded = found;
     ready = true;  // kept loaded for the process: connections may live until exit

@@ -3,13 +3,14 @@
 #include "link/codec/gb2312.h"
 #include "texts/texts.h"
 
-#include <dlfcn.h>
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
 
 #include <memory>
 #include <mutex>
+
+#include "link/codec/shared_library.h"
 
 namespace orvanta::link {
 namespace {
@@ -37,24 +38,19 @@ const Icu* icu() {
     static Icu calls;
     static bool loaded = false;
     std::call_once(once, [] {
-        void* library = ::dlopen("libicuuc.so." ORVANTA_NAME_OF(U_ICU_VERSION_MAJOR_NUM),
-                                 RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr)
+        auto library = SharedLibrary::open("libicuuc.so." ORVANTA_NAME_OF(U_ICU_VERSION_MAJOR_NUM));
+        if (!library)
             return;
-        const auto find = [library](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-                ::dlsym(library, name));
-            return function != nullptr;
-        };
-        loaded = find(calls.open, ORVANTA_NAME_OF(ucnv_open)) &&
-                 find(calls.close, ORVANTA_NAME_OF(ucnv_close)) &&
-                 find(calls.reset, ORVANTA_NAME_OF(ucnv_reset)) &&
-                 find(calls.setFromUCallBack, ORVANTA_NAME_OF(ucnv_setFromUCallBack)) &&
-                 find(calls.fromUChars, ORVANTA_NAME_OF(ucnv_fromUChars)) &&
-                 find(calls.toUChars, ORVANTA_NAME_OF(ucnv_toUChars)) &&
-                 find(calls.strFromUTF8, ORVANTA_NAME_OF(u_strFromUTF8)) &&
-                 find(calls.strToUTF8WithSub, ORVANTA_NAME_OF(u_strToUTF8WithSub)) &&
-                 find(calls.stopCallback, ORVANTA_NAME_OF(UCNV_FROM_U_CALLBACK_STOP));
+        library->find(calls.open, ORVANTA_NAME_OF(ucnv_open));
+        library->find(calls.close, ORVANTA_NAME_OF(ucnv_close));
+        library->find(calls.reset, ORVANTA_NAME_OF(ucnv_reset));
+        library->find(calls.setFromUCallBack, ORVANTA_NAME_OF(ucnv_setFromUCallBack));
+        library->find(calls.fromUChars, ORVANTA_NAME_OF(ucnv_fromUChars));
+        library->find(calls.toUChars, ORVANTA_NAME_OF(ucnv_toUChars));
+        library->find(calls.strFromUTF8, ORVANTA_NAME_OF(u_strFromUTF8));
+        library->find(calls.strToUTF8WithSub, ORVANTA_NAME_OF(u_strToUTF8WithSub));
+        library->find(calls.stopCallback, ORVANTA_NAME_OF(UCNV_FROM_U_CALLBACK_STOP));
+        loaded = library->missing().empty();
     });
     return loaded ? &calls : nullptr;
 }

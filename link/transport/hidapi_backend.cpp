@@ -4,7 +4,6 @@
 
 #ifdef ORVANTA_HAVE_HIDAPI
 
-#include <dlfcn.h>
 #include <hidapi/hidapi.h>
 
 #include <cerrno>
@@ -13,6 +12,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "link/codec/shared_library.h"
 #include "link/transport/hid_report_size.h"
 
 namespace orvanta::link {
@@ -37,27 +37,22 @@ Result<const Hidapi*> hidapi() {
     static Hidapi calls;
     static std::string error;
     std::call_once(once, [] {
-        void* library = ::dlopen(kHidapiLibrary, RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) {
-            const char* reason = ::dlerror();
+        auto library = SharedLibrary::open(kHidapiLibrary);
+        if (!library) {
             error = std::string("USB HID needs ") + kHidapiLibrary +
-                    " (Debian package libhidapi-hidraw0), which could not be loaded" +
-                    (reason ? std::string(": ") + reason : std::string());
+                    " (Debian package libhidapi-hidraw0), which could not be loaded: " +
+                    library.error();
             return;
         }
-        const auto find = [library](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-                ::dlsym(library, name));
-            if (function == nullptr && error.empty())
-                error = std::string(kHidapiLibrary) + " lacks " + name;
-        };
-        find(calls.init, "hid_init");
-        find(calls.enumerate, "hid_enumerate");
-        find(calls.freeEnumeration, "hid_free_enumeration");
-        find(calls.openPath, "hid_open_path");
-        find(calls.close, "hid_close");
-        find(calls.write, "hid_write");
-        find(calls.readTimeout, "hid_read_timeout");
+        library->find(calls.init, "hid_init");
+        library->find(calls.enumerate, "hid_enumerate");
+        library->find(calls.freeEnumeration, "hid_free_enumeration");
+        library->find(calls.openPath, "hid_open_path");
+        library->find(calls.close, "hid_close");
+        library->find(calls.write, "hid_write");
+        library->find(calls.readTimeout, "hid_read_timeout");
+        if (!library->missing().empty())
+            error = std::string(kHidapiLibrary) + " lacks " + library->missing();
     });
     if (!error.empty())
         return Error{error};
