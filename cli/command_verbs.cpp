@@ -35,6 +35,17 @@ link::Result<std::unique_ptr<link::Reader>> openReaderFor(const std::string& cho
     return link::openReader(choice);
 }
 
+bool readerTextWrong(const std::string& choice, const std::string& error) {
+    if (choice.rfind("sim", 0) == 0)
+        return true;  // the virtual reader always opens; only its text can be wrong
+    for (const char* start : {"unknown reader", "tcp reader needs", "hid reader needs",
+                              "the virtual reader is not opened here"}) {
+        if (error.rfind(start, 0) == 0)
+            return true;
+    }
+    return false;
+}
+
 std::string messageLine(const std::string& verb, const std::string& message) {
     // A message that names its verb already keeps it once.
     const bool named = verb.empty() || message.rfind(verb + ": ", 0) == 0;

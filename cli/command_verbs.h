@@ -112,6 +112,10 @@ int runGs1(const std::vector<std::string>& args, const GlobalOptions& options, s
 // the "no reader" link for empty text.
 link::Result<std::unique_ptr<link::Reader>> openReaderFor(const std::string& choice);
 
+// Whether an error of opening the reader says its text is wrong (a mistake on the command line,
+// exit status 2), not that the reader is absent or silent.
+bool readerTextWrong(const std::string& choice, const std::string& error);
+
 // `help`: the verbs by group. `help VERB`: its inputs and defaults. Returns the exit status.
 int helpVerb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

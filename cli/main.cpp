@@ -48,19 +48,6 @@ void splitInlineValues(std::vector<std::string>& args) {
     }
 }
 
-// Whether an error of opening the reader says its text is wrong (a mistake on the command line),
-// not that the reader is absent or silent.
-bool readerTextWrong(const std::string& choice, const std::string& error) {
-    if (choice.rfind("sim", 0) == 0)
-        return true;  // the virtual reader always opens; only its text can be wrong
-    for (const char* start : {"unknown reader", "tcp reader needs", "hid reader needs",
-                              "the virtual reader is not opened here"}) {
-        if (error.rfind(start, 0) == 0)
-            return true;
-    }
-    return false;
-}
-
 // --lang zh|en, which may stand anywhere (it is taken out of `args`); without it the locale
 // decides. Returns the exit status of a language that is neither.
 std::optional<int> readLanguage(std::vector<std::string>& args, const GlobalOptions& options) {

@@ -52,11 +52,11 @@ struct Output {
         out.flush();
         return link::exitStatus(outcome.verdict);
     }
+    // A refusal as every verb words it (a mistake ends by saying that nothing was sent).
     int refuse(const std::string& message, link::Verdict verdict = link::Verdict::BadInput) const {
-        link::Outcome outcome;
-        outcome.verdict = verdict;
-        outcome.error = message;
-        return finish(outcome);
+        const int status = reportUnrun(options, verb, verdict, message, out, err);
+        out.flush();
+        return status;
     }
 };
 

@@ -174,6 +174,21 @@ int check(const ProfileArgs& args, const Output& o) {
     return o.finish(outcome);
 }
 
+// Runs `use` on the reader --reader names; refused when its text is wrong (exit 2), when it
+// cannot be opened or when none was chosen.
+template <class Use>
+int withReader(const std::string& choice, const Output& o, Use use) {
+    auto reader = openReaderFor(choice);
+    if (!reader)
+        return o.refuse("--reader " + choice + ": " + reader.error(),
+                        readerTextWrong(choice, reader.error()) ? link::Verdict::BadInput
+                                                                : link::Verdict::NoAnswer);
+    if (dynamic_cast<const link::NoReader*>(reader->get()) != nullptr)
+        return o.refuse(link::noReaderChosenText(link::kChooseOnCommandLine),
+                        link::Verdict::NoAnswer);
+    return use(**reader);
+}
+
 int diff(const ProfileArgs& args, const Output& o, link::Reader& reader) {
     auto prepared = prepareFile(args, o.options, profiles::Secrets::Named);
     if (!prepared)
@@ -299,23 +314,11 @@ int profileVerb(const std::vector<std::string>& args, const GlobalOptions& optio
             holdStopSignals();
             return applyToEach(*parsed, o, **book);
         }
-        auto reader = openReaderFor(options.reader);
-        if (!reader)
-            return o.refuse("--reader " + options.reader + ": " + reader.error(),
-                            link::Verdict::NoAnswer);
-        if (dynamic_cast<const link::NoReader*>(reader->get()) != nullptr)
-            return o.refuse(link::noReaderChosenText(link::kChooseOnCommandLine),
-                            link::Verdict::NoAnswer);
-        return apply(*parsed, o, **reader, **book);
+        return withReader(options.reader, o,
+                          [&](link::Reader& reader) { return apply(*parsed, o, reader, **book); });
     }
-    auto reader = openReaderFor(options.reader);
-    if (!reader)
-        return o.refuse("--reader " + options.reader + ": " + reader.error(),
-                        link::Verdict::NoAnswer);
-    if (dynamic_cast<const link::NoReader*>(reader->get()) != nullptr)
-        return o.refuse(link::noReaderChosenText(link::kChooseOnCommandLine),
-                        link::Verdict::NoAnswer);
-    return diff(*parsed, o, **reader);
+    return withReader(options.reader, o,
+                      [&](link::Reader& reader) { return diff(*parsed, o, reader); });
 }
 
 }  // namespace orvanta::cli

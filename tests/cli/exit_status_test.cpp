@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <thread>
 
 #include "tests/cli/cli_run.h"
@@ -57,6 +59,31 @@ TEST(ExitStatus, MistakesAreTwoAndOpenNothing) {
             EXPECT_EQ(run.out, "") << line;
         }
     }
+}
+
+TEST(ExitStatus, ProfileVerbsNameTheReaderAsEveryVerbDoes) {
+    const std::string file = ::testing::TempDir() + "exit-status-profile.json";
+    const CliRun made = runCli({"profile", "template"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    std::ofstream(file) << made.out;
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string said;
+    } cases[] = {
+        {{"--reader", "tcp:nohostport", "profile", "diff", file}, 2, "tcp reader needs"},
+        {{"--reader", "tcp:127.0.0.1:1", "profile", "diff", file}, 3, "cannot connect"},
+        {{"profile", "diff", file}, 3, "no reader chosen"},
+        {{"profile", "check", file + ".missing"}, 2, ".missing"},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = runCli(c.args, {}, {"LANG=C"});
+        EXPECT_EQ(run.status, c.status) << c.args[1] << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        if (c.status == 2)
+            EXPECT_NE(run.err.find("未发送"), std::string::npos) << run.err;
+    }
+    std::remove(file.c_str());
 }
 
 TEST(ExitStatus, RefusalsSpeakTheChosenLanguage) {
