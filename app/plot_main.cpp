@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     orvanta::app::MonitorPlot plot;
-    plot.resize(1200, 800);
+    plot.resize(orvanta::pages::kPictureWidth, orvanta::pages::kPictureHeight);
     plot.setAttribute(Qt::WA_DontShowOnScreen);
     plot.show();
     plot.draw(*data);

@@ -205,10 +205,10 @@ link::Outcome pollRun(const MonitorInputs& in, const GlobalOptions& options, lin
         o.values.emplace_back("ended", "reader gone (a frame could not be sent)");
     o.error = writeTables(in, table, "tags", out);
     if (in.plot) {
-        const auto drawn = drawPlot(
-            in.plotProgram,
-            pages::plotData(history, tally, pages::mostRead(tally), started, pages::monitorNow()),
-            *in.plot);
+        const auto drawn = drawPlot(in.plotProgram,
+                                    pages::plotData(history, tally, pages::mostRead(tally), started,
+                                                    pages::monitorNow(), pages::kPictureWidth),
+                                    *in.plot);
         if (!drawn)
             o.error += (o.error.empty() ? "" : "; ") + drawn.error();
     }

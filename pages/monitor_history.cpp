@@ -72,7 +72,15 @@ void MonitorHistory::add(std::size_t row, MonitorTime at, int rssi, bool afterGa
     HistoryTrack& tag = tags_[row];
     tag.recent.push_back({at, float(rssi), 1, afterGap});
     ++points_;
+    ++readings_;
     thin(tag, at);
+    // Tags no longer read are thinned too, once a second for all: a field whose tags come and go
+    // keeps ten minutes of readings, not every departed tag's last ten.
+    if (at - swept_ >= MonitorTime(1000)) {
+        swept_ = at;
+        for (HistoryTrack& other : tags_)
+            thin(other, at);
+    }
     // The field's reads, counted by the second.
     const MonitorTime second = floorTo(at, MonitorTime(1000));
     if (field_.recent.empty() || field_.recent.back().at != second) {
@@ -103,14 +111,17 @@ void MonitorHistory::clear() {
     tags_.clear();
     field_ = {};
     points_ = 0;
+    readings_ = 0;
+    swept_ = MonitorTime(0);
 }
 
 PlotData plotData(const MonitorHistory& history, const TagTally& tally,
-                  const std::vector<std::size_t>& rows, MonitorTime from, MonitorTime to) {
+                  const std::vector<std::size_t>& rows, MonitorTime from, MonitorTime to,
+                  std::size_t columns) {
     PlotData plot;
     plot.from = double(from.count());
     plot.to = double(to.count());
-    plot.fieldRate = rates(history.field(), from, to);
+    plot.fieldRate = thinToColumns(rates(history.field(), from, to), plot.from, plot.to, columns);
     for (std::size_t row : rows) {
         if (plot.tags.size() == kPlotTags)
             break;
@@ -125,7 +136,8 @@ PlotData plotData(const MonitorHistory& history, const TagTally& tally,
                 tag.rssi.emplace_back();
             tag.rssi.back().push_back({double(p.at.count()), double(p.rssi)});
         });
-        tag.rate = rates(track, from, to);
+        tag.rssi = thinPieces(std::move(tag.rssi), plot.from, plot.to, columns);
+        tag.rate = thinToColumns(rates(track, from, to), plot.from, plot.to, columns);
         plot.tags.push_back(std::move(tag));
     }
     return plot;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "link/codec/result.h"
+#include "pages/plot_thinning.h"
 #include "pages/tag_tally.h"
 
 namespace orvanta::pages {
@@ -42,6 +43,8 @@ public:
     const HistoryTrack& field() const { return field_; }
     // Points kept, all tags and the field: what the memory holds.
     std::size_t points() const { return points_; }
+    // Readings added since the start (or clear()): a plot redraws only when it moved.
+    std::uint64_t readings() const { return readings_; }
 
 private:
     void thin(HistoryTrack& track, MonitorTime now);
@@ -49,14 +52,12 @@ private:
     std::vector<HistoryTrack> tags_;
     HistoryTrack field_;
     std::size_t points_ = 0;
+    std::uint64_t readings_ = 0;
+    MonitorTime swept_{0};
 };
 
 // What a picture shows: times in milliseconds since the epoch, rates in reads a second, RSSI in
 // dBm; a tag's RSSI line in pieces, broken where it dropped out.
-struct PlotPoint {
-    double x = 0;
-    double y = 0;
-};
 struct TagPlot {
     std::string label;  // the GS1 serial of a GS1 EPC, else the EPC
     std::vector<std::vector<PlotPoint>> rssi;
@@ -70,10 +71,15 @@ struct PlotData {
 };
 
 inline constexpr std::size_t kPlotTags = 8;
+// The command line's picture: its width and height in pixels.
+inline constexpr int kPictureWidth = 1200;
+inline constexpr int kPictureHeight = 800;
 
-// The picture of tally rows `rows` (the first kPlotTags of them) between `from` and `to`.
+// The picture of tally rows `rows` (the first kPlotTags of them) between `from` and `to`, its
+// lines thinned to `columns` columns (the plot's width in pixels; 0: every point).
 PlotData plotData(const MonitorHistory& history, const TagTally& tally,
-                  const std::vector<std::size_t>& rows, MonitorTime from, MonitorTime to);
+                  const std::vector<std::size_t>& rows, MonitorTime from, MonitorTime to,
+                  std::size_t columns = 0);
 // The rows of the kPlotTags tags read most often: the command line's choice.
 std::vector<std::size_t> mostRead(const TagTally& tally);
 

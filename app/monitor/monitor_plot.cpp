@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/ui_text.h"
 
@@ -31,6 +32,15 @@ QList<QPointF> points(const std::vector<pages::PlotPoint>& in) {
     for (const pages::PlotPoint& p : in)
         out.append(QPointF(p.x, p.y));
     return out;
+}
+
+// The smallest 1, 2 or 5 times a power of ten at or above `v` (v > 0).
+double niceCeiling(double v) {
+    const double power = std::pow(10.0, std::floor(std::log10(v)));
+    for (double step : {1.0, 2.0, 5.0, 10.0})
+        if (step * power >= v)
+            return step * power;
+    return 10 * power;
 }
 
 // A chart view that zooms with the wheel and pans by dragging, through the plot.
@@ -85,9 +95,13 @@ MonitorPlot::MonitorPlot(QWidget* parent) : QWidget(parent) {
     };
     axes(rateChart_, rateX_, rateY_);
     axes(rssiChart_, rssiX_, rssiY_);
-    rssiY_->setRange(-85, -25);
+    rssiY_->setRange(-90, -20);
+    rssiY_->setTickCount(8);
+    rateY_->setRange(0, 10);
+    rateY_->setTickCount(6);
     fieldRate_ = addSeries(rateChart_, rateX_, rateY_, Qt::black, true);
     fieldRate_->setName(Ui::tr("全部"));
+    rssiLines_ = new GapLines(rssiChart_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(makeView(rateChart_, Ui::tr("每秒读取")));
@@ -116,7 +130,12 @@ QLineSeries* MonitorPlot::addSeries(QChart* chart, QDateTimeAxis* x, QValueAxis*
 }
 
 MonitorPlot::Window MonitorPlot::window(pages::MonitorTime now) const {
-    const pages::MonitorTime to = following_ ? now : end_;
+    if (!following_)
+        return {end_ - span_, end_};
+    // Following, the axis moves a tenth of the span at a time: its labels are laid out again ten
+    // times a span, not at every redraw.
+    const long long step = std::max<long long>(1, span_.count() / 10);
+    const pages::MonitorTime to((now.count() / step + 1) * step);
     return {to - span_, to};
 }
 
@@ -142,67 +161,87 @@ void MonitorPlot::pan(std::chrono::milliseconds ms) {
     emit moved();
 }
 
+std::size_t MonitorPlot::columns() const {
+    // Before its first layout a chart has no plot area yet: the widget's width stands in.
+    const double area = std::max(rateChart_->plotArea().width(), rssiChart_->plotArea().width());
+    return static_cast<std::size_t>(std::max(100.0, area > 0 ? area : double(width())));
+}
+
 void MonitorPlot::draw(const pages::PlotData& plot) {
     ++redraws_;
     lastTo_ = pages::MonitorTime(static_cast<long long>(plot.to));
-    const QDateTime from = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(plot.from));
-    const QDateTime to = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(plot.to));
-    rateX_->setRange(from, to);
-    rssiX_->setRange(from, to);
-    fieldRate_->replace(points(plot.fieldRate));
+    while (tags_.size() < plot.tags.size()) {
+        const QColor colour = kColours[tags_.size()];
+        TagSeries s;
+        s.rate = addSeries(rateChart_, rateX_, rateY_, colour, true);
+        s.legend = addSeries(rssiChart_, rssiX_, rssiY_, colour, true);
+        tags_.push_back(s);
+    }
+    // What each rate series shows next, the RSSI lines, and the value axes' ranges.
+    std::vector<std::pair<QLineSeries*, QList<QPointF>>> next{{fieldRate_, points(plot.fieldRate)}};
+    std::vector<GapLines::Line> lines;
     double top = 1;
     double low = -85;
     double high = -25;
     for (const pages::PlotPoint& p : plot.fieldRate)
         top = std::max(top, p.y);
-    while (tags_.size() < plot.tags.size()) {
-        const QColor colour = kColours[tags_.size()];
-        TagSeries s;
-        s.rate = addSeries(rateChart_, rateX_, rateY_, colour, true);
-        tags_.push_back(s);
-    }
     for (std::size_t i = 0; i < tags_.size(); ++i) {
         TagSeries& s = tags_[i];
         const pages::TagPlot* tag = i < plot.tags.size() ? &plot.tags[i] : nullptr;
         const QString name = tag ? QString::fromStdString(tag->label) : QString();
-        s.rate->setName(name);
-        s.rate->replace(tag ? points(tag->rate) : QList<QPointF>());
-        for (QLegendMarker* m : rateChart_->legend()->markers(s.rate))
-            m->setVisible(tag != nullptr);
-        const std::size_t pieces = tag ? tag->rssi.size() : 0;
-        while (s.rssi.size() < std::max<std::size_t>(pieces, 1))
-            s.rssi.push_back(addSeries(rssiChart_, rssiX_, rssiY_, kColours[i], s.rssi.empty()));
-        for (std::size_t k = 0; k < s.rssi.size(); ++k) {
-            s.rssi[k]->replace(k < pieces ? points(tag->rssi[k]) : QList<QPointF>());
-            if (k == 0) {
-                s.rssi[0]->setName(name);
-                for (QLegendMarker* m : rssiChart_->legend()->markers(s.rssi[0]))
-                    m->setVisible(tag != nullptr);
-            }
+        for (QLineSeries* named : {s.rate, s.legend}) {
+            named->setName(name);
+            for (QLegendMarker* m : named->chart()->legend()->markers(named))
+                m->setVisible(tag != nullptr);
         }
+        next.emplace_back(s.rate, tag ? points(tag->rate) : QList<QPointF>());
         if (!tag)
             continue;
-        for (const pages::PlotPoint& p : tag->rate)
-            top = std::max(top, p.y);
+        GapLines::Line line{kColours[i], {}};
         for (const auto& piece : tag->rssi) {
+            line.pieces.push_back(points(piece));
             for (const pages::PlotPoint& p : piece) {
                 low = std::min(low, p.y - 5);
                 high = std::max(high, p.y + 5);
             }
         }
+        lines.push_back(std::move(line));
+        for (const pages::PlotPoint& p : tag->rate)
+            top = std::max(top, p.y);
     }
-    rateY_->setRange(0, top * 1.1);
-    rssiY_->setRange(low, high);
+    // Value axes move in whole steps only, so that their labels (and the charts' layout) stay.
+    const double rateTop = niceCeiling(std::max(10.0, top * 1.1));
+    const double rssiLow = std::floor(low / 10) * 10;
+    const double rssiHigh = std::ceil(high / 10) * 10;
+    // Ticks on round values: a fifth of a top of 1 or 5 times ten to a power, a quarter of 2.
+    const double lead = rateTop / std::pow(10.0, std::floor(std::log10(rateTop)));
+    rateY_->setTickCount(lead > 1.5 && lead < 2.5 ? 5 : 6);
+    rssiY_->setTickCount(int(std::lround((rssiHigh - rssiLow) / 10)) + 1);
+    // Moving an axis recomputes every series on it: the rate series are emptied first, so that
+    // each one's line is built once, with its new points.
+    const QDateTime from = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(plot.from));
+    const QDateTime to = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(plot.to));
+    if (rateX_->min() != from || rateX_->max() != to || rateY_->max() != rateTop) {
+        for (auto& [series, list] : next)
+            if (series->count() > 0)
+                series->clear();
+    }
+    rateX_->setRange(from, to);
+    rssiX_->setRange(from, to);
+    rateY_->setRange(0, rateTop);
+    rssiY_->setRange(rssiLow, rssiHigh);
+    for (auto& [series, list] : next)
+        if (series->count() != list.size() || (!list.isEmpty() && series->points() != list))
+            series->replace(list);
+    rssiLines_->setLines(std::move(lines),
+                         QRectF(QPointF(plot.from, rssiLow), QPointF(plot.to, rssiHigh)));
 }
 
-std::vector<QLineSeries*> MonitorPlot::rssiPieces(int tag) const {
-    std::vector<QLineSeries*> out;
-    if (tag < 0 || static_cast<std::size_t>(tag) >= tags_.size())
-        return out;
-    for (QLineSeries* s : tags_[static_cast<std::size_t>(tag)].rssi)
-        if (s->count() > 0)
-            out.push_back(s);
-    return out;
+std::vector<QList<QPointF>> MonitorPlot::rssiPieces(int tag) const {
+    const auto& lines = rssiLines_->lines();
+    if (tag < 0 || static_cast<std::size_t>(tag) >= lines.size())
+        return {};
+    return lines[static_cast<std::size_t>(tag)].pieces;
 }
 
 QImage MonitorPlot::picture() {

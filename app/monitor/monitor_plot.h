@@ -11,6 +11,7 @@
 #include <chrono>
 #include <vector>
 
+#include "app/monitor/gap_lines.h"
 #include "pages/monitor_history.h"
 
 class QChart;
@@ -25,14 +26,17 @@ class MonitorPlot : public QWidget {
 public:
     explicit MonitorPlot(QWidget* parent = nullptr);
 
-    // The time shown: the span ending now while following, else where the user left it.
+    // The time shown: while following, the span ending within its last tenth at `now` (the axis
+    // moves a tenth at a time); else where the user left it.
     struct Window {
         pages::MonitorTime from{0};
         pages::MonitorTime to{0};
     };
     Window window(pages::MonitorTime now) const;
-    // Shows `plot` (cut to window()).
+    // Shows `plot` (cut to window(), thinned to columns()).
     void draw(const pages::PlotData& plot);
+    // The plot's width in pixel columns: what a picture needs no more points than.
+    std::size_t columns() const;
 
     bool following() const { return following_; }
     void setFollowing(bool follow);
@@ -44,8 +48,8 @@ public:
     // The two charts as one picture of their current size.
     QImage picture();
 
-    // The chart's series, for the tests: the RSSI pieces of tag `i` holding points.
-    std::vector<QLineSeries*> rssiPieces(int tag) const;
+    // The RSSI line of tag `i` as drawn, in pieces (x: ms since the epoch), for the tests.
+    std::vector<QList<QPointF>> rssiPieces(int tag) const;
     int redraws() const { return redraws_; }
 
 signals:
@@ -55,7 +59,7 @@ signals:
 private:
     struct TagSeries {
         QLineSeries* rate = nullptr;
-        std::vector<QLineSeries*> rssi;  // one a piece; the first one stands in the legend
+        QLineSeries* legend = nullptr;  // the RSSI chart's legend entry; its line is in rssiLines_
     };
     QChartView* makeView(QChart* chart, const QString& name);
     QLineSeries* addSeries(QChart* chart, QDateTimeAxis* x, QValueAxis* y, const QColor& colour,
@@ -68,6 +72,7 @@ private:
     QValueAxis* rateY_ = nullptr;
     QValueAxis* rssiY_ = nullptr;
     QLineSeries* fieldRate_ = nullptr;
+    GapLines* rssiLines_ = nullptr;
     std::vector<TagSeries> tags_;
     std::chrono::milliseconds span_{60000};
     pages::MonitorTime end_{0};  // the window's end when not following

@@ -53,7 +53,7 @@ TagMonitorWindow::TagMonitorWindow(MonitorLinks links, QWidget* parent)
     refresh_.setInterval(kRefreshMs);
     connect(&refresh_, &QTimer::timeout, this, &TagMonitorWindow::refresh);
     plotTimer_.setInterval(kPlotMs);
-    connect(&plotTimer_, &QTimer::timeout, this, &TagMonitorWindow::redrawPlot);
+    connect(&plotTimer_, &QTimer::timeout, this, &TagMonitorWindow::followPlot);
     connect(plot_, &MonitorPlot::moved, this, &TagMonitorWindow::redrawPlot);
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TagMonitorWindow::redrawPlot);
@@ -295,14 +295,38 @@ std::vector<std::size_t> TagMonitorWindow::chosenTags() const {
 }
 
 void TagMonitorWindow::redrawPlot() {
-    // A hidden plot costs nothing: it is drawn again when shown.
-    if (plot_->isVisible())
+    // A hidden or minimised plot costs nothing: it is drawn again when shown.
+    if (plot_->isVisible() && !isMinimized())
         drawPlot();
 }
 
+void TagMonitorWindow::followPlot() {
+    // The run's tick: a paused plot whose window ended before the last picture has nothing new.
+    const pages::MonitorTime now = pages::monitorNow();
+    if (!plot_->following() && history_.readings() == drawnReadings_ &&
+        plot_->window(now).to <= drawnAt_)
+        return;
+    redrawPlot();
+}
+
 void TagMonitorWindow::drawPlot() {
-    const auto window = plot_->window(pages::monitorNow());
-    plot_->draw(pages::plotData(history_, tags_, chosenTags(), window.from, window.to));
+    const pages::MonitorTime now = pages::monitorNow();
+    const auto window = plot_->window(now);
+    plot_->draw(
+        pages::plotData(history_, tags_, chosenTags(), window.from, window.to, plot_->columns()));
+    drawnReadings_ = history_.readings();
+    drawnAt_ = now;
+}
+
+void TagMonitorWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        redrawPlot();
+}
+
+void TagMonitorWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    redrawPlot();
 }
 
 bool TagMonitorWindow::savePicture(const QString& path) {

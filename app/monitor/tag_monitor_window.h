@@ -73,6 +73,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void build();
@@ -82,6 +84,7 @@ private:
     void exportWithDialog();
     void savePictureWithDialog();
     void redrawPlot();
+    void followPlot();
     void drawPlot();
     std::vector<std::size_t> chosenTags() const;
     std::chrono::milliseconds runTime() const;
@@ -100,6 +103,8 @@ private:
     QTimer plotTimer_;
     QElapsedTimer segment_;
     std::chrono::milliseconds ranBefore_{0};
+    std::uint64_t drawnReadings_ = 0;  // the history's readings at the last picture
+    pages::MonitorTime drawnAt_{0};    // and when it was drawn
     bool running_ = false;
     bool active_ = false;  // the table shows the active output
     QComboBox* source_ = nullptr;

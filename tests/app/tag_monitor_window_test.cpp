@@ -131,10 +131,10 @@ TEST_F(TagMonitorTest, DroppingTagCountedAndItsLineBrokenInThePlot) {
     const auto pieces = m.plot().rssiPieces(0);
     ASSERT_EQ(int(pieces.size()), dropouts + 1);
     for (std::size_t i = 1; i < pieces.size(); ++i) {
-        const double gap = pieces[i]->at(0).x() - pieces[i - 1]->at(pieces[i - 1]->count() - 1).x();
+        const double gap = pieces[i].front().x() - pieces[i - 1].back().x();
         EXPECT_GE(gap, 250) << i;  // 300 ms out of range, less a poll either side
         EXPECT_LT(gap, 600) << i;
-        EXPECT_EQ(pieces[i]->at(0).y(), -40);
+        EXPECT_EQ(pieces[i].front().y(), -40);
     }
     QTemporaryDir dir;
     ASSERT_TRUE(m.savePicture(dir.filePath("plot.png")));
@@ -144,7 +144,8 @@ TEST_F(TagMonitorTest, DroppingTagCountedAndItsLineBrokenInThePlot) {
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             coloured += picture.pixelColor(x, y) == QColor(0x1f, 0x77, 0xb4);
-    EXPECT_GT(coloured, 20);  // a line drawn (its length follows the window's size), not a blank chart
+    EXPECT_GT(coloured,
+              20);  // a line drawn (its length follows the window's size), not a blank chart
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 

@@ -2,6 +2,8 @@
 // and the picture as text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "pages/monitor_history.h"
 
 namespace orvanta::pages::test {
@@ -71,6 +73,47 @@ TEST(MonitorHistory, PictureBreaksTheLineAtDropoutsAndCountsRates) {
     ASSERT_EQ(late.tags[0].rssi.size(), 1u);
     EXPECT_EQ(late.tags[0].rssi[0].size(), 6u);  // 2000 to 2500 ms, both ends in
     EXPECT_EQ(mostRead(tally), (std::vector<std::size_t>{0, 1}));
+}
+
+// Tags that come and go: a departed tag's readings are thinned as time goes on, not kept.
+TEST(MonitorHistory, DepartedTagsThinnedWithTheRest) {
+    MonitorHistory history;
+    // A new tag every second, each read 100 times in its second, for 30 minutes.
+    for (int second = 0; second < 30 * 60; ++second)
+        for (int i = 0; i < 100; ++i)
+            history.add(std::size_t(second), MonitorTime(second * 1000 + i * 10), -50, false);
+    std::size_t recent = 0;
+    for (std::size_t row = 0; row < history.tags(); ++row)
+        recent += history.tag(row).recent.size();
+    // Ten minutes of readings (and the second of sweeping) at full resolution, the rest thinned.
+    EXPECT_LE(recent, std::size_t(601 * 100));
+    EXPECT_GE(recent, std::size_t(600 * 100));
+}
+
+// Thinning to pixel columns: at most four points a column, the peaks and the ends kept; pieces
+// closer than a column joined, wider gaps kept.
+TEST(PlotThinning, ColumnsKeepPeaksEndsAndVisibleGaps) {
+    std::vector<PlotPoint> line;
+    for (int i = 0; i < 10000; ++i)  // 10 s, a point a millisecond, a sawtooth with one spike
+        line.push_back({double(i), i == 4321 ? -20.0 : -60.0 + i % 7});
+    const auto thin = thinToColumns(line, 0, 10000, 100);
+    EXPECT_LE(thin.size(), 400u);
+    EXPECT_EQ(thin.front().x, 0);
+    EXPECT_EQ(thin.back().x, 9999);
+    EXPECT_TRUE(
+        std::any_of(thin.begin(), thin.end(), [](const PlotPoint& p) { return p.y == -20; }));
+    EXPECT_TRUE(std::is_sorted(thin.begin(), thin.end(),
+                               [](const PlotPoint& a, const PlotPoint& b) { return a.x < b.x; }));
+    EXPECT_EQ(thinToColumns(line, 0, 10000, 0).size(), line.size());  // 0 columns: as it is
+
+    // Gaps of 50 ms (under a 100 ms column) and of 500 ms.
+    const std::vector<std::vector<PlotPoint>> pieces = {
+        {{0, -50}, {100, -50}}, {{150, -50}, {200, -50}}, {{700, -50}, {800, -50}}};
+    const auto shown = thinPieces(pieces, 0, 10000, 100);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].back().x, 200);
+    EXPECT_EQ(shown[1].front().x, 700);
+    EXPECT_EQ(thinPieces(pieces, 0, 10000, 0).size(), 3u);
 }
 
 TEST(MonitorHistory, PictureAsTextAndBack) {
