@@ -66,7 +66,8 @@ protected:
         window->setReader(std::move(reader));
     }
 
-    bool waitForLog(const QString& text, int ms = 3000) {
+    // Generous: a loaded machine (two test processes on two cores) answers late, never wrongly.
+    bool waitForLog(const QString& text, int ms = 10000) {
         return QTest::qWaitFor([&] { return logText().contains(text); }, ms);
     }
 
@@ -194,7 +195,7 @@ TEST_F(ReadModePageTest, AutomaticIssuingStopsAtOnceWithoutItsLedgerAndGoesOnWit
     issuing->setLedgerChoice(lost);
     auto* box = find<QCheckBox>("CheckBox20");
     box->setChecked(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 10000));
     EXPECT_TRUE(errors.front().contains("不是文件夹")) << errors.front().toStdString();
     // It halted as any refused automatic pass does: nothing more is tried.
     const QString after = logText();
@@ -209,7 +210,7 @@ TEST_F(ReadModePageTest, AutomaticIssuingStopsAtOnceWithoutItsLedgerAndGoesOnWit
     lost.location = ledgerPath.toStdString();
     issuing->setLedgerChoice(lost);
     find<QPushButton>("Button66")->click();
-    EXPECT_TRUE(waitForLog("写卡成功,卡号000000000000000000000001", 5000));
+    EXPECT_TRUE(waitForLog("写卡成功,卡号000000000000000000000001"));
 }
 
 TEST_F(ReadModePageTest, TheLedgerRefusesAnIssuedNumberAndNamesAStoppedStationsWrites) {
@@ -224,7 +225,7 @@ TEST_F(ReadModePageTest, TheLedgerRefusesAnIssuedNumberAndNamesAStoppedStationsW
     sim->core().clearTags();
     find<QLineEdit>("Edit54")->setText("0000 0000 0000 0000 0000 0001");
     find<QPushButton>("Button66")->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 10000));
     EXPECT_TRUE(errors.front().contains("EPC 000000000000000000000001 已于"))
         << errors.front().toStdString();
     EXPECT_TRUE(errors.front().contains("下一个可用号码是 000000000000000000000002"));
@@ -233,7 +234,7 @@ TEST_F(ReadModePageTest, TheLedgerRefusesAnIssuedNumberAndNamesAStoppedStationsW
     // The automatic mode halts on it with the same box, its field named by its caption.
     find<QLineEdit>("Edit54")->setText("000000000000000000000001");
     find<QCheckBox>("CheckBox20")->setChecked(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 2; }, 10000));
     EXPECT_TRUE(errors.back().startsWith("EPC：EPC 000000000000000000000001 已于"))
         << errors.back().toStdString();
     find<QCheckBox>("CheckBox20")->setChecked(false);
