@@ -201,60 +201,68 @@ link::Result<RangeSpec> Ledger::createRange(const RangeSpec& wanted) {
 
 link::Result<Settled> Ledger::settle(const RangeWish& wish) {
     std::lock_guard lock(mutex_);
-    return transaction<Settled>([&]() -> link::Result<Settled> {
-        auto existing = loadRange(wish.name, true);
-        if (!existing)
-            return link::Error{existing.error()};
-        // A range is made only from the first EPC the user names, never from a default.
-        if (!*existing && wish.epc.empty())
-            return Settled{RangeSpec{wish.name},
-                           text::say("ledger.no-range", {sql_->describe(), wish.name}),
-                           {}};
-        const RangeSpec before = existing->value_or(RangeSpec{wish.name});
-        Settled s{before, {}, {}};
-        RangeSpec& range = s.range;
-        if (!wish.step.empty()) {
-            range.step = wish.step;
-            range.reverse = wish.reverse;
-        }
-        if (!wish.scheme.empty())
-            range.scheme = wish.scheme;
-        if (!wish.epc.empty()) {
-            auto epc = normalEpc(wish.epc);
-            if (!epc)
-                return Settled{before, epc.error(), {}};
-            if (*epc != range.next) {
-                auto row = findRow(range.name, *epc);
-                if (!row)
-                    return link::Error{row.error()};
-                if (*row) {
-                    std::string why;
-                    auto free = nextFree(range, *epc, why);
-                    if (!free)
-                        return link::Error{free.error()};
-                    return Settled{before, issuedMessage(**row, *free, why), {}};
-                }
-                range.next = *epc;
+    // Most calls (every attempt of a run) change nothing: they are answered by reading, without
+    // the writers' lock; one that changes the range does it all again in a write transaction.
+    bool store = false;
+    auto read = settleRange(wish, false, store);
+    if (!read || !store)
+        return read;
+    return transaction<Settled>([&] { return settleRange(wish, true, store); });
+}
+
+link::Result<Settled> Ledger::settleRange(const RangeWish& wish, bool write, bool& store) {
+    auto existing = loadRange(wish.name, write);
+    if (!existing)
+        return link::Error{existing.error()};
+    // A range is made only from the first EPC the user names, never from a default.
+    if (!*existing && wish.epc.empty())
+        return Settled{
+            RangeSpec{wish.name}, text::say("ledger.no-range", {sql_->describe(), wish.name}), {}};
+    const RangeSpec before = existing->value_or(RangeSpec{wish.name});
+    Settled s{before, {}, {}};
+    RangeSpec& range = s.range;
+    if (!wish.step.empty()) {
+        range.step = wish.step;
+        range.reverse = wish.reverse;
+    }
+    if (!wish.scheme.empty())
+        range.scheme = wish.scheme;
+    if (!wish.epc.empty()) {
+        auto epc = normalEpc(wish.epc);
+        if (!epc)
+            return Settled{before, epc.error(), {}};
+        if (*epc != range.next) {
+            auto row = findRow(range.name, *epc);
+            if (!row)
+                return link::Error{row.error()};
+            if (*row) {
+                std::string why;
+                auto free = nextFree(range, *epc, why);
+                if (!free)
+                    return link::Error{free.error()};
+                return Settled{before, issuedMessage(**row, *free, why), {}};
             }
+            range.next = *epc;
         }
-        if (auto ok = checkRange(range); !ok)
-            return Settled{before, ok.error(), {}};
-        // Said before anything is sent: a reservation would find no number either.
-        std::string why;
-        auto free = nextFree(range, range.next, why);
-        if (!free)
-            return link::Error{free.error()};
-        if (!*free)
-            return Settled{before, {}, exhaustedText(why)};
-        const bool same = existing->has_value() && range.next == before.next &&
-                          range.step == before.step && range.reverse == before.reverse &&
-                          range.scheme == before.scheme;
-        if (same)
-            return s;  // nothing to write
-        if (auto ok = storeRange(range, !existing->has_value()); !ok)
-            return link::Error{ok.error()};
-        return s;
-    });
+    }
+    if (auto ok = checkRange(range); !ok)
+        return Settled{before, ok.error(), {}};
+    // Said before anything is sent: a reservation would find no number either.
+    std::string why;
+    auto free = nextFree(range, range.next, why);
+    if (!free)
+        return link::Error{free.error()};
+    if (!*free)
+        return Settled{before, {}, exhaustedText(why)};
+    const bool same = existing->has_value() && range.next == before.next &&
+                      range.step == before.step && range.reverse == before.reverse &&
+                      range.scheme == before.scheme;
+    store = !same;
+    if (same || !write)
+        return s;  // nothing to write, or not yet
+    if (auto ok = storeRange(range, !existing->has_value()); !ok)
+        return link::Error{ok.error()};
+    return s;
 }
 
 link::Result<Reservation> Ledger::reserve(const std::string& rangeName, const std::string& station,
@@ -273,16 +281,17 @@ link::Result<Reservation> Ledger::reserve(const std::string& rangeName, const st
                                station,
                                *rows->front()[1],
                                epcBefore,
+                               {},
                                {}};
         }
     }
     return transaction<Reservation>([&]() -> link::Result<Reservation> {
-        Reservation r{0, rangeName, station, {}, epcBefore, {}};
         auto range = loadRange(rangeName, true);
         if (!range)
             return link::Error{range.error()};
         if (!*range)
             return link::Error{"the ledger has no range " + rangeName};
+        Reservation r{0, rangeName, station, {}, epcBefore, {}, (*range)->next};
         // A number this station released (the module refused its write) goes first.
         auto released = sql_->run(releasedQuery(), {rangeName, station});
         if (!released)
@@ -323,6 +332,7 @@ link::Result<Reservation> Ledger::reserve(const std::string& rangeName, const st
         moved.next = next ? *next : r.epc;
         if (auto ok = storeRange(moved, false); !ok)
             return link::Error{ok.error()};
+        r.next = moved.next;
         return r;
     });
 }

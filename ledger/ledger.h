@@ -58,6 +58,8 @@ struct Reservation {
     // Why nothing was reserved though the ledger works: the range has no number left (an
     // SGTIN-96 serial at its end). Empty when `epc` is reserved.
     std::string refusal;
+    // The range's next EPC after this reservation, when the reservation said it; else empty.
+    std::string next;
 };
 
 struct StationCounts {
@@ -166,6 +168,9 @@ private:
     template <class T, class F>
     link::Result<T> transaction(F&& body);
     link::Result<std::optional<RangeSpec>> loadRange(const std::string& name, bool lock);
+    // settle's work: reading alone (`write` false) it sets `store` when the range must change
+    // and leaves the change to a second call in a write transaction.
+    link::Result<Settled> settleRange(const RangeWish& wish, bool write, bool& store);
     link::Result<bool> storeRange(const RangeSpec& range, bool insert);
     link::Result<std::optional<IssueRow>> findRow(const std::string& range, const std::string& epc);
     // The first number from `epc` on that was never reserved; nothing when the range runs out

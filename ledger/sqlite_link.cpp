@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <unordered_map>
 
 namespace orvanta::ledger {
 namespace {
@@ -14,36 +16,45 @@ namespace {
 class SqliteLink final : public SqlLink {
 public:
     SqliteLink(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
-    ~SqliteLink() override { sqlite3_close_v2(db_); }
+    ~SqliteLink() override {
+        for (auto& [sql, stmt] : statements_)
+            sqlite3_finalize(stmt);
+        sqlite3_finalize(spare_);
+        sqlite3_close_v2(db_);
+    }
 
     link::Result<Rows> run(const std::string& sql, const std::vector<Cell>& params) override {
-        sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr) !=
-            SQLITE_OK)
+        sqlite3_stmt* stmt = statement(sql);
+        if (!stmt)
             return failure();
-        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
+        // Reset however it ends: a statement left part-way would hold its read of the database.
+        const std::unique_ptr<sqlite3_stmt, void (*)(sqlite3_stmt*)> done(
+            stmt, [](sqlite3_stmt* s) {
+                sqlite3_reset(s);
+                sqlite3_clear_bindings(s);
+            });
         for (std::size_t i = 0; i < params.size(); ++i) {
             const std::string name = "$" + std::to_string(i + 1);
-            const int index = sqlite3_bind_parameter_index(raw, name.c_str());
+            const int index = sqlite3_bind_parameter_index(stmt, name.c_str());
             if (index == 0)
                 continue;
             const int rc =
-                params[i] ? sqlite3_bind_text(raw, index, params[i]->c_str(),
+                params[i] ? sqlite3_bind_text(stmt, index, params[i]->c_str(),
                                               static_cast<int>(params[i]->size()), SQLITE_TRANSIENT)
-                          : sqlite3_bind_null(raw, index);
+                          : sqlite3_bind_null(stmt, index);
             if (rc != SQLITE_OK)
                 return failure();
         }
         Rows rows;
         for (;;) {
-            const int rc = sqlite3_step(raw);
+            const int rc = sqlite3_step(stmt);
             if (rc == SQLITE_DONE)
                 return rows;
             if (rc != SQLITE_ROW)
                 return failure();
             Row row;
-            for (int c = 0; c < sqlite3_column_count(raw); ++c) {
-                const auto* text = sqlite3_column_text(raw, c);
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                const auto* text = sqlite3_column_text(stmt, c);
                 row.push_back(text ? Cell(reinterpret_cast<const char*>(text)) : std::nullopt);
             }
             rows.push_back(std::move(row));
@@ -86,8 +97,34 @@ private:
         return link::Error{text};
     }
 
+    // The statement for `sql`, compiled at its first use and kept: an issuing cycle runs the same
+    // few statements again and again. Null when it does not compile.
+    sqlite3_stmt* statement(const std::string& sql) {
+        if (const auto it = statements_.find(sql); it != statements_.end())
+            return it->second;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
+                               SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            return nullptr;
+        }
+        // The ledger's statements are a fixed few; a text built anew each time is not kept.
+        if (statements_.size() >= kKept)
+            return keepOne(stmt);
+        statements_.emplace(sql, stmt);
+        return stmt;
+    }
+    sqlite3_stmt* keepOne(sqlite3_stmt* stmt) {
+        sqlite3_finalize(spare_);
+        spare_ = stmt;
+        return stmt;
+    }
+
+    static constexpr std::size_t kKept = 64;
     sqlite3* db_;
     std::string path_;
+    std::unordered_map<std::string, sqlite3_stmt*> statements_;
+    sqlite3_stmt* spare_ = nullptr;  // the last statement beyond those kept
 
 public:
     int timeoutMs = 0;  // the busy wait's limit, read by busyWait

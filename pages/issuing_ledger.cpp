@@ -171,7 +171,9 @@ std::optional<std::string> AttemptNumbers::take(const std::string& epcBefore, li
         return std::nullopt;
     }
     taken_ = *reserved;
-    if (!refreshNext(o))
+    if (!reserved->next.empty())
+        next_ = reserved->next;
+    else if (!refreshNext(o))
         return std::nullopt;
     return reserved->epc;
 }

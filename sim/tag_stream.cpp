@@ -29,6 +29,9 @@ link::Result<StreamOptions> parseStreamOptions(const std::string& text) {
             ok = parseRate(value, o.fail);
         } else if (key == "leave") {
             ok = parseRate(value, o.leave);
+        } else if (key == "conveyor") {
+            ok = parseWhole(value, 1, whole);
+            o.conveyor = whole == 1;
         } else if (key == "user") {
             ok = parseWhole(value, kMaxUserWords, whole);
             o.userWords = static_cast<std::size_t>(whole);
@@ -36,7 +39,7 @@ link::Result<StreamOptions> parseStreamOptions(const std::string& text) {
         if (!ok) {
             return link::Error{
                 "tag stream: '" + part +
-                "' (dwell=MS, gap=MS, lost/late/fail/leave=0..1, seed=N, user=WORDS)"};
+                "' (dwell=MS, gap=MS, lost/late/fail/leave=0..1, seed=N, user=WORDS, conveyor=0/1)"};
         }
     }
     return o;
@@ -135,8 +138,11 @@ link::Bytes TagStream::handle(UhfModule& module, const link::Bytes& frame,
     const auto before = present(module);
     link::Bytes answer = module.handle(frame, settings);
     if (const auto after = present(module);
-        command == link::module_command::kWrite && before && after && before->epc != after->epc)
+        command == link::module_command::kWrite && before && after && before->epc != after->epc) {
         writes_.push_back({before->number, before->epc, after->epc});
+        if (options_.conveyor)
+            depart(module, clock_());
+    }
     // A killed tag is gone from the field; the stream remembers it as it was.
     if (command == link::module_command::kKill && before && !present(module)) {
         DepartedTag killed = *before;

@@ -27,12 +27,15 @@ struct StreamOptions {
     double late = 0;   // answers that come after the wait
     double fail = 0;   // writes the module fails with FF, the tag untouched
     double leave = 0;  // tags that leave right after a select
+    // An inline encoder's conveyor: a tag moves on as soon as a write changed its EPC (the gap
+    // follows; the dwell is then the longest a tag stays unwritten).
+    bool conveyor = false;
     std::uint32_t seed = 1;
     std::size_t userWords = 32;  // each tag's user memory
 };
 
-// "dwell=2000,gap=1000,lost=0.02,late=0.01,fail=0.02,leave=0.02,seed=7,user=32" (any of them, any
-// order; empty text: the defaults). The error names the part at fault.
+// "dwell=2000,gap=1000,lost=0.02,late=0.01,fail=0.02,leave=0.02,seed=7,user=32,conveyor=1" (any
+// of them, any order; empty text: the defaults). The error names the part at fault.
 link::Result<StreamOptions> parseStreamOptions(const std::string& text);
 
 // A tag that has left the field and the EPC it carried away.

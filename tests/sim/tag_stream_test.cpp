@@ -13,10 +13,12 @@ using namespace std::chrono_literals;
 using test::moduleOf;
 
 struct StreamRun {
+    explicit StreamRun(const std::string& options = "dwell=100,gap=10,user=8")
+        : stream(*parseStreamOptions(options), [this] { return now; }) {}
     std::chrono::milliseconds now{0};
     UhfModule module;
     ReaderSettings settings;
-    TagStream stream{*parseStreamOptions("dwell=100,gap=10,user=8"), [this] { return now; }};
+    TagStream stream;
 
     std::string send(std::uint8_t command, const char* params) {
         return link::bytesToHexText(stream.handle(module, moduleOf(command, params), settings));
@@ -60,6 +62,20 @@ TEST(TagStream, AuditNamesLocksAndKills) {
     EXPECT_NE(audit.find("kill 2 " + epc + "\n"), std::string::npos) << audit;
     EXPECT_EQ(audit.find("lock 2"), std::string::npos) << audit;
     EXPECT_EQ(audit.find(" 3 "), audit.find("tag 3 ") + 3) << audit;
+}
+
+// On a conveyor the tag moves on once written; a write that failed leaves it in the field.
+TEST(TagStream, AConveyorMovesOnOnceATagIsWritten) {
+    StreamRun run("dwell=1000,gap=0,conveyor=1,fail=0");
+    run.send(0x49, "00000000 01 0002 0006 000000000000000000000001");
+    ASSERT_EQ(run.stream.departed().size(), 1u);
+    EXPECT_EQ(link::bytesToHexText(run.stream.departed()[0].epc), "000000000000000000000001");
+    run.send(0x39, "00000000 02 0000 0006");
+    EXPECT_EQ(run.stream.presented(), 2);
+    EXPECT_FALSE(parseStreamOptions("conveyor=2"));
+    StreamRun timed("dwell=1000,gap=0");
+    timed.send(0x49, "00000000 01 0002 0006 000000000000000000000001");
+    EXPECT_TRUE(timed.stream.departed().empty());
 }
 
 }  // namespace
