@@ -37,9 +37,9 @@ link::Result<StreamOptions> parseStreamOptions(const std::string& text) {
             o.userWords = static_cast<std::size_t>(whole);
         }
         if (!ok) {
-            return link::Error{
-                "tag stream: '" + part +
-                "' (dwell=MS, gap=MS, lost/late/fail/leave=0..1, seed=N, user=WORDS, conveyor=0/1)"};
+            return link::Error{"tag stream: '" + part +
+                               "' (dwell=MS, gap=MS, lost/late/fail/leave=0..1, seed=N, "
+                               "user=WORDS, conveyor=0/1)"};
         }
     }
     return o;
