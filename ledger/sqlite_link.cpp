@@ -10,8 +10,15 @@
 #include <memory>
 #include <unordered_map>
 
+#include "texts/texts.h"
+
 namespace orvanta::ledger {
 namespace {
+
+struct BusyWait {
+    int timeoutMs = 0;
+    bool stopped = false;  // the last wait was ended by a stop signal
+};
 
 class SqliteLink final : public SqlLink {
 public:
@@ -89,8 +96,17 @@ private:
     // SQLite's words, and the system's when a system call failed ("disk I/O error" says little
     // without "No space left on device").
     link::Error failure() const {
-        std::string text = path_ + ": " + sqlite3_errmsg(db_);
         const int kind = sqlite3_errcode(db_) & 0xff;
+        // The busy wait ended: another process kept its lock past the timeout (say so in words a
+        // technician can act on), or a stop signal ended the wait.
+        if (kind == SQLITE_BUSY) {
+            const Waited why = busy.stopped ? Waited::Stopped : Waited::Expired;
+            if (why == Waited::Stopped)
+                return link::Error{waitError(path_, why, busy.timeoutMs)};
+            return link::Error{
+                text::say("ledger.held", {path_, std::to_string(busy.timeoutMs / 1000)})};
+        }
+        std::string text = path_ + ": " + sqlite3_errmsg(db_);
         const bool system = kind == SQLITE_IOERR || kind == SQLITE_FULL || kind == SQLITE_CANTOPEN;
         if (const int code = sqlite3_system_errno(db_); system && code != 0)
             text += " (" + std::string(std::strerror(code)) + ")";
@@ -127,23 +143,26 @@ private:
     sqlite3_stmt* spare_ = nullptr;  // the last statement beyond those kept
 
 public:
-    int timeoutMs = 0;  // the busy wait's limit, read by busyWait
+    BusyWait busy;  // the busy wait's limit, and whether a stop signal ended it
 };
 
 // Waits for another process's lock as SQLite itself would, in growing steps, up to the link's
-// timeout; a stop signal ends the wait (the statement then fails as "database is locked").
-int busyWait(void* timeoutMs, int count) {
+// timeout; a stop signal ends the wait. Either way the statement then fails as busy.
+int busyWait(void* state, int count) {
+    auto& busy = *static_cast<BusyWait*>(state);
+    busy.stopped = false;
     static const int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
     constexpr int kSteps = sizeof kDelays / sizeof kDelays[0];
     int waited = 0;
     for (int i = 0; i < count; ++i)
         waited += kDelays[i < kSteps ? i : kSteps - 1];
-    const int limit = *static_cast<int*>(timeoutMs);
+    const int limit = busy.timeoutMs;
     if (waited >= limit)
         return 0;
     const int delay = std::min(kDelays[count < kSteps ? count : kSteps - 1], limit - waited);
     pollfd stop{stopDescriptor(), POLLIN, 0};
     const int n = poll(&stop, stop.fd >= 0 ? 1 : 0, delay);
+    busy.stopped = n > 0;
     return n > 0 ? 0 : 1;
 }
 
@@ -163,8 +182,8 @@ link::Result<std::unique_ptr<SqlLink>> openSqlite(const std::string& path, int t
     }
     auto link = std::make_unique<SqliteLink>(db, path);
     // Another process (the window beside the command line) may hold the write lock briefly.
-    link->timeoutMs = timeoutMs;
-    sqlite3_busy_handler(db, busyWait, &link->timeoutMs);
+    link->busy.timeoutMs = timeoutMs;
+    sqlite3_busy_handler(db, busyWait, &link->busy);
     if (how == SqliteOpen::ReadOnly)
         return std::unique_ptr<SqlLink>(std::move(link));
     // Every commit reaches the disk before it returns: a reservation survives a power cut.

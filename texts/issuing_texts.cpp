@@ -28,6 +28,9 @@ constexpr Entry kIssuing[] = {
     {"ledger.not-answering", "账本无应答（%1 秒内没有回答）",
      "ledger not answering (no answer within %1 s)"},
     {"ledger.wait-stopped", "等待账本时被中止", "stopped while waiting for the ledger"},
+    {"ledger.held", "账本 %1 被另一个程序占用，%2 秒内没有释放（请关闭正在用它的程序，或稍后再试）",
+     "ledger %1 is held by another program, not let go within %2 s (close the program using "
+     "it, or try again later)"},
     {"ledger.range-end",
      "范围 %1 止于 %2：%3 字节的EPC最大为 %4；请用新的 --range 和它的第一个 --epc 开始新范围",
      "range %1 ends at %2: the largest EPC of %3 bytes is %4; start a new range with a new --range "

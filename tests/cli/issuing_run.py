@@ -85,6 +85,39 @@ def audit(tag_lists, write_lists, rows):
     return faults
 
 
+def stations_at_range_end(cli, sim, folder, env, ledger, rng):
+    """Two stations on tag streams of their own issue from a new range `rng` of `ledger` from
+    FFF0 until it ends. Returns each station's exit status and standard error, the ledger's rows
+    of the range and the audit's faults."""
+    made = subprocess.run([cli, "ledger", "init", "--ledger", ledger, "--range", rng, "--epc",
+                           "FFF0"], env=env, capture_output=True, text=True, timeout=60)
+    if made.returncode != 0:
+        raise RuntimeError("ledger init failed: " + made.stderr)
+    sims = [Sim(sim, folder, "dwell=120,gap=20,seed=%d" % n, latency=2) for n in (1, 2)]
+    try:
+        procs = [subprocess.Popen(
+            [cli, "--lang", "en", "--reader", s.reader, "issue", "--ledger", ledger, "--range",
+             rng, "--station", "s%d" % n, "--pause", "0"], env=env, stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE, text=True) for n, s in enumerate(sims)]
+        errors = [p.communicate(timeout=60)[1] for p in procs]
+    finally:
+        audits = [s.stop() for s in sims]
+    rows = export(cli, ledger, rng)
+    faults = audit([a[0] for a in audits], [a[1] for a in audits], rows)
+    return [(p.returncode, err) for p, err in zip(procs, errors)], rows, faults
+
+
+def check_range_end(test, ended, rows, faults, rng):
+    """What two stations at the end of range `rng` (from FFF0) must leave."""
+    for status, err in ended:
+        test.assertEqual(status, 2, err)
+        test.assertIn("range %s ends at FFFF" % rng, err)
+    test.assertEqual(faults, [])
+    test.assertEqual(sorted(r["epc_written"] for r in rows if r["result"] == "written"),
+                     ["FFF%X" % n for n in range(16)])
+    test.assertEqual({len(r["epc_written"]) for r in rows}, {4})
+
+
 class Postgres:
     """A throwaway PostgreSQL server: a fresh cluster in a temporary folder, a Unix socket only,
     run as the postgres user when the test runs as root. Raises with the reason when it cannot

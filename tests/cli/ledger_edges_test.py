@@ -76,27 +76,9 @@ class Edges(unittest.TestCase):
 
     def test_two_stations_at_the_end_of_one_range(self):
         """Both stop with exit 2 once the range is used up; every number on one tag."""
-        self.init("end", "FFF0")
-        sims = [issuing_run.Sim(SIM, self.folder, "dwell=120,gap=20,seed=%d" % n, latency=2)
-                for n in (1, 2)]
-        try:
-            procs = [subprocess.Popen(
-                [CLI, "--lang", "en", "--reader", sim.reader, "issue", "--ledger", self.ledger,
-                 "--range", "end", "--station", "s%d" % n, "--pause", "0"], env=self.env,
-                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-                for n, sim in enumerate(sims)]
-            outputs = [p.communicate(timeout=60) for p in procs]
-        finally:
-            audits = [sim.stop() for sim in sims]
-        for proc, (out, err) in zip(procs, outputs):
-            self.assertEqual(proc.returncode, 2, out + err)
-            self.assertIn("range end ends at FFFF", err)
-        rows = issuing_run.export(CLI, self.ledger, "end")
-        self.assertEqual(issuing_run.audit([a[0] for a in audits], [a[1] for a in audits], rows),
-                         [])
-        self.assertEqual(sorted(r["epc_written"] for r in rows if r["result"] == "written"),
-                         ["FFF%X" % n for n in range(16)])
-        self.assertEqual({len(r["epc_written"]) for r in rows}, {4})
+        ended, rows, faults = issuing_run.stations_at_range_end(CLI, SIM, self.folder, self.env,
+                                                                self.ledger, "end")
+        issuing_run.check_range_end(self, ended, rows, faults, "end")
 
     def test_only_an_explicit_act_makes_a_ledger(self):
         """Each location that is not the ledger meant: exit 2, the cause, nothing made."""
@@ -172,6 +154,26 @@ class Edges(unittest.TestCase):
                                 timeout=60, preexec_fn=as_nobody)
         if status.returncode != 0:
             self.assertIn("is read-only", status.stderr)
+
+    def test_a_ledger_held_by_another_program(self):
+        """Its lock kept past the timeout: said in words, exit 3, nothing written."""
+        self.init("default", "0001")
+        holder = sqlite3.connect(self.ledger, isolation_level=None)
+        holder.execute("BEGIN EXCLUSIVE")
+        sim = issuing_run.Sim(SIM, self.folder, "dwell=100000,gap=0")
+        try:
+            proc = self.cli("--reader", sim.reader, "issue", "--ledger", self.ledger, "--count",
+                            "1", "--ledger-timeout", "1")
+        finally:
+            holder.execute("ROLLBACK")
+            holder.close()
+            _, writes = sim.stop()
+        self.assertEqual(proc.returncode, 3, proc.stderr)
+        self.assertIn("ledger %s is held by another program, not let go within 1 s"
+                      % self.ledger, proc.stdout)
+        self.assertIn("ended: ledger lost", proc.stderr)
+        self.assertNotIn("database is locked", proc.stdout + proc.stderr)
+        self.assertEqual(writes, [])
 
     def test_names_and_the_csv_export(self):
         refused = ["", " lead", "trail ", "new\nline", "tab\there", "nul\x01", "x" * 65,

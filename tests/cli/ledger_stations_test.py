@@ -22,14 +22,18 @@ CLI, SIM = sys.argv[1], sys.argv[2]
 
 
 class SharedRange(unittest.TestCase):
-    def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="orvanta-stations-")
-        self.env = dict(os.environ, XDG_DATA_HOME=self.folder, XDG_CONFIG_HOME=self.folder)
-        self.server = issuing_run.Postgres()  # raises, failing the test, when it cannot start
+    """One server for all: each test issues from ranges of its own."""
 
-    def tearDown(self):
-        self.server.stop()
-        shutil.rmtree(self.folder, ignore_errors=True)
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="orvanta-stations-")
+        cls.env = dict(os.environ, XDG_DATA_HOME=cls.folder, XDG_CONFIG_HOME=cls.folder)
+        cls.server = issuing_run.Postgres()  # raises, failing the test, when it cannot start
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        shutil.rmtree(cls.folder, ignore_errors=True)
 
     def cli(self, *args):
         return [CLI, *args]
@@ -76,6 +80,12 @@ class SharedRange(unittest.TestCase):
                                      if r["result"] == "written"])
                 self.assertEqual(exported[0], exported[1])
                 self.assertEqual(len(exported[0]), 2)
+
+    def test_two_stations_at_the_end_of_one_range(self):
+        """A server's range ends as a file's does: both stations stop, every number on one tag."""
+        ended, rows, faults = issuing_run.stations_at_range_end(
+            CLI, SIM, self.folder, self.env, self.server.conninfo, "end")
+        issuing_run.check_range_end(self, ended, rows, faults, "end")
 
     def stations(self, rng, first, extra, seed):
         ledger = self.server.conninfo

@@ -132,6 +132,8 @@ class FrozenServer(unittest.TestCase):
                 finally:
                     self.thaw()
                 self.assertLess(took, 1.0, err)
+                # The shell's status for the signal, with the summary, as on every other path.
+                self.assertEqual(proc.returncode, 128 + signo, err)
                 self.assertRegex(err, r"issue: \d+ written, \d+ unknown; ended: interrupted")
 
 

@@ -162,6 +162,30 @@ TEST_F(LedgerTest, AResolutionNotWaitedOnLeavesEveryOtherCommitSynced) {
     EXPECT_EQ((*open()->find("default", "0001"))->result, "written");
 }
 
+// Another program holding the file's lock past the timeout: named in words, the number reserved
+// before stays pending, and all goes on once the lock is let go.
+TEST_F(LedgerTest, ALedgerHeldByAnotherProgramIsNamedAndLeavesTheNumberPending) {
+    auto made = openLedger(path_, nullptr, 1, LedgerAccess::Create);
+    ASSERT_TRUE(made) << made.error();
+    auto& l = *made;
+    ASSERT_TRUE(l->createRange({"default", "epc", "0001", "1", false}));
+    auto taken = l->reserve("default", "s", "A");
+    ASSERT_TRUE(taken);
+    auto other = openSqlite(path_);
+    ASSERT_TRUE(other && (*other)->run("BEGIN EXCLUSIVE"));
+    for (const auto& failed : {l->resolve(*taken, Resolution::Written).error(),
+                               l->reserve("default", "s", "B").error()}) {
+        EXPECT_EQ(failed, "ledger " + path_ +
+                              " is held by another program, not let go within 1 s (close the "
+                              "program using it, or try again later)");
+    }
+    ASSERT_TRUE((*other)->run("ROLLBACK"));
+    EXPECT_EQ((*l->find("default", "0001"))->result, "pending");
+    EXPECT_FALSE(l->find("default", "0002").value());
+    ASSERT_TRUE(l->resolve(*taken, Resolution::Written));
+    EXPECT_EQ(l->reserve("default", "s", "B")->epc, "0002");
+}
+
 TEST_F(LedgerTest, TypedStartOnAnIssuedNumberIsRefused) {
     auto l = open();
     ASSERT_TRUE(l->settle({"default", "0001", "1", false, ""}));
