@@ -22,6 +22,7 @@
 #include "app/pages/reading_order.h"
 #include "app/pages/serial_page.h"
 #include "app/pages/system_page.h"
+#include "app/pages/tag_memory_page.h"
 #include "app/pages/ultralight_page.h"
 #include "app/pages/wifi_page.h"
 #include "app/status_panels.h"
@@ -142,6 +143,7 @@ void MainWindow::buildPages() {
         new ReadModePage(*this),
         serialPage_,
         wifi_,
+        new TagMemoryPage(*this),
     };
     for (PageWidget* page : pages)
         pageControl_->addTab(page, page->caption());

@@ -51,6 +51,7 @@ public:
         kTabSheet8,
         kTabSheet9,
         kTabSheet10,
+        kTabSheet11,  // "标签存储器", after the others so that their indices stay
         kPageCount
     };
 

@@ -113,6 +113,17 @@ namespace {
     QT_TRANSLATE_NOOP("Orvanta", "重设置机器ID号"),
     QT_TRANSLATE_NOOP("Orvanta", "重设置机器序列号"),
     QT_TRANSLATE_NOOP("Orvanta", "需要录入数据"),
+    QT_TRANSLATE_NOOP("Orvanta", "存储区"),
+    QT_TRANSLATE_NOOP("Orvanta", "访问密码"),
+    QT_TRANSLATE_NOOP("Orvanta", "新访问密码"),
+    QT_TRANSLATE_NOOP("Orvanta", "新灭活密码"),
+    QT_TRANSLATE_NOOP("Orvanta", "新访问密码 新灭活密码"),
+    QT_TRANSLATE_NOOP("Orvanta", "灭活密码"),
+    QT_TRANSLATE_NOOP("Orvanta", "确认"),
+    QT_TRANSLATE_NOOP("Orvanta", "锁定"),
+    QT_TRANSLATE_NOOP("Orvanta", "EPC区"),
+    QT_TRANSLATE_NOOP("Orvanta", "TID区"),
+    QT_TRANSLATE_NOOP("Orvanta", "用户区"),
     QT_TRANSLATE_NOOP("Orvanta", "长度"),
 };
 

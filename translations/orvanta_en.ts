@@ -1509,5 +1509,141 @@
         <source>掉线(轮次)：1 ~ 1000000</source>
         <translation>Dropout (polls): 1 ~ 1000000</translation>
     </message>
+    <message>
+        <source>存储区</source>
+        <translation>Bank</translation>
+    </message>
+    <message>
+        <source>访问密码</source>
+        <translation>Access password</translation>
+    </message>
+    <message>
+        <source>新访问密码</source>
+        <translation>New access password</translation>
+    </message>
+    <message>
+        <source>新灭活密码</source>
+        <translation>New kill password</translation>
+    </message>
+    <message>
+        <source>新访问密码 新灭活密码</source>
+        <translation>New access or kill password</translation>
+    </message>
+    <message>
+        <source>灭活密码</source>
+        <translation>Kill password</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>锁定</source>
+        <translation>Lock</translation>
+    </message>
+    <message>
+        <source>EPC区</source>
+        <translation>EPC bank</translation>
+    </message>
+    <message>
+        <source>TID区</source>
+        <translation>TID bank</translation>
+    </message>
+    <message>
+        <source>用户区</source>
+        <translation>User bank</translation>
+    </message>
+    <message>
+        <source>不变</source>
+        <translation>Unchanged</translation>
+    </message>
+    <message>
+        <source>解锁</source>
+        <translation>Unlock</translation>
+    </message>
+    <message>
+        <source>永久解锁</source>
+        <translation>Perma-unlock</translation>
+    </message>
+    <message>
+        <source>永久锁定</source>
+        <translation>Perma-lock</translation>
+    </message>
+    <message>
+        <source>00 保留区</source>
+        <translation>00 reserved</translation>
+    </message>
+    <message>
+        <source>01 EPC</source>
+        <translation>01 EPC</translation>
+    </message>
+    <message>
+        <source>02 TID</source>
+        <translation>02 TID</translation>
+    </message>
+    <message>
+        <source>03 用户区</source>
+        <translation>03 user</translation>
+    </message>
+    <message>
+        <source>标签存储器</source>
+        <translation>Tag memory</translation>
+    </message>
+    <message>
+        <source>读写存储器</source>
+        <translation>Read and write memory</translation>
+    </message>
+    <message>
+        <source>读取的字</source>
+        <translation>Words read</translation>
+    </message>
+    <message>
+        <source>字地址</source>
+        <translation>Word</translation>
+    </message>
+    <message>
+        <source>十六进制</source>
+        <translation>Hex</translation>
+    </message>
+    <message>
+        <source>十六进制，每字4位</source>
+        <translation>hexadecimal, 4 digits a word</translation>
+    </message>
+    <message>
+        <source>设置密码</source>
+        <translation>Set passwords</translation>
+    </message>
+    <message>
+        <source>灭活</source>
+        <translation>Kill</translation>
+    </message>
+    <message>
+        <source>%1与确认不一致，未发送</source>
+        <translation>%1 and its confirmation differ; nothing sent</translation>
+    </message>
+    <message>
+        <source>将%1（锁定参数 %2），以后永远无法撤销。确定吗？</source>
+        <translation>This will %1 (lock payload %2), which can never be undone. Go ahead?</translation>
+    </message>
+    <message>
+        <source>灭活后标签永远不会再应答，无法恢复。确定灭活吗？</source>
+        <translation>A killed tag never answers again; this can never be undone. Kill the tag?</translation>
+    </message>
+    <message>
+        <source>（未选择）</source>
+        <translation>(nothing chosen)</translation>
+    </message>
+    <message>
+        <source>读TID</source>
+        <translation>Read TID</translation>
+    </message>
+    <message>
+        <source>写入</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>锁定参数</source>
+        <translation>Lock payload</translation>
+    </message>
 </context>
 </TS>

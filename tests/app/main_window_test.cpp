@@ -43,9 +43,10 @@ using namespace std::chrono_literals;
 
 const QStringList kCaptions = {
     "读卡器状态 输出格式", "系统命令",     "S50/S70",  "Ultralight", "ISO14443B", "ISO15693",
-    "前后缀数据输入",      "配置读卡模式", "串口功能", "Wifi功能"};
-const QStringList kSheets = {"TabSheet1", "TabSheet4", "TabSheet2", "TabSheet3", "TabSheet5",
-                             "TabSheet6", "TabSheet7", "TabSheet8", "TabSheet9", "TabSheet10"};
+    "前后缀数据输入",      "配置读卡模式", "串口功能", "Wifi功能",   "标签存储器"};
+const QStringList kSheets = {"TabSheet1", "TabSheet4",  "TabSheet2", "TabSheet3",
+                             "TabSheet5", "TabSheet6",  "TabSheet7", "TabSheet8",
+                             "TabSheet9", "TabSheet10", "TabSheet11"};
 
 // Runs `inspect` on the modal dialog that `open` shows, then closes that dialog.
 void withModal(const std::function<void()>& open, const std::function<void(QDialog&)>& inspect) {
@@ -71,7 +72,7 @@ TEST_F(WindowTest, OpensWithItsPagesCaptionsAndDefaults) {
 
     PageControl& pages = window->pageControl();
     EXPECT_EQ(pages.objectName(), "PageControl1");
-    ASSERT_EQ(pages.count(), 10);
+    ASSERT_EQ(pages.count(), 11);
     for (int i = 0; i < pages.count(); ++i) {
         EXPECT_EQ(pages.tabText(i), kCaptions[i]);
         EXPECT_EQ(pages.widget(i)->objectName(), kSheets[i]);
@@ -230,14 +231,15 @@ TEST_F(WindowTest, TheLogPaneTakesTheRoomOfALargerWindow) {
     EXPECT_GE(window->logPane().height(), logAtStart.height() + 1000 - 647 - 10);
 }
 
-// All ten tabs shown: two rows, no scroll arrows, every caption whole; five tabs share one row.
+// Tabs in rows of five (six shown at start, or all eleven: two rows), no scroll arrows, every
+// caption whole.
 TEST_F(WindowTest, TabsTakeRowsAndShowEveryCaption) {
     for (const bool all : {false, true}) {
         open(WindowOptions{.allPages = all});
         window->show();
         QCoreApplication::processEvents();
         PageTabBar* bar = window->pageControl().pageTabBar();
-        EXPECT_EQ(bar->rowCount(), all ? 2 : 1);
+        EXPECT_EQ(bar->rowCount(), 2);
         for (QWidget* arrow : bar->findChildren<QWidget*>())
             EXPECT_FALSE(arrow->isVisible()) << "no scroll arrows";
         for (int i = 0; i < bar->count(); ++i) {
@@ -273,7 +275,7 @@ TEST_F(WindowTest, KeysNeverReachAHiddenPage) {
         }
         return seen;
     };
-    const QList<int> shown = {0, 6, 7, 8, 9};
+    const QList<int> shown = {0, 6, 7, 8, 9, 10};
     for (const auto& [key, modifiers] :
          {std::pair{Qt::Key_Tab, Qt::KeyboardModifiers(Qt::ControlModifier)},
           std::pair{Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier}}) {
