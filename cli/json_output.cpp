@@ -27,13 +27,15 @@ Json pairs(const std::vector<std::pair<std::string, std::string>>& list, bool fi
 }
 
 // The window's controls a command changes, by the names scripts read.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kFieldNames{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kFieldNames{{
     {"Edit54", "next_epc"},
     {"epcbuf", "last_written"},
     {"Edit60", "epc_before"},
     {"Edit53", "selected_epc"},
     {"Button64", "sound_button"},
     {"Edit76", "typeb_serial"},
+    {"EditTagTid", "tid"},
+    {"LabelTagTidInfo", "tid_decoded"},
 }};
 
 }  // namespace

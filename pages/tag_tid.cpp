@@ -60,6 +60,7 @@ link::Result<Job> prepareTid(const Inputs& in, const std::string& address) {
             o.log.push_back(text::say("tagmem.tid-ok", {tidHex, info.error()}) + "   " +
                             stamp(ctx));
             o.values.emplace_back("result", "read");
+            o.fields = {{"EditTagTid", tidHex}, {"LabelTagTidInfo", info.error()}};
             return o;
         }
         const std::string designer =
@@ -82,6 +83,7 @@ link::Result<Job> prepareTid(const Inputs& in, const std::string& address) {
         o.values.emplace_back("xtid", info->xtid ? "yes" : "no");
         o.values.emplace_back("serial", info->serial);
         o.values.emplace_back("result", "read");
+        o.fields = {{"EditTagTid", tidHex}, {"LabelTagTidInfo", decoded}};
         return o;
     });
 }

@@ -110,27 +110,28 @@ void TagMemoryPage::addMemoryGroup() {
         banks << Ui::tr(bank);
     bank_ = makeDropDownList(place, "ComboBoxTagBank", banks, kUserBank);
     fields->addWidget(makeLabel(place, "ComboBoxTagBankLabel", kBankCaption), 0, 0);
-    fields->addWidget(bank_, 0, 1);
+    fields->addWidget(bank_, 0, 1, 1, 4);
     QLineEdit* start = makeEdit(place, "EditTagStart", "0");
     QLineEdit* count = makeEdit(place, "EditTagCount", "4");
     for (QLineEdit* edit : {start, count})
         edit->setMaximumWidth(48);
     fields->addWidget(makeLabel(place, "EditTagStartLabel", kStartCaption), 1, 0);
-    auto* range = new QHBoxLayout;
-    range->addWidget(start);
-    range->addWidget(makeLabel(place, "EditTagCountLabel", kCountCaption));
-    range->addWidget(count);
-    range->addStretch(1);
-    fields->addLayout(range, 1, 1);
+    fields->addWidget(start, 1, 1);
+    fields->addWidget(makeLabel(place, "EditTagCountLabel", kCountCaption), 1, 2);
+    fields->addWidget(count, 1, 3);
     fields->addWidget(makeLabel(place, "EditTagPasswordLabel", kPasswordCaption), 2, 0);
-    fields->addWidget(makePasswordEdit(place, "EditTagPassword"), 2, 1);
+    fields->addWidget(makePasswordEdit(place, "EditTagPassword"), 2, 1, 1, 4);
     auto* buttons = new QHBoxLayout;
     QPushButton* read = makeButton(place, "ButtonTagRead", kReadCaption);
     read->setProperty(kOwnClick, true);
     connect(read, &QPushButton::clicked, this, &TagMemoryPage::readClick);
     buttons->addWidget(read);
-    buttons->addWidget(makeButton(place, "ButtonTagTid", kTidCaption));
-    fields->addLayout(buttons, 3, 1);
+    QPushButton* tidButton = makeButton(place, "ButtonTagTid", kTidCaption);
+    tidButton->setProperty(kOwnClick, true);
+    connect(tidButton, &QPushButton::clicked, this, &TagMemoryPage::tidClick);
+    buttons->addWidget(tidButton);
+    fields->addLayout(buttons, 3, 1, 1, 4);
+    fields->setColumnStretch(4, 1);
     grid->addWidget(place, 0, 0, 1, 2);
 
     words_ = new QTableWidget(0, 3, group);
@@ -155,12 +156,13 @@ void TagMemoryPage::addMemoryGroup() {
     grid->addWidget(makeButton(group, "ButtonTagWrite", kWriteCaption), 1, 3);
 
     grid->addWidget(makeLabel(group, "EditTagTidLabel", "TID"), 2, 0);
-    QLineEdit* tid = makeEdit(group, "EditTagTid", QString());
-    tid->setReadOnly(true);
-    grid->addWidget(tid, 2, 1, 1, 3);
-    QLabel* decoded = makeLabel(group, "LabelTagTidInfo", QString());
-    decoded->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    grid->addWidget(decoded, 3, 1, 1, 3);
+    tid_ = makeEdit(group, "EditTagTid", QString());
+    tid_->setReadOnly(true);
+    grid->addWidget(tid_, 2, 1, 1, 3);
+    tidInfo_ = makeLabel(group, "LabelTagTidInfo", QString());
+    tidInfo_->setWordWrap(true);
+    tidInfo_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(tidInfo_, 3, 1, 1, 3);
     grid->setColumnStretch(2, 1);
 }
 
@@ -253,6 +255,13 @@ void TagMemoryPage::readClick() {
     words_->setRowCount(0);
     runConfirmed("ButtonTagRead", inputsOf("ButtonTagRead"), QString(),
                  [this](const link::Outcome& outcome) { showWords(outcome); });
+}
+
+void TagMemoryPage::tidClick() {
+    // The fields show the tag that answered this read, or nothing.
+    tid_->clear();
+    tidInfo_->clear();
+    runConfirmed("ButtonTagTid", inputsOf("ButtonTagTid"), QString());
 }
 
 void TagMemoryPage::showWords(const link::Outcome& outcome) {

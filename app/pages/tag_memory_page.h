@@ -36,6 +36,7 @@ private:
     void addKillGroup();
 
     void readClick();
+    void tidClick();
     void passwordClick();
     void lockClick();
     void killClick();
@@ -54,6 +55,8 @@ private:
 
     QComboBox* bank_ = nullptr;
     QTableWidget* words_ = nullptr;
+    QLineEdit* tid_ = nullptr;
+    QLabel* tidInfo_ = nullptr;
     std::array<QComboBox*, 5> lockChoices_{};
     QLabel* payload_ = nullptr;
 };
