@@ -24,6 +24,8 @@ protected:
         ASSERT_TRUE(reader.ok()) << reader.error();
         window->setReader(std::move(*reader));
         window->pageControl().setCurrentWidget(find<QWidget>("TabSheet11"));
+        // Every frame sent shows in the log ("发送..."), the passwords left out.
+        find<QRadioButton>("RadioButton4")->setChecked(true);
     }
 
     void type(const char* edit, const QString& text) { find<QLineEdit>(edit)->setText(text); }
@@ -48,12 +50,13 @@ protected:
         return found;
     }
 
-    // Clicks `button` and expects nothing sent: no new log line.
+    // Clicks `button` and expects nothing sent: no frame echoed.
     void clickForNothing(const char* button) {
         const int before = logLines().size();
         find<QPushButton>(button)->click();
         QTest::qWait(50);
-        EXPECT_EQ(logLines().size(), before) << button << " sent something";
+        for (const QString& line : logLines().mid(before))
+            EXPECT_FALSE(line.startsWith("发送")) << button << " sent " << line.toStdString();
     }
 };
 
@@ -153,7 +156,6 @@ TEST_F(TagMemoryPageTest, RefusedBeforeAnythingIsSentOrAsked) {
         {{{"EditTagKillPassword", ""}}, 3, "ButtonTagKill", "灭活密码"},
         {{}, 3, "ButtonTagLock", "没有选择任何锁定动作"},
     };
-    find<QRadioButton>("RadioButton4")->setChecked(true);  // the echo would show a frame sent
     for (const auto& c : cases) {
         errors.clear();
         for (const auto& [edit, text] : c.typed)
