@@ -1,10 +1,13 @@
 // orvanta-screenshot: the main window on the virtual reader, grabbed into a PNG (for the README).
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,11 +25,13 @@ namespace {
 constexpr const char* kUsage =
     "usage: orvanta-screenshot FILE [--page N] [--style N] [--all-pages] [--maximized]\n"
     "                          [--memory-map FILE] [--reader R] [--run VERB]...\n"
-    "                          [--monitor FILE] [--screen FILE]\n"
+    "                          [--monitor FILE] [--screen FILE] [--type NAME=TEXT]...\n"
+    "                          [--click NAME]...\n"
     "Grabs the window, on reader R (default: the virtual reader \"sim\"), into the PNG FILE,\n"
     "after running the commands VERB (and the tag monitor polling for 3 s into FILE after\n"
-    "--monitor). --screen: also the whole screen, the window placed on it as the program\n"
-    "places it, into FILE. Without a display it draws offscreen.\n";
+    "--monitor). --type and --click, in the order given: TEXT typed into the edit NAME, a\n"
+    "click on the button NAME. --screen: also the whole screen, the window placed on it as\n"
+    "the program places it, into FILE. Without a display it draws offscreen.\n";
 
 }  // namespace
 
@@ -50,6 +55,8 @@ int main(int argc, char** argv) {
     WindowOptions options;
     int page = -1;
     std::vector<std::string> verbs;
+    // What the operator does before the grab: {edit, text} typed, or {button, nothing} clicked.
+    std::vector<std::pair<QString, std::optional<QString>>> actions;
     QString reader = "sim";
     auto language = orvanta::text::Language::Chinese;
     for (int i = 2; i < argc; ++i) {
@@ -74,6 +81,17 @@ int main(int argc, char** argv) {
             monitorFile = argv[++i];
         else if (arg == "--screen" && i + 1 < argc)
             screenFile = argv[++i];
+        else if (arg == "--click" && i + 1 < argc)
+            actions.emplace_back(argv[++i], std::nullopt);
+        else if (arg == "--type" && i + 1 < argc) {
+            const QString typed = QString::fromLocal8Bit(argv[++i]);
+            const qsizetype equals = typed.indexOf('=');
+            if (equals <= 0) {
+                std::fputs(kUsage, stderr);
+                return 2;
+            }
+            actions.emplace_back(typed.left(equals), typed.mid(equals + 1));
+        }
     }
     // Without a display the window is drawn offscreen, which is all a grab needs.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
@@ -99,6 +117,16 @@ int main(int argc, char** argv) {
     }
     if (page >= 0)
         window.pageControl().setCurrentIndex(page);
+    for (const auto& [name, text] : actions) {
+        auto* edit = text ? window.findChild<QLineEdit*>(name) : nullptr;
+        auto* button = text ? nullptr : window.findChild<QAbstractButton*>(name);
+        if (edit != nullptr)
+            edit->setText(*text);
+        else if (button != nullptr)
+            button->click();
+        else
+            std::fprintf(stderr, "no %s %s\n", text ? "edit" : "button", qPrintable(name));
+    }
     if (!mapFile.isEmpty() && !memoryMapImage().save(mapFile)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(mapFile));
         return 1;

@@ -139,6 +139,7 @@ void TagMemoryPage::addMemoryGroup() {
     words_->setAccessibleName(Ui::tr("读取的字"));
     words_->setHorizontalHeaderLabels({Ui::tr("字地址"), Ui::tr("十六进制"), "ASCII"});
     words_->verticalHeader()->setVisible(false);
+    words_->verticalHeader()->setDefaultSectionSize(words_->fontMetrics().height() + 6);
     words_->horizontalHeader()->setStretchLastSection(true);
     words_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     words_->setEditTriggers(QAbstractItemView::NoEditTriggers);
