@@ -17,9 +17,10 @@ link::Result<std::uint32_t> passwordInput(const std::string& text, const std::st
     if (emptyIsZero && link::hexDigits(text).empty() &&
         text.find_first_not_of(" ") == std::string::npos)
         return 0u;
+    // The refusal leaves out what was typed: a mistyped password is still most of one.
     auto digits = hexField(text, field, 4);
     if (!digits)
-        return link::Error{digits.error()};
+        return link::Error{field + text::say("tagmem.bad-password")};
     const link::Bytes b = link::pairsToBytes(*digits);
     return std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3];
 }

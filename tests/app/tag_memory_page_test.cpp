@@ -137,7 +137,8 @@ TEST_F(TagMemoryPageTest, ATagsLifeOnThePage) {
 }
 
 // Refused at the click, nothing sent and nothing asked: a confirmation that differs, the TID bank,
-// part of a word, a zero kill password, a lock that changes nothing.
+// part of a word, a zero kill password, a lock that changes nothing, a malformed password (not
+// shown in the refusal).
 TEST_F(TagMemoryPageTest, RefusedBeforeAnythingIsSentOrAsked) {
     const struct {
         std::vector<std::pair<const char*, QString>> typed;
@@ -155,6 +156,7 @@ TEST_F(TagMemoryPageTest, RefusedBeforeAnythingIsSentOrAsked) {
         {{{"EditTagKillPassword", "00000000"}}, 3, "ButtonTagKill", "灭活密码"},
         {{{"EditTagKillPassword", ""}}, 3, "ButtonTagKill", "灭活密码"},
         {{}, 3, "ButtonTagLock", "没有选择任何锁定动作"},
+        {{{"EditTagPassword", "1122zz33"}}, 3, "ButtonTagRead", "访问密码：不是8位十六进制数字"},
     };
     for (const auto& c : cases) {
         errors.clear();
@@ -164,6 +166,7 @@ TEST_F(TagMemoryPageTest, RefusedBeforeAnythingIsSentOrAsked) {
         clickForNothing(c.button);
         ASSERT_EQ(errors.size(), 1) << c.button << " " << c.says;
         EXPECT_TRUE(errors[0].contains(c.says)) << errors[0].toStdString();
+        EXPECT_FALSE(errors[0].contains("1122zz33")) << "a password typed is never shown";
         EXPECT_TRUE(questions.isEmpty()) << c.button;
         for (const auto& [edit, text] : c.typed)
             type(edit, "");

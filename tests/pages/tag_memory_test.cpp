@@ -2,6 +2,7 @@
 // a confirmation names.
 #include <gtest/gtest.h>
 
+#include "pages/command.h"
 #include "pages/tag_memory.h"
 #include "texts/texts.h"
 
@@ -50,6 +51,24 @@ TEST(TagMemoryPage, WordsAsTableRows) {
     EXPECT_EQ(rows[1].ascii, "..");
     EXPECT_EQ(rows[2].ascii, "!!");
     EXPECT_TRUE(wordRows(0, "").empty());
+}
+
+// A password refused names its field and never shows what was typed.
+TEST(TagMemoryPage, APasswordRefusedIsNotShown) {
+    const struct {
+        const char *verb, *input;
+    } secrets[] = {{"tag-read", "password"},
+                   {"tag-password", "new-access"},
+                   {"tag-password", "new-kill"},
+                   {"tag-kill", "kill-password"}};
+    for (const auto& s : secrets) {
+        for (const char* typed : {"1122zz33", "1234567890", "123", "11 22 33 4"}) {
+            Inputs in{{"bank", "3"}, {"count", "1"}, {"yes", "1"}, {s.input, typed}};
+            const auto job = findVerb(s.verb)->prepare(in, "00");
+            ASSERT_FALSE(job) << s.verb << " " << typed;
+            EXPECT_EQ(job.error().find(typed), std::string::npos) << job.error();
+        }
+    }
 }
 
 }  // namespace
