@@ -16,7 +16,7 @@ namespace orvanta::pages {
 struct LedgerChoice {
     std::string location;  // a file path or a PostgreSQL connection string; empty: default file
     std::string range = "default";
-    std::string station;  // empty: the host name
+    std::string station;                                  // empty: the host name
     int timeoutSeconds = ledger::kDefaultTimeoutSeconds;  // the longest wait on the database
     // The window's old position and record, moved in when the ledger starts empty; empty paths:
     // the usual ones, for the default file only.

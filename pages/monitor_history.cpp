@@ -33,15 +33,16 @@ void eachPoint(const HistoryTrack& track, MonitorTime from, MonitorTime to, Visi
 }
 
 // Reads a second of `track`: a point a second (a minute where thinned), in its middle.
-std::vector<PlotPoint> rates(const HistoryTrack& track, MonitorTime from, MonitorTime to) {
-    std::vector<PlotPoint> out;
+std::vector<PlotPoint> rates(const HistoryTrack& track, MonitorTime from, MonitorTime to,
+                             std::size_t columns) {
+    ThinLine line(double(from.count()), double(to.count()), columns);
     MonitorTime bucket{-1};
     MonitorTime step{0};
     double reads = 0;
     const auto flush = [&] {
         if (bucket.count() >= 0)
-            out.push_back({double(bucket.count()) + step.count() / 2.0,
-                           reads * 1000.0 / double(step.count())});
+            line.add({double(bucket.count()) + step.count() / 2.0,
+                      reads * 1000.0 / double(step.count())});
     };
     eachPoint(track, from, to, [&](const HistoryPoint& p, bool thinned) {
         const MonitorTime size = thinned ? MonitorHistory::kThinned : MonitorTime(1000);
@@ -55,7 +56,8 @@ std::vector<PlotPoint> rates(const HistoryTrack& track, MonitorTime from, Monito
         reads += p.reads;
     });
     flush();
-    return out;
+    auto pieces = line.finish();
+    return pieces.empty() ? std::vector<PlotPoint>{} : std::move(pieces.front());
 }
 
 std::string number(double v) {
@@ -121,7 +123,7 @@ PlotData plotData(const MonitorHistory& history, const TagTally& tally,
     PlotData plot;
     plot.from = double(from.count());
     plot.to = double(to.count());
-    plot.fieldRate = thinToColumns(rates(history.field(), from, to), plot.from, plot.to, columns);
+    plot.fieldRate = rates(history.field(), from, to, columns);
     for (std::size_t row : rows) {
         if (plot.tags.size() == kPlotTags)
             break;
@@ -131,13 +133,12 @@ PlotData plotData(const MonitorHistory& history, const TagTally& tally,
         TagPlot tag;
         tag.label = r.gs1.empty() ? r.epc : r.gs1.substr(r.gs1.rfind('.') + 1);
         const HistoryTrack& track = history.tag(row);
+        ThinLine rssi(plot.from, plot.to, columns);
         eachPoint(track, from, to, [&](const HistoryPoint& p, bool) {
-            if (tag.rssi.empty() || p.afterGap)
-                tag.rssi.emplace_back();
-            tag.rssi.back().push_back({double(p.at.count()), double(p.rssi)});
+            rssi.add({double(p.at.count()), double(p.rssi)}, p.afterGap);
         });
-        tag.rssi = thinPieces(std::move(tag.rssi), plot.from, plot.to, columns);
-        tag.rate = thinToColumns(rates(track, from, to), plot.from, plot.to, columns);
+        tag.rssi = rssi.finish();
+        tag.rate = rates(track, from, to, columns);
         plot.tags.push_back(std::move(tag));
     }
     return plot;

@@ -1,57 +1,63 @@
-// The picture's lines cut to the plot's columns, and a tag's pieces to the gaps worth showing.
+// A picture's line built a column at a time.
 #include "pages/plot_thinning.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace orvanta::pages {
 
-std::vector<PlotPoint> thinToColumns(const std::vector<PlotPoint>& points, double from, double to,
-                                     std::size_t columns) {
-    if (columns == 0 || points.size() <= 4 || to <= from)
-        return points;
-    const double perColumn = double(columns) / (to - from);
-    const auto column = [&](const PlotPoint& p) {
-        return static_cast<long long>(std::floor((p.x - from) * perColumn));
-    };
-    std::vector<PlotPoint> out;
-    out.reserve(std::min(points.size(), 4 * columns + 4));
-    for (std::size_t i = 0; i < points.size();) {
-        const long long c = column(points[i]);
-        std::size_t low = i;
-        std::size_t high = i;
-        std::size_t end = i + 1;
-        for (; end < points.size() && column(points[end]) == c; ++end) {
-            if (points[end].y < points[low].y)
-                low = end;
-            if (points[end].y > points[high].y)
-                high = end;
-        }
-        // First, lowest and highest in the order they came, last: each point once.
-        std::size_t keep[4] = {i, std::min(low, high), std::max(low, high), end - 1};
-        for (std::size_t k = 0; k < 4; ++k)
-            if (k == 0 || keep[k] != keep[k - 1])
-                out.push_back(points[keep[k]]);
-        i = end;
-    }
-    return out;
+ThinLine::ThinLine(double from, double to, std::size_t columns)
+    : from_(from),
+      perColumn_(columns == 0 || to <= from ? 0 : double(columns) / (to - from)),
+      width_(perColumn_ > 0 ? 1 / perColumn_ : 0) {}
+
+void ThinLine::startColumn(double x) {
+    // Where the column holding `x` ends: the next point is compared with it, not divided.
+    columnEnd_ = perColumn_ == 0 ? x : from_ + (std::floor((x - from_) * perColumn_) + 1) * width_;
 }
 
-std::vector<std::vector<PlotPoint>> thinPieces(std::vector<std::vector<PlotPoint>> pieces,
-                                               double from, double to, std::size_t columns) {
-    const double column = columns == 0 || to <= from ? 0 : (to - from) / double(columns);
-    std::vector<std::vector<PlotPoint>> joined;
-    for (auto& piece : pieces) {
-        if (piece.empty())
-            continue;
-        if (joined.empty() || piece.front().x - joined.back().back().x > column)
-            joined.push_back(std::move(piece));
-        else
-            joined.back().insert(joined.back().end(), piece.begin(), piece.end());
+void ThinLine::add(PlotPoint p, bool afterGap) {
+    const bool breaks = afterGap && !pieces_.empty() && p.x - lastX_ > width_;
+    lastX_ = p.x;
+    if (pieces_.empty() || breaks) {
+        // A piece's first point stays as it is: the gap before it is exact.
+        flush(true);
+        pieces_.push_back({p});
+        startColumn(p.x);
+        return;
     }
-    for (auto& piece : joined)
-        piece = thinToColumns(piece, from, to, columns);
-    return joined;
+    if (perColumn_ == 0) {
+        pieces_.back().push_back(p);
+        return;
+    }
+    if (p.x >= columnEnd_) {
+        flush(false);
+        startColumn(p.x);
+    }
+    if (held_ == 0 || p.y < low_.y)
+        low_ = p;
+    if (held_ == 0 || p.y > high_.y)
+        high_ = p;
+    last_ = p;
+    ++held_;
+}
+
+void ThinLine::flush(bool pieceEnds) {
+    if (held_ == 0)
+        return;
+    std::vector<PlotPoint>& piece = pieces_.back();
+    const bool lowFirst = low_.x <= high_.x;
+    piece.push_back(lowFirst ? low_ : high_);
+    if (high_.x != low_.x)
+        piece.push_back(lowFirst ? high_ : low_);
+    // The piece's last point too, where it ends: the gap after it is exact.
+    if (pieceEnds && last_.x != piece.back().x)
+        piece.push_back(last_);
+    held_ = 0;
+}
+
+std::vector<std::vector<PlotPoint>> ThinLine::finish() {
+    flush(true);
+    return std::move(pieces_);
 }
 
 }  // namespace orvanta::pages

@@ -34,11 +34,11 @@ void GapLines::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
     const double sy = area_.height() / values_.height();
     painter->save();
     painter->setClipRect(area_);
-    // Segments, not a polyline: a wide pen draws separate lines on the raster engine's fast path,
-    // a polyline through the general stroker.
+    // Segments, not a polyline: separate lines take the raster engine's fast path.
     QList<QLineF> segments;
     for (const Line& line : lines_) {
-        painter->setPen(QPen(line.colour, 1.5));
+        // A one-pixel line: the raster engine draws it without stroking (a tenth of the time).
+        painter->setPen(QPen(line.colour, 0));
         for (const QList<QPointF>& piece : line.pieces) {
             const auto at = [&](qsizetype i) {
                 return QPointF(area_.left() + (piece[i].x() - values_.left()) * sx,

@@ -1,7 +1,7 @@
 // Tag monitor figures on the offscreen platform: polling through the command runner on the
 // virtual reader with 2 ms latency against the link's own round-trip rate, the table with
-// 10,000 distinct tags taking 500 answers a second (longest GUI stall, memory growth), and the
-// plots' cost on the GUI thread.
+// 10,000 distinct tags taking 500 answers a second (longest GUI stall, memory growth), the
+// plots' cost on the GUI thread, and the plot's memory over an hour.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -18,6 +18,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/monitor/monitor_plot.h"
 #include "app/monitor/monitor_poller.h"
 #include "app/monitor/monitor_rows.h"
 #include "app/monitor/monitor_table_model.h"
@@ -168,52 +169,120 @@ BENCHMARK(MonitorTable10kTags)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(600);
 
-// The plot's cost on the GUI thread: the monitor window polling 20 tags at about 500 answers a
-// second (no latency, a poll every 2 ms) for 10 s, eight tags chosen, the plots shown against
-// hidden. The GUI thread's CPU time over the wall-clock time, in per cent of a core.
-void MonitorPlotGuiCpu(benchmark::State& state) {
-    link::CommandRunner runner(
-        std::move(sim::virtualReaderFor("sim:field:tags=20,latency=0,seed=4").value()));
+// The plot's cost on the GUI thread: the monitor window polling the field given, eight tags
+// chosen (or all, when fewer), the plots hidden and shown in turn, 10 s each, three times. The GUI
+// thread's CPU time over the wall-clock time, in per cent of a core; the difference is the plot's.
+void plotGuiCpu(benchmark::State& state, const char* field, const char* period) {
+    link::CommandRunner runner(std::move(sim::virtualReaderFor(field).value()));
     link::SerialPort serial;
     TagMonitorWindow window(
         MonitorLinks{runner, serial, [] { return std::string("00"); }, {}, [](const QString&) {}});
-    window.findChild<QCheckBox*>("MonitorPlotShow")->setChecked(state.range(0) != 0);
-    window.findChild<QLineEdit*>("MonitorPeriod")->setText("2");
+    auto* show = window.findChild<QCheckBox*>("MonitorPlotShow");
+    window.findChild<QLineEdit*>("MonitorPeriod")->setText(period);
     window.resize(1100, 760);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         state.SkipWithError("the window was not exposed");
+    const auto answers = [&] {
+        return double(window.tags().counts().reads + window.tags().counts().emptyRounds);
+    };
+    double cpu[2] = {0, 0};
+    double rate[2] = {0, 0};
     for (auto _ : state) {
         window.start();
-        QTest::qWait(1000);  // all twenty tags in the table; choose eight
+        QTest::qWait(1000);  // the field's tags in the table; choose eight
         auto* table = window.findChild<QTableView*>("MonitorTable");
-        table->selectionModel()->clearSelection();
-        for (int row = 0; row < 8; ++row)
+        for (int row = 0; row < 8 && row < window.model().rowCount(); ++row)
             table->selectionModel()->select(
                 window.model().index(row, 0),
                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        const std::uint64_t before =
-            window.tags().counts().reads + window.tags().counts().emptyRounds;
-        QElapsedTimer wall;
-        wall.start();
-        const double cpu = threadCpuMs();
-        QTest::qWait(10000);
-        const double used = threadCpuMs() - cpu;
-        const double ms = double(wall.elapsed());
+        for (int round = 0; round < 6; ++round) {
+            const int shown = round % 2;
+            show->setChecked(shown != 0);
+            QTest::qWait(200);  // the layout settled
+            const double before = answers();
+            QElapsedTimer wall;
+            wall.start();
+            const double used = threadCpuMs();
+            QTest::qWait(10000);
+            const double ms = double(wall.elapsed());
+            cpu[shown] += (threadCpuMs() - used) / ms * 100.0 / 3;
+            rate[shown] += (answers() - before) / ms * 1000.0 / 3;
+        }
         window.stop();
-        state.counters["gui_cpu_percent"] = used / ms * 100.0;
-        state.counters["answers_per_s"] =
-            double(window.tags().counts().reads + window.tags().counts().emptyRounds - before) /
-            ms * 1000.0;
-        state.counters["plot_redraws"] = window.plot().redraws();
     }
+    state.counters["gui_cpu_hidden_percent"] = cpu[0];
+    state.counters["gui_cpu_shown_percent"] = cpu[1];
+    state.counters["plot_cpu_percent"] = cpu[1] - cpu[0];
+    state.counters["answers_per_s_hidden"] = rate[0];
+    state.counters["answers_per_s_shown"] = rate[1];
+    state.counters["plot_redraws_per_s"] = window.plot().redraws() / 30.0;
 }
-BENCHMARK(MonitorPlotGuiCpu)
-    ->Arg(0)
-    ->Arg(1)
-    ->UseRealTime()
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1);
+
+// Twenty tags answering in turn, a poll every millisecond with no latency: each chosen tag
+// misses most polls, so its line breaks again and again (the most pieces a plot draws).
+void MonitorPlotGuiCpu(benchmark::State& state) {
+    plotGuiCpu(state, "sim:field:tags=20,latency=0,seed=4", "1");
+}
+BENCHMARK(MonitorPlotGuiCpu)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+// The read-range scenario: three tags, one fading away, one on a sine, one dropping out for a
+// second every three.
+void MonitorPlotGuiCpuScenario(benchmark::State& state) {
+    plotGuiCpu(state,
+               "sim:field:tags=3,latency=0,drop=3000:1000,slope=-40:-85:60000,sine=-55:15:4000",
+               "1");
+}
+BENCHMARK(MonitorPlotGuiCpuScenario)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+// An hour at 500 answers a second in simulated time, as fast as it goes: twenty tags that stay
+// and a new one every ten seconds that stays a minute, the plot of eight of them drawn every
+// simulated half second. Resident memory and the history's points at 10, 30 and 60 minutes.
+void MonitorPlotHour(benchmark::State& state) {
+    pages::TagTally tally;
+    pages::MonitorHistory history;
+    MonitorPlot plot;
+    plot.resize(1100, 400);
+    plot.show();
+    if (!QTest::qWaitForWindowExposed(&plot))
+        state.SkipWithError("the plot was not exposed");
+    const auto epc = [](int tag) { return "E28068940000" + std::to_string(100000000 + tag); };
+    const std::vector<std::size_t> chosen = {0, 1, 2, 3, 4, 5, 6, 7};
+    const long rssStart = residentKb();
+    std::uint32_t seed = 7;
+    for (auto _ : state) {
+        const pages::MonitorTime start{1700000000000};
+        for (long long ms = 0; ms < 3600 * 1000; ms += 2) {
+            const pages::MonitorTime now = start + pages::MonitorTime(ms);
+            seed = seed * 1103515245u + 12345u;
+            const long long second = ms / 1000;
+            // Of every 25 answers, 20 from the resident tags, 5 from the newest visitor or the
+            // one from fifty seconds before.
+            int tag = int((seed >> 8) % 25);
+            if (tag >= 20) {
+                const long long visitor = second / 10 - (tag % 2 ? 0 : std::min(second / 10, 5LL));
+                tag = 20 + int(visitor);
+            }
+            const auto seen = tally.addTag(epc(tag), -45 - int((seed >> 16) % 30), now);
+            history.add(seen.row, now, -45 - int((seed >> 16) % 30), seen.afterDropout);
+            if (ms % 500 == 0) {
+                const auto window = plot.window(now);
+                plot.draw(pages::plotData(history, tally, chosen, window.from, window.to,
+                                          plot.columns()));
+                QCoreApplication::processEvents();
+            }
+            for (int minute : {10, 30, 60}) {
+                if (ms + 2 == minute * 60 * 1000) {
+                    const std::string at = std::to_string(minute) + "min";
+                    state.counters["rss_kb_" + at] = double(residentKb() - rssStart);
+                    state.counters["points_" + at] = double(history.points());
+                }
+            }
+        }
+    }
+    state.counters["tags"] = double(tally.rows().size());
+}
+BENCHMARK(MonitorPlotHour)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 }  // namespace orvanta::app

@@ -90,30 +90,42 @@ TEST(MonitorHistory, DepartedTagsThinnedWithTheRest) {
     EXPECT_GE(recent, std::size_t(600 * 100));
 }
 
-// Thinning to pixel columns: at most four points a column, the peaks and the ends kept; pieces
-// closer than a column joined, wider gaps kept.
+// Thinning to pixel columns: at most two points a column, the peaks and the ends of each piece
+// kept; a gap narrower than a column joined, a wider one kept.
 TEST(PlotThinning, ColumnsKeepPeaksEndsAndVisibleGaps) {
-    std::vector<PlotPoint> line;
+    const auto thin = [](std::size_t columns, const std::vector<std::pair<PlotPoint, bool>>& in) {
+        ThinLine line(0, 10000, columns);
+        for (const auto& [p, gap] : in)
+            line.add(p, gap);
+        return line.finish();
+    };
+    std::vector<std::pair<PlotPoint, bool>> saw;
     for (int i = 0; i < 10000; ++i)  // 10 s, a point a millisecond, a sawtooth with one spike
-        line.push_back({double(i), i == 4321 ? -20.0 : -60.0 + i % 7});
-    const auto thin = thinToColumns(line, 0, 10000, 100);
-    EXPECT_LE(thin.size(), 400u);
-    EXPECT_EQ(thin.front().x, 0);
-    EXPECT_EQ(thin.back().x, 9999);
+        saw.push_back({{double(i), i == 4321 ? -20.0 : -60.0 + i % 7}, false});
+    const auto pieces = thin(100, saw);
+    ASSERT_EQ(pieces.size(), 1u);
+    const auto& line = pieces[0];
+    EXPECT_LE(line.size(), 202u);
+    EXPECT_EQ(line.front().x, 0);
+    EXPECT_EQ(line.back().x, 9999);
     EXPECT_TRUE(
-        std::any_of(thin.begin(), thin.end(), [](const PlotPoint& p) { return p.y == -20; }));
-    EXPECT_TRUE(std::is_sorted(thin.begin(), thin.end(),
+        std::any_of(line.begin(), line.end(), [](const PlotPoint& p) { return p.y == -20; }));
+    EXPECT_TRUE(
+        std::any_of(line.begin(), line.end(), [](const PlotPoint& p) { return p.y == -54; }));
+    EXPECT_TRUE(std::is_sorted(line.begin(), line.end(),
                                [](const PlotPoint& a, const PlotPoint& b) { return a.x < b.x; }));
-    EXPECT_EQ(thinToColumns(line, 0, 10000, 0).size(), line.size());  // 0 columns: as it is
+    EXPECT_EQ(thin(0, saw)[0].size(), saw.size());  // 0 columns: every point
 
-    // Gaps of 50 ms (under a 100 ms column) and of 500 ms.
-    const std::vector<std::vector<PlotPoint>> pieces = {
-        {{0, -50}, {100, -50}}, {{150, -50}, {200, -50}}, {{700, -50}, {800, -50}}};
-    const auto shown = thinPieces(pieces, 0, 10000, 100);
+    // Gaps of 50 ms (under a 100 ms column) and of 500 ms; the ends of the pieces exact.
+    const std::vector<std::pair<PlotPoint, bool>> gaps = {
+        {{0, -50}, false},   {{30, -51}, false}, {{100, -50}, false}, {{150, -50}, true},
+        {{200, -50}, false}, {{700, -52}, true}, {{720, -50}, false}, {{800, -50}, false}};
+    const auto shown = thin(100, gaps);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].back().x, 200);
     EXPECT_EQ(shown[1].front().x, 700);
-    EXPECT_EQ(thinPieces(pieces, 0, 10000, 0).size(), 3u);
+    EXPECT_EQ(shown[1].back().x, 800);
+    EXPECT_EQ(thin(0, gaps).size(), 3u);
 }
 
 TEST(MonitorHistory, PictureAsTextAndBack) {
