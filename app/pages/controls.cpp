@@ -2,6 +2,7 @@
 #include "app/pages/controls.h"
 
 #include "app/ui_text.h"
+#include "link/codec/secret.h"
 
 namespace orvanta::app {
 
@@ -92,6 +93,16 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 
 QLineEdit* makeEdit(QWidget* parent, const char* name, const QString& text) {
     return named(new QLineEdit(text, parent), name);
+}
+
+QLineEdit* makePasswordEdit(QWidget* parent, const char* name) {
+    QLineEdit* edit = makeEdit(parent, name, QString());
+    edit->setEchoMode(QLineEdit::Password);
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [](const QString& text) {
+        if (!text.isEmpty())
+            link::holdSecretsUntilExit();
+    });
+    return edit;
 }
 
 QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QString& caption) {

@@ -19,6 +19,9 @@ namespace orvanta::app {
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text);
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption);
 QLineEdit* makeEdit(QWidget* parent, const char* name, const QString& text);
+// An empty edit for a password: its text masked; once anything is typed, the program is not
+// dumped until it ends (copies of the text may stay in freed memory).
+QLineEdit* makePasswordEdit(QWidget* parent, const char* name);
 // An edit in large print (`pixelSize` pixels) that prints smaller where its text would not fit.
 QLineEdit* makeLargeEdit(QWidget* parent, const char* name, const QString& text, int pixelSize);
 QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QString& caption);

@@ -11,7 +11,6 @@
 #include "app/ui_text.h"
 #include "link/codec/hex_text.h"
 #include "link/codec/int_text.h"
-#include "link/codec/secret.h"
 #include "pages/command.h"
 #include "pages/tag_memory.h"
 
@@ -63,19 +62,6 @@ const char* const kDataCaption = QT_TRANSLATE_NOOP("Orvanta", "数据");
 const char* const kReadCaption = QT_TRANSLATE_NOOP("Orvanta", "读取");
 const char* const kTidCaption = QT_TRANSLATE_NOOP("Orvanta", "读TID");
 const char* const kWriteCaption = QT_TRANSLATE_NOOP("Orvanta", "写入");
-
-// A password edit: its text masked; once anything is typed, no core dump until the program ends
-// (copies of the text may stay in freed memory).
-QLineEdit* makePasswordEdit(QWidget* parent, const char* name) {
-    QLineEdit* edit = makeEdit(parent, name, QString());
-    edit->setEchoMode(QLineEdit::Password);
-    edit->setMaxLength(16);  // eight digits, with room for blanks between the bytes
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [](const QString& text) {
-        if (!text.isEmpty())
-            link::holdSecretsUntilExit();
-    });
-    return edit;
-}
 
 }  // namespace
 

@@ -8,7 +8,6 @@
 #include "app/command_binding.h"
 #include "app/pages/controls.h"
 #include "app/ui_text.h"
-#include "link/codec/secret.h"
 #include "pages/command.h"
 
 namespace orvanta::app {
@@ -26,14 +25,7 @@ void WifiPage::addSettingsGroup() {
     grid->addWidget(makeLabel(group, "Edit73Label", Ui::tr("Wifi名称   ")), 1, 0);
     grid->addWidget(makeEdit(group, "Edit73", QString()), 1, 1);
     grid->addWidget(makeLabel(group, "Edit74Label", Ui::tr("Wifi密码    ")), 2, 0);
-    QLineEdit* password = makeEdit(group, "Edit74", QString());
-    password->setEchoMode(QLineEdit::Password);
-    // Once a password is typed, copies of it may stay in freed memory: no core dump from then on.
-    connect(password, &QLineEdit::textChanged, this, [](const QString& text) {
-        if (!text.isEmpty())
-            link::holdSecretsUntilExit();
-    });
-    grid->addWidget(password, 2, 1);
+    grid->addWidget(makePasswordEdit(group, "Edit74"), 2, 1);
     grid->addWidget(makeButton(group, "Button78", Ui::tr("设置")), 2, 2);
     grid->addWidget(makeLabel(group, "Button79Label", Ui::tr("获取WIFI设备本机IP地址:      ")), 3,
                     0, 1, 2);
