@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "app/page_control.h"
+#include "sim/fault.h"
 #include "sim/make_virtual_reader.h"
 #include "window_fixture.h"
 
@@ -22,6 +23,7 @@ protected:
         WindowTest::SetUp();
         auto reader = sim::virtualReaderFor("sim:field:tags=1,latency=0");
         ASSERT_TRUE(reader.ok()) << reader.error();
+        sim = reader->get();
         window->setReader(std::move(*reader));
         window->pageControl().setCurrentWidget(find<QWidget>("TabSheet11"));
         // Every frame sent shows in the log ("发送..."), the passwords left out.
@@ -58,6 +60,8 @@ protected:
         for (const QString& line : logLines().mid(before))
             EXPECT_FALSE(line.startsWith("发送")) << button << " sent " << line.toStdString();
     }
+
+    sim::SimReader* sim = nullptr;
 };
 
 TEST_F(TagMemoryPageTest, ShownByDefaultAfterThePagesBefore) {
@@ -134,6 +138,20 @@ TEST_F(TagMemoryPageTest, ATagsLifeOnThePage) {
 
     for (const char* secret : {"11223344", "CAFEBABE"})
         EXPECT_FALSE(logText().contains(secret)) << secret;
+}
+
+// A damaged answer or none leaves the word table empty, never holding the words of a read before.
+TEST_F(TagMemoryPageTest, AFailedReadEmptiesTheTable) {
+    auto* table = find<QTableWidget>("TableTagWords");
+    clickFor("ButtonTagRead", "读取成功");
+    ASSERT_EQ(table->rowCount(), 4);
+    sim->injectFault(sim::Fault::damaged());
+    clickFor("ButtonTagRead", "数据丢包，流水校验出错");
+    EXPECT_EQ(table->rowCount(), 0);
+    clickFor("ButtonTagRead", "读取成功");
+    sim->injectFault(sim::Fault::noAnswer());
+    clickFor("ButtonTagRead", "没有接收到数据");
+    EXPECT_EQ(table->rowCount(), 0);
 }
 
 // Refused at the click, nothing sent and nothing asked: a confirmation that differs, the TID bank,
