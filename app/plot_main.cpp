@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/monitor/monitor_plot.h"
+#include "app/save_file.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -37,8 +38,10 @@ int main(int argc, char** argv) {
     plot.show();
     plot.draw(*data);
     QApplication::processEvents();
-    if (!plot.picture().save(QString::fromLocal8Bit(argv[2]), "PNG")) {
-        std::fprintf(stderr, "orvanta-plot: cannot write %s\n", argv[2]);
+    // Whole or not at all: a full disk leaves no truncated picture behind.
+    if (const auto saved = orvanta::app::savePng(QString::fromLocal8Bit(argv[2]), plot.picture());
+        !saved) {
+        std::fprintf(stderr, "orvanta-plot: %s\n", saved.error().c_str());
         return 1;
     }
     return 0;

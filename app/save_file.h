@@ -9,6 +9,7 @@
 #include "link/codec/result.h"
 
 class QFileDialog;
+class QImage;
 class QWidget;
 
 namespace orvanta::app {
@@ -20,5 +21,8 @@ QFileDialog* makeSaveDialog(QWidget* parent);
 // Writes `contents` to `path` through a temporary file renamed over it once whole. Returns the
 // bytes written; the error gives the file and the reason, and an existing file is then unchanged.
 link::Result<qint64> saveWhole(const QString& path, std::string_view contents);
+
+// Writes `image` to `path` as a PNG picture, whole or not at all, as saveWhole does.
+link::Result<bool> savePng(const QString& path, const QImage& image);
 
 }  // namespace orvanta::app

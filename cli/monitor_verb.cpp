@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 
 #include "cli/json_output.h"
@@ -24,22 +23,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using pages::MonitorTime;
-
-// Writes `text` to `path` through a temporary file and a rename: a failed write leaves any file
-// already there as it was. Returns the error, empty when written.
-std::string writeWhole(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!(file << text) || !file.flush())
-            return "cannot write " + temporary;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return "cannot write " + path;
-    }
-    return {};
-}
 
 struct MonitorInputs {
     long long seconds = 0;  // 0: until Ctrl-C
@@ -99,7 +82,8 @@ std::string writeTables(const MonitorInputs& in, const pages::ExportTable& table
     if (in.csvOut())
         out << pages::tableCsv(table) << std::flush;
     else if (in.csv)
-        error = writeWhole(*in.csv, pages::tableCsv(table));
+        if (const auto written = writeWholeFile(*in.csv, pages::tableCsv(table)); !written)
+            error = written.error();
     if (in.xlsx) {
         if (const auto written = writeXlsx(*in.xlsx, table, sheet); !written)
             error += (error.empty() ? "" : "; ") + written.error();

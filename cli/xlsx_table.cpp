@@ -3,8 +3,11 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <string>
 
 namespace orvanta::cli {
 namespace {
@@ -69,12 +72,19 @@ link::Result<bool> writeXlsx(const std::string& path, const pages::ExportTable& 
             }
         }
     }
+    errno = 0;
     const lxw_error closed = workbook_close(book);
+    const int cause = errno;  // the system's reason, where the library's is a file's
     if (error == LXW_NO_ERROR)
         error = closed;
     if (error != LXW_NO_ERROR) {
         std::remove(temporary.c_str());
-        return link::Error{"cannot write " + path + ": " + lxw_strerror(error)};
+        const bool file = error == LXW_ERROR_CREATING_XLSX_FILE ||
+                          error == LXW_ERROR_CREATING_TMPFILE ||
+                          (error >= LXW_ERROR_ZIP_FILE_OPERATION && error <= LXW_ERROR_ZIP_CLOSE);
+        return link::Error{"cannot write " + path + ": " +
+                           (file && cause != 0 ? std::string(std::strerror(cause)) + " (" : "") +
+                           lxw_strerror(error) + (file && cause != 0 ? ")" : "")};
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::remove(temporary.c_str());

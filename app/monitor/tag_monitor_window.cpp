@@ -331,10 +331,11 @@ void TagMonitorWindow::showEvent(QShowEvent* event) {
 
 bool TagMonitorWindow::savePicture(const QString& path) {
     drawPlot();
-    if (plot_->picture().save(path, "PNG"))
-        return true;
-    links_.showError(Ui::tr("无法保存图片：") + path);
-    return false;
+    if (const auto saved = savePng(path, plot_->picture()); !saved) {
+        links_.showError(QString::fromStdString(saved.error()));
+        return false;
+    }
+    return true;
 }
 
 void TagMonitorWindow::savePictureWithDialog() {

@@ -9,6 +9,9 @@ usage: monitor_exports_test.py ORVANTA_CLI
 import csv
 import datetime
 import io
+import os
+import resource
+import signal
 import subprocess
 import sys
 import tempfile
@@ -80,12 +83,38 @@ class MonitorExports(unittest.TestCase):
         self.assertLess(present, 2.9)
 
 
+    def test_a_full_disk_is_said_and_leaves_no_file(self):
+        # A file size limit stands in for a full disk (a write fails the same way, and no mount
+        # is needed): each export fails, says which file and why, exits non-zero, and leaves
+        # neither a truncated file nor its temporary one behind.
+        def limited():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # a failed write, not a killed process
+            resource.setrlimit(resource.RLIMIT_FSIZE, (4096, 4096))
+
+        for option, name in (("--csv", "a.csv"), ("--xlsx", "a.xlsx"), ("--plot", "a.png")):
+            with self.subTest(option=option), tempfile.TemporaryDirectory() as d:
+                run = subprocess.run([CLI, "--reader", "sim:field:tags=400,latency=0", "monitor",
+                                      "--seconds", "1", option, d + "/" + name],
+                                     capture_output=True, text=True, timeout=120,
+                                     preexec_fn=limited)
+                self.assertNotEqual(run.returncode, 0, run.stderr)
+                self.assertIn("cannot write", run.stderr)  # (the plot's data, before its file)
+                self.assertEqual(os.listdir(d), [])
+
     def test_ledger_export_as_spreadsheet_and_bad_paths_refused(self):
         with tempfile.TemporaryDirectory() as d:
             ledger = ["--ledger", d + "/l.db"]
             init = subprocess.run([CLI, "ledger", "init", *ledger, "--epc", "000000000001"],
                                   capture_output=True, text=True, timeout=60)
             self.assertEqual(init.returncode, 0, init.stderr)
+            # Three tags issued on the virtual reader: EPCs of digits with leading zeros, which
+            # a spreadsheet would make numbers of unless they are text cells.
+            issue = subprocess.run([CLI, "--reader", "sim:stream:dwell=30,gap=5", "issue",
+                                    *ledger, "--count", "3"],
+                                   capture_output=True, text=True, timeout=60,
+                                   env={**os.environ, "HOME": d, "XDG_DATA_HOME": d,
+                                        "XDG_CONFIG_HOME": d})
+            self.assertEqual(issue.returncode, 0, issue.stderr)
             run = subprocess.run([CLI, "ledger", "export", *ledger, "--xlsx", d + "/l.xlsx"],
                                  capture_output=True, text=True, timeout=60)
             self.assertEqual(run.returncode, 0, run.stderr)
@@ -94,6 +123,15 @@ class MonitorExports(unittest.TestCase):
                              ["time", "station", "range", "epc_before", "epc_written", "result",
                               "gtin", "serial"])
             self.assertEqual(sheet.freeze_panes, "A2")
+            rows = list(sheet.iter_rows(min_row=2))
+            self.assertEqual([r[4].value for r in rows],
+                             ["000000000001", "000000000002", "000000000003"])
+            for r in rows:
+                self.assertEqual(r[4].data_type, "s")
+                self.assertEqual(r[3].data_type, "s")
+                self.assertRegex(r[3].value, r"^[0-9A-F]{24}$")
+                self.assertIsInstance(r[0].value, datetime.datetime)
+                self.assertEqual(r[5].value, "written")
             for bad in ["", d + "/missing/l.xlsx", d]:
                 refused = subprocess.run([CLI, "ledger", "export", *ledger, "--xlsx", bad],
                                          capture_output=True, text=True, timeout=60)
