@@ -115,7 +115,8 @@ bool AttemptNumbers::begin(link::Outcome& o) {
     auto settled = station_.ledger->settle({station_.range, epc_, step_, reverse_, rule_.scheme});
     if (!settled)
         return lost(settled.error(), o);
-    next_ = settled->range.next;
+    range_ = settled->range;
+    next_ = range_.next;
     if (!settled->refusal.empty()) {
         // Named by the field when it refuses what was typed there.
         const std::string field = epc_.empty() ? "" : fieldName("epc", "EPC") + "：";
@@ -171,8 +172,14 @@ std::optional<std::string> AttemptNumbers::take(const std::string& epcBefore, li
         return std::nullopt;
     }
     taken_ = *reserved;
+    // The range's next EPC after it: as the reservation said, else, when it took the range's next,
+    // as the range steps (a server spared a round trip; the resolution reads it again).
+    const auto after = reserved->epc == range_.next ? ledger::stepAfter(range_, reserved->epc)
+                                                    : link::Result<std::string>(link::Error{""});
     if (!reserved->next.empty())
         next_ = reserved->next;
+    else if (after)
+        next_ = *after;
     else if (!refreshNext(o))
         return std::nullopt;
     return reserved->epc;

@@ -100,6 +100,7 @@ private:
     bool reverse_;
     RangeRule rule_;
     StationLedger station_;
+    ledger::RangeSpec range_;  // the range as begin found it
     std::optional<ledger::Reservation> taken_;
     std::string next_;
 };

@@ -1,13 +1,14 @@
 // Issuing at line speed: `issue --pause 0` against orvanta-sim's conveyor stream (each tag moves on
 // once written, so the run goes as fast as the tool), the reader answering after --latency ms.
 //
-//   bench_line_speed [--tags N] [--latency MS] [--ledger L]
+//   bench_line_speed [--tags N] [--latency MS] [--ledger L] [--cli PATH]
 //
 // L: an SQLite file (default: one in a temporary folder) or a PostgreSQL connection string (a
 // server of its own: the range "line" is made anew). Two runs on one range, each on its own
 // orvanta-sim process:
-//  1. the process pair a line runs: orvanta-cli issue --count N; tags per second over the whole
-//     run (start-up and ledger opening included) and its CPU per tag (user + system, from wait4);
+//  1. the process pair a line runs: orvanta-cli issue --count N (--cli: another build of it, to
+//     compare); tags per second over the whole run (start-up and ledger opening included) and its
+//     CPU per tag (user + system, from wait4);
 //  2. the same verb inside this process over the same kind of TCP link, timed per tag: the
 //     reader's round trips, the ledger's synced commits (its fdatasync and fsync calls; on
 //     PostgreSQL the server's, which fall into the rest), and the rest: the tool's own time.
@@ -126,9 +127,10 @@ struct ProcessRun {
     double wallMs = 0, cpuMs = 0;
 };
 
-// Runs orvanta-cli with `args`, its output into files of `folder`.
-ProcessRun runCli(const std::vector<std::string>& args, const std::string& folder) {
-    std::vector<std::string> all{ORVANTA_CLI_PATH};
+// Runs orvanta-cli (`program`) with `args`, its output into files of `folder`.
+ProcessRun runCli(const std::vector<std::string>& args, const std::string& folder,
+                  const std::string& program = ORVANTA_CLI_PATH) {
+    std::vector<std::string> all{program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all)
@@ -192,7 +194,7 @@ extern "C" int fsync(int fd) {
 
 int main(int argc, char** argv) {
     int tags = 2000, latency = 2;
-    std::string location;
+    std::string location, program = ORVANTA_CLI_PATH;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--tags") == 0)
             tags = std::max(1, std::atoi(argv[i + 1]));
@@ -200,6 +202,8 @@ int main(int argc, char** argv) {
             latency = std::max(0, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--ledger") == 0)
             location = argv[i + 1];
+        else if (std::strcmp(argv[i], "--cli") == 0)
+            program = argv[i + 1];
     }
     char name[] = "/tmp/orvanta-line-XXXXXX";
     const std::string folder = mkdtemp(name);
@@ -223,7 +227,7 @@ int main(int argc, char** argv) {
     Sim first(folder, latency, 1);
     std::vector<std::string> args{"--reader", first.reader, "issue", "--station", "pair"};
     args.insert(args.end(), issue.begin(), issue.end());
-    const ProcessRun pair = runCli(args, folder);
+    const ProcessRun pair = runCli(args, folder, program);
     first.stop();
 
     // 2. The same verb in this process, timed.
@@ -268,10 +272,18 @@ int main(int argc, char** argv) {
                 tags * 1000.0 / wall, wall / tags);
     std::printf("  round trips    %.2f ms (%.2f exchanges)\n", reader.ms / tags,
                 static_cast<double>(reader.count) / tags);
-    std::printf("  synced commit  %.2f ms (%.2f syncs)\n", sync / tags,
-                static_cast<double>(syncs.load()) / tags);
-    std::printf("  own time       %.2f ms (CPU %.2f ms, system calls included)\n",
-                (wall - reader.ms - sync) / tags, cpu / tags);
+    if (postgres) {
+        // The server's commits are its own: they fall into the rest with its round trips.
+        std::printf(
+            "  ledger + own   %.2f ms (the server's round trips and synced commits; CPU of "
+            "this process %.2f ms, system calls included)\n",
+            (wall - reader.ms) / tags, cpu / tags);
+    } else {
+        std::printf("  synced commit  %.2f ms (%.2f syncs)\n", sync / tags,
+                    static_cast<double>(syncs.load()) / tags);
+        std::printf("  own time       %.2f ms (CPU %.2f ms, system calls included)\n",
+                    (wall - reader.ms - sync) / tags, cpu / tags);
+    }
     std::printf(
         "audit: %d tags carry an issued EPC; doubled %d, unrecorded %d, pending %d, "
         "written on no tag %d\n",
