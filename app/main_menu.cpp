@@ -51,6 +51,9 @@ void MainWindow::buildMenus() {
                 if (const auto chosen = LedgerDialog::ask(issuing->ledgerChoice(), this))
                     issuing->setLedgerChoice(*chosen);
             });
+    // One profile for many readers: the pages' settings saved, loaded and applied.
+    connect(addItem(system, "ProfilesItem", Ui::tr("配置方案…")), &QAction::triggered, this,
+            &MainWindow::showProfiles);
     connect(addItem(system, "TagMonitorItem", Ui::tr("标签监视")), &QAction::triggered, this,
             &MainWindow::showTagMonitor);
     system->addSeparator();

@@ -16,6 +16,7 @@
 #include "app/pages/format_page.h"
 #include "app/pages/iso14443b_page.h"
 #include "app/pages/iso15693_page.h"
+#include "app/pages/issuing_controller.h"
 #include "app/pages/mifare_page.h"
 #include "app/pages/prefix_page.h"
 #include "app/pages/read_mode_page.h"
@@ -25,6 +26,7 @@
 #include "app/pages/tag_memory_page.h"
 #include "app/pages/ultralight_page.h"
 #include "app/pages/wifi_page.h"
+#include "app/profiles_dialog.h"
 #include "app/status_panels.h"
 #include "app/styles.h"
 #include "app/ui_text.h"
@@ -191,6 +193,23 @@ void MainWindow::showTagMonitor() {
     monitor_->show();
     monitor_->raise();
     monitor_->activateWindow();
+}
+
+void MainWindow::showProfiles() {
+    if (profiles_ == nullptr) {
+        profiles_ = new ProfilesDialog(
+            ProfileLinks{*this, *this,
+                         [this] {
+                             auto* issuing = findChild<IssuingController*>();
+                             return issuing ? issuing->ledgerChoice() : pages::LedgerChoice{};
+                         },
+                         [this] { return liveAddress_.toStdString(); }},
+            this);
+        nameFields(*profiles_);
+    }
+    profiles_->show();
+    profiles_->raise();
+    profiles_->activateWindow();
 }
 
 void MainWindow::N5Click() {

@@ -23,6 +23,7 @@ namespace orvanta::app {
 class FormatPage;
 class LogPane;
 class PageControl;
+class ProfilesDialog;
 class ReaderSource;
 class SerialPage;
 class StatusPanels;
@@ -84,6 +85,9 @@ public:
         readerWatchers_.push_back(std::move(watcher));
     }
     void showTagMonitor() override;
+    // "配置方案…": the profiles dialog (one, made at the first call), beside the pages.
+    void showProfiles();
+    ProfilesDialog* profilesDialog() const { return profiles_; }
     // The tag monitor window; null until first shown.
     TagMonitorWindow* tagMonitor() const { return monitor_; }
 
@@ -159,6 +163,7 @@ private:
     WifiPage* wifi_ = nullptr;
     QAction* allPagesAction_ = nullptr;
     TagMonitorWindow* monitor_ = nullptr;
+    ProfilesDialog* profiles_ = nullptr;
     QList<link::ContinuousMode*> modes_;
     QSet<QCheckBox*> modeBoxes_;
     std::function<void(const QString&)> errorSink_;

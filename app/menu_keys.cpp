@@ -24,6 +24,7 @@ const std::map<std::string, QChar> kPreferred = {
     {"AllPages", u'H'},
     {"LedgerMenu", u'I'},
     {"TagMonitorItem", u'M'},
+    {"ProfilesItem", u'P'},
     {"ReaderNone", u'D'},
     {"ReaderTcp", u'N'},
     {"ReaderSim", u'U'},

@@ -17,6 +17,7 @@
 #include "app/memory_map_window.h"
 #include "app/monitor/tag_monitor_window.h"
 #include "app/page_control.h"
+#include "app/profiles_dialog.h"
 #include "app/system_readers.h"
 #include "app/window_frame.h"
 
@@ -27,11 +28,14 @@ constexpr const char* kUsage =
     "                          [--memory-map FILE] [--reader R] [--run VERB]...\n"
     "                          [--monitor FILE] [--screen FILE] [--type NAME=TEXT]...\n"
     "                          [--click NAME]...\n"
+    "                          [--profiles FILE [--profile-load PROFILE] [--profile-each]]\n"
     "Grabs the window, on reader R (default: the virtual reader \"sim\"), into the PNG FILE,\n"
     "after running the commands VERB (and the tag monitor polling for 3 s into FILE after\n"
     "--monitor). --type and --click, in the order given: TEXT typed into the edit NAME, a\n"
     "click on the button NAME. --screen: also the whole screen, the window placed on it as\n"
-    "the program places it, into FILE. Without a display it draws offscreen.\n";
+    "the program places it, into FILE. --profiles: the dialog \"配置方案…\" into FILE, PROFILE\n"
+    "loaded into it, and with --profile-each applying it to each reader plugged in for 6 s.\n"
+    "Without a display it draws offscreen.\n";
 
 }  // namespace
 
@@ -52,6 +56,9 @@ int main(int argc, char** argv) {
     QString mapFile;
     QString monitorFile;
     QString screenFile;
+    QString profilesFile;
+    QString profileLoad;
+    bool profileEach = false;
     WindowOptions options;
     int page = -1;
     std::vector<std::string> verbs;
@@ -92,6 +99,12 @@ int main(int argc, char** argv) {
             }
             actions.emplace_back(typed.left(equals), typed.mid(equals + 1));
         }
+        else if (arg == "--profiles" && i + 1 < argc)
+            profilesFile = argv[++i];
+        else if (arg == "--profile-load" && i + 1 < argc)
+            profileLoad = argv[++i];
+        else if (arg == "--profile-each")
+            profileEach = true;
     }
     // Without a display the window is drawn offscreen, which is all a grab needs.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
@@ -136,8 +149,20 @@ int main(int argc, char** argv) {
         window.showTagMonitor();
         window.tagMonitor()->start();
     }
+    if (!profilesFile.isEmpty()) {
+        window.showProfiles();
+        if (!profileLoad.isEmpty() && !window.profilesDialog()->loadFrom(profileLoad))
+            std::fprintf(stderr, "%s\n", qPrintable(window.profilesDialog()->problem()));
+        if (profileEach && !window.profilesDialog()->startEach())
+            std::fprintf(stderr, "%s\n", qPrintable(window.profilesDialog()->problem()));
+    }
     // Let the first clock tick and the layout settle (the monitor poll a while), then grab.
-    QTimer::singleShot(monitorFile.isEmpty() ? 1200 : 3000, &window, [&] {
+    const int settle = profileEach ? 6000 : monitorFile.isEmpty() ? 1200 : 3000;
+    QTimer::singleShot(settle, &window, [&] {
+        if (!profilesFile.isEmpty() && !window.profilesDialog()->grab().save(profilesFile)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(profilesFile));
+            status = 1;
+        }
         if (!monitorFile.isEmpty() && !window.tagMonitor()->grab().save(monitorFile)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(monitorFile));
             status = 1;

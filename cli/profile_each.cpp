@@ -1,11 +1,17 @@
 // `profile apply --each`: every reader that appears gets the profile once, with its record.
-#include <chrono>
-#include <thread>
-
 #include "cli/profile_each.h"
-#include "cli/reader_arrivals.h"
+
+#include <poll.h>
+
+#include <cerrno>
+#include <cstring>
+#include <deque>
+
 #include "cli/stop_signal.h"
-#include "pages/command.h"
+#include "ledger/open_ledger.h"
+#include "profiles/each_reader.h"
+#include "profiles/reader_watch.h"
+#include "texts/texts.h"
 
 namespace orvanta::cli {
 namespace {
@@ -16,86 +22,91 @@ struct Tally {
     int skipped = 0;
 };
 
-// Opens the reader that just appeared: its device may need a moment (udev's permissions, a
-// server still starting). Tries for up to 5 s, a try every 200 ms; nothing when a stop signal
-// came meanwhile.
-link::Result<std::unique_ptr<link::Reader>> openWhenReady(const std::string& reader) {
-    link::Result<std::unique_ptr<link::Reader>> opened = link::Error{"not tried"};
-    for (int attempt = 0; attempt < 25; ++attempt) {
-        opened = openReaderFor(reader);
-        if (opened || !pauseOrStop(200))
-            break;
+// Waits for the next reader to appear, or for a stop signal (nothing then; nor when the watch
+// broke, which `trouble` then says).
+std::optional<profiles::Arrival> nextArrival(profiles::ReaderWatch& watch,
+                                             std::deque<profiles::Arrival>& queued,
+                                             std::string& trouble) {
+    while (queued.empty()) {
+        std::vector<pollfd> fds{{stopSignalDescriptor(), POLLIN, 0}};
+        for (int fd : watch.descriptors())
+            fds.push_back({fd, POLLIN, 0});
+        if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
+            trouble = std::string("waiting for readers failed: ") + std::strerror(errno);
+            return std::nullopt;
+        }
+        if (stopPending())
+            return std::nullopt;
+        for (auto& a : watch.readReady())
+            queued.push_back(std::move(a));
     }
-    return opened;
-}
-
-// The reader's buzzer, as the system page sends it with its defaults: the operator hears which
-// reader is done.
-void beep(pages::Context& ctx) {
-    const pages::Command* buzzer = pages::findVerb("buzzer");
-    (void)pages::runJob(buzzer->prepare(pages::withDefaults(*buzzer, {}), ctx.address), ctx);
+    profiles::Arrival a = std::move(queued.front());
+    queued.pop_front();
+    return a;
 }
 
 }  // namespace
+
+std::string stationOf(const ProfileArgs& args) {
+    const auto station = args.options.find("station");
+    return station != args.options.end() ? station->second : ledger::defaultStation();
+}
 
 int applyToEach(const ProfileArgs& args, const Output& o, ledger::Ledger& book) {
     auto prepared = prepareFile(args, o.options, profiles::Secrets::Required);
     if (!prepared)
         return o.refuse(prepared.error());
-    auto arrivals = ReaderArrivals::start();
-    if (!arrivals)
-        return o.refuse(arrivals.error(), link::Verdict::NoAnswer);
+    auto watch = profiles::ReaderWatch::start();
+    if (!watch)
+        return o.refuse(watch.error(), link::Verdict::NoAnswer);
     o.line("profile \"" + prepared->profile.name + "\": waiting for readers (Ctrl-C ends)");
+    const profiles::EachOptions each{o.options.address,      o.options.echo,  args.has("again"),
+                                     args.has("keep-going"), stationOf(args), link::localNow};
     Tally tally;
-    while (auto arrival = (*arrivals)->next()) {
+    std::deque<profiles::Arrival> queued;
+    std::string trouble;
+    while (auto arrival = nextArrival(**watch, queued, trouble)) {
         o.line("reader " + arrival->what + " (" + arrival->reader + ")");
-        auto reader = openWhenReady(arrival->reader);
-        if (!reader) {
-            if ((*arrivals)->stopped())
+        const profiles::EachReader done = profiles::configureReader(
+            *prepared, arrival->reader, book, each, openReaderFor, pauseOrStop,
+            [&o](const profiles::StepResult& step) { o.lines(step.outcome.log); });
+        if (done.result == profiles::EachResult::NotOpened) {
+            if (done.stopped)
                 break;
             ++tally.failed;
-            o.line("cannot open " + arrival->reader + ": " + reader.error());
+            o.line("cannot open " + arrival->reader + ": " + done.problem);
             continue;
         }
-        pages::Context ctx{**reader, nullptr, o.options.address, o.options.echo, link::localNow};
-        const profiles::ReaderReport before = profiles::readReader(ctx);
-        if (!before.serial.empty() && !args.has("again")) {
-            auto done = book.configuredWith(before.serial, prepared->hash);
-            if (done && *done) {
-                ++tally.skipped;
-                o.line("reader " + before.serial + " has this profile already: skipped");
-                o.line("next reader");
-                continue;
-            }
+        if (done.result == profiles::EachResult::Skipped) {
+            ++tally.skipped;
+            o.line("reader " + done.serial + " has this profile already: skipped");
+            o.line("next reader");
+            continue;
         }
-        auto result = profiles::applyProfile(
-            *prepared, ctx, args.has("keep-going"),
-            [&o](const profiles::StepResult& step) { o.lines(step.outcome.log); });
-        // A reader gone before its read-back is still known by the serial number read first.
-        if (result.report.serial.empty())
-            result.report.serial = before.serial;
-        link::Outcome outcome = applyOutcome(*prepared, result, o);
-        if (auto recorded = record(book, args, *prepared, result, arrival->reader); !recorded) {
-            o.line("not recorded: " + recorded.error());
-            outcome.values.emplace_back("not_recorded", recorded.error());
+        link::Outcome outcome = applyOutcome(*prepared, done.apply, o);
+        if (done.serial.empty()) {
+            o.line(text::say("profile.serial-unknown"));
+            outcome.values.emplace_back("note", text::say("profile.serial-unknown"));
         }
-        if (result.ok()) {
+        if (!done.notRecorded.empty()) {
+            o.line("not recorded: " + done.notRecorded);
+            outcome.values.emplace_back("not_recorded", done.notRecorded);
+        }
+        if (done.result == profiles::EachResult::Configured) {
             ++tally.configured;
-            beep(ctx);
         } else {
             ++tally.failed;
-            o.line("reader " +
-                   (result.report.serial.empty() ? arrival->reader : result.report.serial) +
-                   " failed at " + result.firstFailed);
+            o.line("reader " + (done.serial.empty() ? arrival->reader : done.serial) +
+                   " failed at " + done.apply.firstFailed);
         }
         if (o.options.json)
             writeJson(o.out, o.verb, outcome);
         o.line("next reader");
-        if ((*arrivals)->stopped())
+        if (stopPending())
             break;
     }
-    if (!(*arrivals)->trouble().empty())
-        o.err << "orvanta-cli: " << (*arrivals)->trouble() << "\n";
+    if (!trouble.empty())
+        o.err << "orvanta-cli: " << trouble << "\n";
     link::Outcome summary;
     summary.values = {{"configured", std::to_string(tally.configured)},
                       {"failed", std::to_string(tally.failed)},

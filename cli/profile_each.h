@@ -64,14 +64,11 @@ struct Output {
 link::Result<profiles::PreparedProfile> prepareFile(const ProfileArgs& args,
                                                     const GlobalOptions& options,
                                                     profiles::Secrets secrets);
-std::string differenceLine(const profiles::Difference& d);
 // The outcome of one apply (its difference and summary lines printed as they are made).
 link::Outcome applyOutcome(const profiles::PreparedProfile& prepared,
                            const profiles::ApplyResult& result, const Output& o);
-// The configuration row of one apply, in `book`.
-link::Result<bool> record(ledger::Ledger& book, const ProfileArgs& args,
-                          const profiles::PreparedProfile& prepared,
-                          const profiles::ApplyResult& result, const std::string& readerPath);
+// The station the record names: --station, else this machine's.
+std::string stationOf(const ProfileArgs& args);
 
 // `profile apply FILE --each`: waits for readers to appear and configures each once (skipping
 // one the record shows configured with this profile, unless --again), until Ctrl-C or SIGTERM;

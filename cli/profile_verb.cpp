@@ -13,8 +13,10 @@
 #include "link/codec/csv_text.h"
 #include "link/codec/log_text.h"
 #include "link/transport/open_reader.h"
+#include "profiles/each_reader.h"
 #include "profiles/profile_apply.h"
 #include "profiles/profile_check.h"
+#include "texts/texts.h"
 
 namespace orvanta::cli {
 
@@ -97,10 +99,6 @@ link::Result<profiles::PreparedProfile> prepareFile(const ProfileArgs& args,
     return prepared;
 }
 
-std::string differenceLine(const profiles::Difference& d) {
-    return d.setting + ": profile " + d.profile + ", reader " + d.reader;
-}
-
 link::Outcome applyOutcome(const profiles::PreparedProfile& prepared,
                            const profiles::ApplyResult& result, const Output& o) {
     link::Outcome outcome;
@@ -113,8 +111,8 @@ link::Outcome applyOutcome(const profiles::PreparedProfile& prepared,
     outcome.log.insert(outcome.log.end(), result.report.outcome.log.begin(),
                        result.report.outcome.log.end());
     for (const auto& d : result.differences) {
-        o.line(differenceLine(d));
-        outcome.values.emplace_back("difference", differenceLine(d));
+        o.line(profiles::differenceLine(d));
+        outcome.values.emplace_back("difference", profiles::differenceLine(d));
     }
     outcome.values.emplace_back("serial_number", result.report.serial);
     outcome.values.emplace_back("sha256", prepared.hash);
@@ -138,21 +136,6 @@ link::Outcome applyOutcome(const profiles::PreparedProfile& prepared,
         (result.firstFailed == "read-back" ? std::string("the reader does not read back as set")
                                            : result.firstFailed + " failed");
     return outcome;
-}
-
-link::Result<bool> record(ledger::Ledger& book, const ProfileArgs& args,
-                          const profiles::PreparedProfile& prepared,
-                          const profiles::ApplyResult& result, const std::string& readerPath) {
-    ledger::ConfigurationRow row;
-    const auto station = args.options.find("station");
-    row.station = station != args.options.end() ? station->second : ledger::defaultStation();
-    row.readerSerial = result.report.serial;
-    row.readerPath = readerPath;
-    row.profileName = prepared.profile.name;
-    row.profileHash = prepared.hash;
-    row.result = result.ok() ? "configured" : "failed";
-    row.firstFailed = result.firstFailed;
-    return book.recordConfiguration(row);
 }
 
 namespace {
@@ -201,8 +184,8 @@ int diff(const ProfileArgs& args, const Output& o, link::Reader& reader) {
         return o.finish(outcome);
     const auto found = profiles::differences(*prepared, report);
     for (const auto& d : found) {
-        o.line(differenceLine(d));
-        outcome.values.emplace_back("difference", differenceLine(d));
+        o.line(profiles::differenceLine(d));
+        outcome.values.emplace_back("difference", profiles::differenceLine(d));
     }
     if (found.empty())
         o.line("no difference in what the reader reports");
@@ -225,7 +208,9 @@ int apply(const ProfileArgs& args, const Output& o, link::Reader& reader, ledger
         *prepared, ctx, args.has("keep-going"),
         [&o](const profiles::StepResult& step) { o.lines(step.outcome.log); });
     link::Outcome outcome = applyOutcome(*prepared, result, o);
-    if (auto recorded = record(book, args, *prepared, result, o.options.reader); !recorded) {
+    if (auto recorded =
+            profiles::recordApply(book, stationOf(args), *prepared, result, o.options.reader);
+        !recorded) {
         o.line("not recorded: " + recorded.error());
         outcome.values.emplace_back("not_recorded", recorded.error());
     }
@@ -256,9 +241,10 @@ int log(const ProfileArgs& args, const Output& o, ledger::Ledger& book) {
             o.out << link::csvRow(fields);
         } else {
             o.out << r.time << "  " << r.station << "  "
-                  << (r.readerSerial.empty() ? "-" : r.readerSerial) << "  " << r.readerPath
-                  << "  \"" << r.profileName << "\" " << r.profileHash.substr(0, 12) << "  "
-                  << r.result << (r.firstFailed.empty() ? "" : " at " + r.firstFailed) << "\n";
+                  << (r.readerSerial.empty() ? text::say("profile.serial-none") : r.readerSerial)
+                  << "  " << r.readerPath << "  \"" << r.profileName << "\" "
+                  << r.profileHash.substr(0, 12) << "  " << r.result
+                  << (r.firstFailed.empty() ? "" : " at " + r.firstFailed) << "\n";
         }
     }
     return o.finish(outcome);

@@ -115,4 +115,8 @@ ApplyResult applyProfile(const PreparedProfile& profile, pages::Context& ctx, bo
     return result;
 }
 
+std::string differenceLine(const Difference& d) {
+    return d.setting + ": profile " + d.profile + ", reader " + d.reader;
+}
+
 }  // namespace orvanta::profiles

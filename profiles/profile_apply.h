@@ -33,6 +33,8 @@ struct Difference {
 // not compared (unreported() names them).
 std::vector<Difference> differences(const PreparedProfile& profile, const ReaderReport& report);
 std::vector<std::string> unreported(const PreparedProfile& profile);
+// "set-format format: profile 0A, reader 0F"
+std::string differenceLine(const Difference& d);
 
 struct StepResult {
     std::size_t index = 0;

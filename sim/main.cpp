@@ -59,7 +59,7 @@ constexpr std::string_view kUsage =
     "             drop=EVERY:OUT (out of range for the last OUT ms of every EVERY ms); below\n"
     "             -80 dBm a tag is out of range; default: none move\n"
     "  --serial-number  the reader's serial number, 1 to 16 hexadecimal digits (default:\n"
-    "             one of its own, from the process id)\n"
+    "             one of its own, from the process id); none: its answers carry none\n"
     "  --help     this text\n"
     "  --version  the version\n"
     "At least one of --tcp and --pty is needed. While it serves, `orvanta-cli readers` lists it.\n";
@@ -78,7 +78,10 @@ struct Options {
 };
 
 // 1 to 16 hexadecimal digits as the eight serial-number bytes, zeros in front.
+// "none": a reader whose answer carries no serial number, as some real readers' do.
 std::optional<link::Bytes> serialNumber(std::string_view text) {
+    if (text == "none")
+        return link::Bytes{};
     if (text.empty() || text.size() > 16 ||
         text.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos)
         return std::nullopt;

@@ -91,6 +91,12 @@ constexpr Entry kIssuing[] = {
     {"gs1.range-refused", "GTIN %1：%2；未发送", "GTIN %1: %2; nothing sent"},
     {"gs1.reverse", "：GS1范围把累加值加在序列号上（正加），未发送",
      ": a GS1 range adds the step to the serial, forward; nothing sent"},
+    // Reader profiles applied to each reader plugged in.
+    {"profile.serial-none", "未知", "unknown"},
+    {"profile.serial-unknown",
+     "读卡器没有报告序列号：记录中序列号为未知，以后无法再认出这台读卡器，再次插入时会重新配置",
+     "the reader reports no serial number: recorded as unknown; it cannot be recognised again and "
+     "is configured anew whenever it is plugged in"},
 };
 
 }  // namespace

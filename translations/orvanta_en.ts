@@ -1645,5 +1645,201 @@
         <source>锁定参数</source>
         <translation>Lock payload</translation>
     </message>
+    <message>
+        <source>配置方案…</source>
+        <translation>Profiles…</translation>
+    </message>
+    <message>
+        <source>主动/被动读卡</source>
+        <translation>Active/passive reading</translation>
+    </message>
+    <message>
+        <source>声音</source>
+        <translation>Sound</translation>
+    </message>
+    <message>
+        <source>UHF参数</source>
+        <translation>UHF parameters</translation>
+    </message>
+    <message>
+        <source>WiFi网络名称</source>
+        <translation>WiFi network name</translation>
+    </message>
+    <message>
+        <source>读卡器地址</source>
+        <translation>Reader address</translation>
+    </message>
+    <message>
+        <source>配置方案</source>
+        <translation>Profiles</translation>
+    </message>
+    <message>
+        <source>方案名称：</source>
+        <translation>Profile name:</translation>
+    </message>
+    <message>
+        <source>（未保存或载入配置方案）</source>
+        <translation>(no profile saved or loaded)</translation>
+    </message>
+    <message>
+        <source>文件：</source>
+        <translation>File:</translation>
+    </message>
+    <message>
+        <source>保存哪些设置</source>
+        <translation>Settings to save</translation>
+    </message>
+    <message>
+        <source>主动/被动读卡：</source>
+        <translation>Active/passive reading:</translation>
+    </message>
+    <message>
+        <source>WiFi密码的环境变量：</source>
+        <translation>WiFi password variable:</translation>
+    </message>
+    <message>
+        <source>WiFi密码不写入配置方案：应用时从这个环境变量读取。</source>
+        <translation>The WiFi password is never written into the profile: it is read from this environment variable when the profile is applied.</translation>
+    </message>
+    <message>
+        <source>保存为配置方案...</source>
+        <translation>Save as profile...</translation>
+    </message>
+    <message>
+        <source>保存配置方案</source>
+        <translation>Save profile</translation>
+    </message>
+    <message>
+        <source>配置方案 (*.json)</source>
+        <translation>Profiles (*.json)</translation>
+    </message>
+    <message>
+        <source>载入配置方案...</source>
+        <translation>Load profile...</translation>
+    </message>
+    <message>
+        <source>载入配置方案</source>
+        <translation>Load profile</translation>
+    </message>
+    <message>
+        <source>应用到当前读卡器</source>
+        <translation>Apply to the current reader</translation>
+    </message>
+    <message>
+        <source>逐台应用</source>
+        <translation>Reader by reader</translation>
+    </message>
+    <message>
+        <source>应用到插入的每台读卡器</source>
+        <translation>Apply to each reader plugged in</translation>
+    </message>
+    <message>
+        <source>已配置过的读卡器也再配置</source>
+        <translation>Also readers configured before</translation>
+    </message>
+    <message>
+        <source>未开始</source>
+        <translation>Not started</translation>
+    </message>
+    <message>
+        <source>序列号</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>结果</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>首个失败的设置</source>
+        <translation>First failed setting</translation>
+    </message>
+    <message>
+        <source>方案名称：请填写配置方案的名称</source>
+        <translation>Profile name: give the profile a name</translation>
+    </message>
+    <message>
+        <source>WiFi密码的环境变量：WiFi密码不保存在配置方案中，请填写保存密码的环境变量名</source>
+        <translation>WiFi password variable: the WiFi password is not saved in a profile; name the environment variable that holds it</translation>
+    </message>
+    <message>
+        <source>保存哪些设置：请至少选择一组设置</source>
+        <translation>Settings to save: choose at least one group</translation>
+    </message>
+    <message>
+        <source>已保存配置方案“%1”：%2 项设置</source>
+        <translation>Profile &quot;%1&quot; saved: %2 settings</translation>
+    </message>
+    <message>
+        <source>：无法读取（%1）</source>
+        <translation>: cannot be read (%1)</translation>
+    </message>
+    <message>
+        <source>：文件太大，不是配置方案</source>
+        <translation>: too large to be a profile</translation>
+    </message>
+    <message>
+        <source>已载入配置方案“%1”：%2 项设置</source>
+        <translation>Profile &quot;%1&quot; loaded: %2 settings</translation>
+    </message>
+    <message>
+        <source>已配置</source>
+        <translation>configured</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>跳过（已有此配置方案）</source>
+        <translation>skipped (has this profile)</translation>
+    </message>
+    <message>
+        <source>无法打开</source>
+        <translation>cannot be opened</translation>
+    </message>
+    <message>
+        <source>请先保存或载入配置方案</source>
+        <translation>Save or load a profile first</translation>
+    </message>
+    <message>
+        <source>正在应用配置方案“%1”…</source>
+        <translation>Applying profile &quot;%1&quot;…</translation>
+    </message>
+    <message>
+        <source>配置方案“%1”已应用：%2 项设置，读回一致</source>
+        <translation>profile &quot;%1&quot; applied: %2 settings, read back as set</translation>
+    </message>
+    <message>
+        <source>配置方案“%1”未应用：%2 失败</source>
+        <translation>profile &quot;%1&quot; not applied: %2 failed</translation>
+    </message>
+    <message>
+        <source>未记录：</source>
+        <translation>not recorded: </translation>
+    </message>
+    <message>
+        <source>正在配置 %1…</source>
+        <translation>Configuring %1…</translation>
+    </message>
+    <message>
+        <source>等待读卡器插入…</source>
+        <translation>Waiting for readers to be plugged in…</translation>
+    </message>
+    <message>
+        <source>已停止</source>
+        <translation>Stopped.</translation>
+    </message>
+    <message>
+        <source>%1 已配置 %2，失败 %3，跳过 %4</source>
+        <translation>%1 Configured %2, failed %3, skipped %4.</translation>
+    </message>
+    <message>
+        <source>下一台读卡器。</source>
+        <translation>Next reader.</translation>
+    </message>
 </context>
 </TS>
