@@ -148,6 +148,7 @@ TEST_F(ProfilesDialogTest, BadProfilesAreRefusedAndNothingChangesOrIsSent) {
         {R"({"orvanta_profile": 1, "name": "x", "settings": [{"verb": "prefix", "inputs": {"colour": "1"}}]})",
          "colour"},
     };
+    QTest::qWait(100);  // whatever the new reader brings to the log first
     const int lines = logLines().size();
     for (const auto& c : cases) {
         find<QLineEdit>("Edit52")->setText("02");

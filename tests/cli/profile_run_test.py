@@ -188,11 +188,16 @@ class Profiles(unittest.TestCase):
                 self.sim(serial)
                 out.until("skipped" if serial == "101" else "reader 0000000000000%s" % serial)
                 out.until("next reader")
+            # No serial number in its answers: configured each time it comes, and said why.
+            for _ in range(2):
+                self.sim("none")
+                out.until("it cannot be recognised again")
+                out.until("next reader")
         finally:
             proc.send_signal(signal.SIGINT)
             rest, _ = proc.communicate(timeout=20)
             proc.stdout.close()
-        self.assertIn("configured 5, failed 1, skipped 1", rest)
+        self.assertIn("configured 7, failed 1, skipped 1", rest)
         self.assertEqual(proc.returncode, 1)
         log = self.cli("profile", "log", "--csv", "--ledger", ledger)
         self.assertEqual(log.returncode, 0, log.stderr)
@@ -200,7 +205,7 @@ class Profiles(unittest.TestCase):
         self.assertEqual([(r["reader_serial"][-3:], r["result"]) for r in rows],
                          [("101", "configured"), ("102", "configured"), ("103", "failed"),
                           ("104", "configured"), ("105", "configured"),
-                          ("103", "configured")])
+                          ("103", "configured"), ("", "configured"), ("", "configured")])
         self.assertTrue(rows[2]["first_failed"].startswith("settings["), rows[2])
         self.assertEqual({r["station"] for r in rows}, {"line-1"})
         self.assertEqual(len({r["profile_sha256"] for r in rows}), 1)
