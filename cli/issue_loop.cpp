@@ -163,6 +163,11 @@ int issueLoop(const pages::Command& command, pages::Inputs inputs, pages::Contex
     run.fields = {{"Edit54", next}, {"epcbuf", inputs["epcbuf"]}};
     run.values.emplace_back("written", std::to_string(state.written));
     run.values.emplace_back("unknown", std::to_string(state.unknown));
+    const bool locking = !inputs["lock"].empty();
+    if (locking) {
+        run.values.emplace_back("tags_locked", std::to_string(state.locked));
+        run.values.emplace_back("locks_failed", std::to_string(state.lockFailed));
+    }
     run.values.emplace_back("ended", endName(end));
     run.values.emplace_back("next_epc", next);
     if (json) {
@@ -172,6 +177,8 @@ int issueLoop(const pages::Command& command, pages::Inputs inputs, pages::Contex
             err << "orvanta-cli: issue: " << run.error << "\n";
         err << "orvanta-cli: issue: " << state.written << " written, " << state.unknown
             << " unknown";
+        if (locking)
+            err << ", locked " << state.locked << ", lock failed " << state.lockFailed;
         if (const auto serial = pages::gtinAndSerial(next); serial && !inputs["gtin"].empty())
             err << ", next serial " << serial->serial << " of GTIN " << serial->gtin;
         err << "; ended: " << endName(end) << "\n";

@@ -52,7 +52,7 @@ int finish(bool json, const std::string& verb, int status, const std::string& er
 
 std::string csvLine(const ledger::IssueRow& r) {
     return link::csvRow(
-        {r.time, r.station, r.range, r.epcBefore, r.epc, r.result, r.gtin, r.serial});
+        {r.time, r.station, r.range, r.epcBefore, r.epc, r.result, r.gtin, r.serial, r.locked});
 }
 
 std::string rangeText(const ledger::RangeSpec& r) {
@@ -155,10 +155,10 @@ int status(ledger::Ledger& l, const ledger::RangeSpec& range, const Reply& reply
 link::Result<bool> exportXlsx(const std::vector<ledger::IssueRow>& rows, const std::string& path) {
     using K = pages::CellKind;
     pages::ExportTable table;
-    table.columns = {{"time", K::Time, 20},        {"station", K::Text, 16},
-                     {"range", K::Text, 12},       {"epc_before", K::Text, 26},
-                     {"epc_written", K::Text, 26}, {"result", K::Text, 9},
-                     {"gtin", K::Text, 15},        {"serial", K::Text, 14}};
+    table.columns = {
+        {"time", K::Time, 20},       {"station", K::Text, 16},     {"range", K::Text, 12},
+        {"epc_before", K::Text, 26}, {"epc_written", K::Text, 26}, {"result", K::Text, 9},
+        {"gtin", K::Text, 15},       {"serial", K::Text, 14},      {"locked", K::Text, 8}};
     for (const ledger::IssueRow& r : rows) {
         std::tm t{};
         const char* end = strptime(r.time.c_str(), "%Y-%m-%d %H:%M:%S", &t);
@@ -171,7 +171,8 @@ link::Result<bool> exportXlsx(const std::vector<ledger::IssueRow>& rows, const s
                               {r.epc},
                               {r.result},
                               {r.gtin},
-                              {r.serial}});
+                              {r.serial},
+                              {r.locked}});
     }
     return writeXlsx(path, table, "issued");
 }
@@ -188,8 +189,8 @@ int exportRows(ledger::Ledger& l, const ledger::RangeSpec& range, const Reply& r
         return reply.done(0, "", ",\"xlsx_rows\":" + std::to_string(rows->size()));
     }
     if (!reply.json) {
-        reply.out << link::csvRow(
-            {"time", "station", "range", "epc_before", "epc_written", "result", "gtin", "serial"});
+        reply.out << link::csvRow({"time", "station", "range", "epc_before", "epc_written",
+                                   "result", "gtin", "serial", "locked"});
     }
     std::string body = ",\"rows\":[";
     for (std::size_t i = 0; i < rows->size(); ++i) {
@@ -200,7 +201,8 @@ int exportRows(ledger::Ledger& l, const ledger::RangeSpec& range, const Reply& r
                 ",\"station\":" + jsonString(r.station) + ",\"range\":" + jsonString(r.range) +
                 ",\"epc_before\":" + jsonString(r.epcBefore) +
                 ",\"epc_written\":" + jsonString(r.epc) + ",\"result\":" + jsonString(r.result) +
-                ",\"gtin\":" + jsonString(r.gtin) + ",\"serial\":" + jsonString(r.serial) + "}";
+                ",\"gtin\":" + jsonString(r.gtin) + ",\"serial\":" + jsonString(r.serial) +
+                ",\"locked\":" + jsonString(r.locked) + "}";
     }
     return reply.done(0, "", body + "]");
 }

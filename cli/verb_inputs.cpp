@@ -78,12 +78,6 @@ const pages::Input* secretOfEnvOption(const Command& command, const std::string&
 link::Result<pages::Inputs> readVerbInputs(const Command& command,
                                            const std::vector<std::string>& args,
                                            GlobalOptions& options, std::ostream& err) {
-    // A secret, from the environment or typed, may leave copies anywhere in this short-lived
-    // process: no core dump from here on.
-    for (const auto& input : command.inputs) {
-        if (input.secret)
-            link::holdSecretsUntilExit();
-    }
     pages::Inputs given;
     std::map<std::string, std::string> secretVariables;  // secret input -> environment variable
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -113,6 +107,12 @@ link::Result<pages::Inputs> readVerbInputs(const Command& command,
     for (const auto& input : command.inputs) {
         if (!input.secret)
             continue;
+        if (!input.neededWith.empty() && !given.contains(input.neededWith) &&
+            !secretVariables.contains(input.name))
+            continue;
+        // A secret, from the environment or typed, may leave copies anywhere in this short-lived
+        // process: no core dump from here on.
+        link::holdSecretsUntilExit();
         auto secret = secretVariables.contains(input.name)
                           ? secretFromEnvironment(secretVariables[input.name])
                           : secretFromStdin(input.help, err);

@@ -14,11 +14,11 @@ namespace {
 
 const char* const kRowColumns =
     "COALESCE(resolved_at, reserved_at), station, range_name, epc_before, epc, result, gtin, "
-    "serial";
+    "serial, locked";
 
 IssueRow issueRow(const Row& r) {
     const auto text = [&](std::size_t i) { return i < r.size() && r[i] ? *r[i] : std::string(); };
-    return {text(0), text(1), text(2), text(3), text(4), text(5), text(6), text(7)};
+    return {text(0), text(1), text(2), text(3), text(4), text(5), text(6), text(7), text(8)};
 }
 
 const char* resultWord(Resolution r) {
@@ -344,6 +344,27 @@ link::Result<bool> Ledger::resolve(const Reservation& r, Resolution resolution) 
         "UPDATE issues SET result = $1, resolved_at = $2 WHERE id = $3 AND (result = 'pending' "
         "OR $1 = 'written')",
         {resultWord(resolution), now_(), std::to_string(r.id)});
+    if (!ok)
+        return link::Error{ok.error()};
+    return true;
+}
+
+const char* lockWord(LockOutcome outcome) {
+    switch (outcome) {
+        case LockOutcome::Yes:
+            return "yes";
+        case LockOutcome::Failed:
+            return "failed";
+        case LockOutcome::No:
+            break;
+    }
+    return "no";
+}
+
+link::Result<bool> Ledger::recordLock(const Reservation& r, LockOutcome outcome) {
+    std::lock_guard lock(mutex_);
+    auto ok = sql_->runUnsynced("UPDATE issues SET locked = $1 WHERE id = $2",
+                                {lockWord(outcome), std::to_string(r.id)});
     if (!ok)
         return link::Error{ok.error()};
     return true;

@@ -25,6 +25,10 @@ namespace orvanta::ledger {
 
 enum class Resolution { Written, Unknown, Released };
 
+// Whether a written number's tag was left locked: not asked for, locked, or the lock failed.
+enum class LockOutcome { No, Yes, Failed };
+const char* lockWord(LockOutcome outcome);  // no, yes, failed
+
 // One number of a range as the ledger holds it (the lines of `ledger export`).
 struct IssueRow {
     std::string time;  // when it was reserved, or resolved once resolved ("2026-12-15 14:05:09")
@@ -35,6 +39,7 @@ struct IssueRow {
     std::string result;  // pending, written, unknown, released
     std::string gtin;    // GS1 ranges only
     std::string serial;
+    std::string locked = "no";  // no, yes, failed
 };
 
 // One reader profile applied to one reader (the lines of `profile log`).
@@ -128,6 +133,9 @@ public:
     // power cut leaves the row pending, which the station's next start records unknown (the
     // number is never issued again), and the next reservation's synced commit takes it along.
     link::Result<bool> resolve(const Reservation& reservation, Resolution resolution);
+    // Records whether the written number's tag was left locked; not waited on to reach the disk,
+    // as a resolution is not.
+    link::Result<bool> recordLock(const Reservation& reservation, LockOutcome outcome);
 
     // The number `station` released in `range` (its next reservation takes it), if any.
     link::Result<std::optional<std::string>> released(const std::string& range,

@@ -182,6 +182,15 @@ std::vector<std::string> configurations(const Dialect& d) {
     };
 }
 
+// Version 5: whether issuing left each number's tag locked: yes, no (not asked for, or before
+// this version), failed (written, but the lock did not take).
+std::vector<std::string> lockOutcome(const Dialect&) {
+    return {
+        "ALTER TABLE issues ADD COLUMN locked TEXT NOT NULL DEFAULT 'no' CHECK (locked IN ('yes', "
+        "'no', 'failed'))",
+    };
+}
+
 const char* const kVersionKey = "schema_version";
 
 }  // namespace
@@ -192,6 +201,7 @@ const std::vector<SchemaStep>& schemaSteps() {
         {"counters per station", stationCounts},
         {"a reservation in one statement", reserveInOneStatement},
         {"reader profiles applied", configurations},
+        {"the lock outcome per number", lockOutcome},
     };
     return steps;
 }

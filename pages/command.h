@@ -38,6 +38,9 @@ struct Input {
     // An empty value means something of its own here (a shorter prefix); elsewhere the command
     // line refuses an empty value, which the option left out would give its default.
     bool mayBeEmpty = false;
+    // A secret only asked for on standard input when this other input is given (issue's new
+    // access password goes with --lock); without it, and without --NAME-env, it stays empty.
+    std::string neededWith = {};
 };
 
 // The stem of a secret's environment option: --STEM-env.

@@ -185,6 +185,15 @@ std::optional<std::string> AttemptNumbers::take(const std::string& epcBefore, li
     return reserved->epc;
 }
 
+bool AttemptNumbers::recordLock(bool locked, link::Outcome& o) {
+    if (!taken_)
+        return true;
+    const auto outcome = locked ? ledger::LockOutcome::Yes : ledger::LockOutcome::Failed;
+    if (auto ok = station_.ledger->recordLock(*taken_, outcome); !ok)
+        return lost(ok.error(), o);
+    return true;
+}
+
 bool AttemptNumbers::settle(ledger::Resolution resolution, link::Outcome& o) {
     if (!taken_)
         return true;

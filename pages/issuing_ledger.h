@@ -87,6 +87,8 @@ public:
     std::optional<std::string> take(const std::string& epcBefore, link::Outcome& o);
     // The write's outcome for the number taken.
     bool settle(ledger::Resolution resolution, link::Outcome& o);
+    // Whether the written number's tag was left locked.
+    bool recordLock(bool locked, link::Outcome& o);
     // The range's next EPC, as Edit54 shows it.
     const std::string& next() const { return next_; }
 

@@ -131,7 +131,7 @@ link::Result<Job> prepareReadTag(const std::string& address) {
 
 void addUhfEpcCommands(std::vector<Command>& commands) {
     const std::string group = "group.epc";
-    const std::vector<Input> writeInputs{
+    std::vector<Input> writeInputs{
         {"epc", "",
          "the EPC to write next, hexadecimal: moves the range there (refused when issued); "
          "default: where the range stands (a new one starts at 000000000000000000000001)",
@@ -146,8 +146,7 @@ void addUhfEpcCommands(std::vector<Command>& commands) {
          "default: the file the window uses",
          ""},
         {"ledger-timeout", "5",
-         "seconds the ledger's database may take to answer before issuing stops, 1 to 3600",
-         ""},
+         "seconds the ledger's database may take to answer before issuing stops, 1 to 3600", ""},
         {"range", "default", "the ledger's range the numbers come from", ""},
         {"station", "", "this station's name in the ledger; default: the host name", ""},
         {"gtin", "", "GS1 range instead of --epc: the tags get this GTIN's SGTIN-96", "Gs1Gtin"},
@@ -157,7 +156,23 @@ void addUhfEpcCommands(std::vector<Command>& commands) {
         {"first-serial", "",
          "serial of the first tag, then the step's (hexadecimal) apart; empty: go on from --epc",
          "Gs1FirstSerial"},
+        {"lock", "",
+         "lock after a confirmed write: epc (the EPC bank, writable from then on only with the "
+         "new access password, which is written first); not a permanent lock",
+         "CheckBoxLockEpc"},
     };
+    // The switch and the secret that go with --lock.
+    writeInputs.push_back({"lock-passwords", "",
+                           "with --lock epc: lock the kill and access "
+                           "password fields too (readable and writable only with the new access "
+                           "password)",
+                           "CheckBoxLockPasswords"});
+    writeInputs.back().flag = true;
+    writeInputs.push_back({"new-access", "",
+                           "with --lock: the tag's new access password, 8 "
+                           "hexadecimal digits, not 0",
+                           "EditLockNewAccess", true});
+    writeInputs.back().neededWith = "lock";
     commands.push_back(
         Command{"read-epc",
                 group,

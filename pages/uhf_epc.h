@@ -17,6 +17,7 @@
 #include "pages/context.h"
 #include "pages/issuing_attempt.h"
 #include "pages/issuing_ledger.h"
+#include "pages/issuing_lock.h"
 #include "pages/module_passthrough.h"
 
 namespace orvanta::pages {
@@ -53,6 +54,10 @@ struct WriteInputs {
     std::string step = "1";                        // Edit62
     bool reverse = false;                          // `reverse` checked
     std::string epcbuf = kEpcbufStart;             // the EPC written last
+    // Lock after writing: "epc" (empty: no lock), the passwords too, the new access password.
+    std::string lock;
+    bool lockPasswords = false;
+    std::string newAccess;
 };
 
 // Checks the EPC, password and step at the click: the EPC as hexadecimal digits (the hex-text
@@ -64,6 +69,7 @@ struct CheckedWrite {
     link::Bytes epc;
     link::Bytes password;
     std::string next;  // addstep of the EPC
+    std::optional<IssuingLock> lock;
 };
 link::Result<CheckedWrite> checkWriteInputs(const WriteInputs& inputs);
 
@@ -76,6 +82,11 @@ bool sameEpc(const std::string& epcbuf, const std::string& tagEpc);
 // answer or any other answer is resolved at once by an inventory: the new EPC seen means written,
 // anything else records the number as unknown and moves past it. Fields: Edit54, Edit60, epcbuf.
 // Values: epc_before, epc, result (written, unknown, skipped, failed), next_epc.
+//
+// With a lock asked for, a confirmed write is followed by lockWrittenTag: values locked (yes,
+// failed), kept in the ledger's row; a failed lock fails the attempt (verdict Failure), the EPC
+// stays written. A write the tag refuses with B4 (its EPC bank locked) gets its line, values code
+// B4, and its number released.
 //
 // With a ledger, the number comes from the ledger's range instead, reserved before the write
 // frame leaves and resolved with the outcome (written, unknown, or released after FF); the EPC
@@ -98,6 +109,8 @@ struct IssuingState {
     WriteInputs inputs;
     int written = 0;
     int unknown = 0;
+    int locked = 0;
+    int lockFailed = 0;
 
     // Takes Edit54 and epcbuf from an attempt's fields and counts its result.
     void apply(const link::Outcome& outcome);

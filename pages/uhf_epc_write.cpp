@@ -8,6 +8,7 @@
 #include "link/codec/epc_step.h"
 #include "link/codec/error_texts.h"
 #include "link/codec/hex_text.h"
+#include "link/codec/tag_memory.h"
 #include "pages/gs1_issuing.h"
 #include "pages/input_text.h"
 #include "pages/issuing_record.h"
@@ -94,6 +95,13 @@ public:
         if (answer.is(mc::kFailure)) {
             // The module refused: the tag is as it was; the same EPC goes to the next try.
             o_.verdict = link::Verdict::Failure;
+            // A tag locked already says so (B4); other refusals are tried again without a line.
+            const auto refused = link::tagAccessReply(mc::kWrite, answer.received, answer.answer);
+            if (refused.kind == link::TagAccessReply::Kind::Failed &&
+                link::isLockedWrite(refused.code)) {
+                o_.log.push_back(epcLockedLine(refused.code, number_) + "   " + stamp(ctx_));
+                o_.values.emplace_back("code", link::byteHex(refused.code));
+            }
             if (numbers_ && !numbers_->settle(ledger::Resolution::Released, o_))
                 return finish(nullptr);
             return finish("failed");
@@ -128,7 +136,19 @@ private:
             return finish(nullptr);
         record({ctx_.clock(), old, number_, true});
         advance(number_);
+        if (ck_.lock && !lockTag())
+            return finish(nullptr);
         return finish("written");
+    }
+
+    // The tag just written locked as asked, the outcome kept in the ledger's row. A failed lock
+    // fails the attempt; false only when the ledger is lost.
+    bool lockTag() {
+        const bool locked =
+            lockWrittenTag(ctx_, address_, epc_, ck_.password, *ck_.lock, number_, o_);
+        if (!locked)
+            o_.verdict = link::Verdict::Failure;
+        return !numbers_ || numbers_->recordLock(locked, o_);
     }
 
     // The ledger's number for this write; one the write frame cannot carry is handed back.
@@ -265,6 +285,10 @@ link::Result<CheckedWrite> checkWriteInputs(const WriteInputs& inputs) {
     if (!next)
         return link::Error{next.error()};
     c.next = std::move(*next);
+    auto lock = checkIssuingLock(inputs.lock, inputs.lockPasswords, inputs.newAccess);
+    if (!lock)
+        return link::Error{lock.error()};
+    c.lock = *lock;
     return c;
 }
 
@@ -312,6 +336,9 @@ void IssuingState::apply(const link::Outcome& outcome) {
     const std::string result = outcomeValue(outcome, "result");
     written += result == "written";
     unknown += result == "unknown";
+    const std::string lock = outcomeValue(outcome, "locked");
+    locked += lock == "yes";
+    lockFailed += lock == "failed";
 }
 
 namespace {
@@ -326,6 +353,12 @@ link::Result<WriteInputs> writeInputs(const Inputs& in) {
     if (!reverse)
         return link::Error{reverse.error()};
     w.reverse = *reverse;
+    w.lock = inputText(in, "lock");
+    auto lockPasswords = flagInput(in, "lock-passwords");
+    if (!lockPasswords)
+        return link::Error{lockPasswords.error()};
+    w.lockPasswords = *lockPasswords;
+    w.newAccess = inputText(in, "new-access");
     return w;
 }
 
@@ -374,9 +407,9 @@ link::Result<Job> prepareWriteCommand(const Inputs& in, const std::string& addre
     ledger.location = inputText(in, "ledger");
     ledger.range = inputText(in, "range");
     ledger.station = inputText(in, "station");
-    const auto timeout = decimalIn(inputText(in, "ledger-timeout"),
-                                   fieldName("ledger-timeout", "ledger-timeout"), 1,
-                                   ledger::kMaxTimeoutSeconds);
+    const auto timeout =
+        decimalIn(inputText(in, "ledger-timeout"), fieldName("ledger-timeout", "ledger-timeout"), 1,
+                  ledger::kMaxTimeoutSeconds);
     if (!timeout)
         return link::Error{timeout.error()};
     ledger.timeoutSeconds = static_cast<int>(*timeout);

@@ -63,6 +63,26 @@ constexpr Entry kIssuing[] = {
      "read back: not confirmed, EPC %1 recorded as unknown and not issued again   "},
     {"issue.record-failed", "发卡记录未写入：%1", "issuing record not written: %1"},
 
+    // Issuing that leaves tags locked.
+    {"issue.lock-what", "不能锁定（只能是 epc），未发送",
+     " cannot be locked (only epc), nothing sent"},
+    {"issue.lock-needs-password", "：写后锁定需要新访问密码，未发送",
+     ": locking needs a new access password, nothing sent"},
+    {"issue.lock-zero-password", "：访问密码为 0 的标签无法锁定（0 保护不了任何东西），未发送",
+     ": an access password of 0 cannot secure anything, nothing sent"},
+    {"issue.lock-passwords-alone", "：锁定密码须同时写后锁定EPC（--lock epc），未发送",
+     ": locking the passwords goes with --lock epc, nothing sent"},
+    {"issue.new-access-alone", "：新访问密码只用于写后锁定EPC（--lock epc），未发送",
+     ": a new access password goes with --lock epc only, nothing sent"},
+    {"issue.locked-epc", "写后锁定成功：EPC %1，EPC区已锁定，锁定参数 %2",
+     "Locked after writing: EPC %1, EPC bank locked, lock payload %2"},
+    {"issue.locked-all", "写后锁定成功：EPC %1，EPC区和两个密码已锁定，锁定参数 %2",
+     "Locked after writing: EPC %1, EPC bank and both passwords locked, lock payload %2"},
+    {"issue.lock-failed", "写后锁定失败：EPC %1 已写入，但标签未锁定",
+     "Lock after writing failed: EPC %1 is written but the tag is not locked"},
+    {"issue.epc-locked", "EPC区已锁定：代码 %1，%2；编号 %3 未用，留给下一张标签",
+     "EPC bank locked: code %1, %2; number %3 not used, kept for the next tag"},
+
     // GTINs and SGTIN-96 serials.
     {"gs1.gtin-digits", "GTIN“%1”：只能是数字0-9", "GTIN \"%1\": digits 0-9 only"},
     {"gs1.gtin-length", "GTIN“%1”：%2 位数字；GTIN有 8、12、13 或 14 位",

@@ -147,6 +147,13 @@ pages::WriteInputs IssuingController::readInputs() const {
     in.step = text("Edit62");
     in.epcbuf = text("epcbuf");
     in.reverse = group_.findChild<QRadioButton*>("reverse")->isChecked();
+    // "写后锁定EPC": its two companions count only while it is checked.
+    const auto* lock = group_.findChild<QCheckBox*>("CheckBoxLockEpc");
+    if (lock && lock->isChecked()) {
+        in.lock = "epc";
+        in.lockPasswords = group_.findChild<QCheckBox*>("CheckBoxLockPasswords")->isChecked();
+        in.newAccess = text("EditLockNewAccess");
+    }
     return in;
 }
 

@@ -1,9 +1,11 @@
 // The read-mode page: "读卡模式切换" (modes over USB) and "EPC自动写卡" (EPC read and issuing).
 #include "app/pages/read_mode_page.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 
 #include "app/command_binding.h"
 #include "app/pages/controls.h"
@@ -11,6 +13,7 @@
 #include "app/pages/issuing_controller.h"
 #include "app/pages/usb_mode_group.h"
 #include "app/ui_text.h"
+#include "link/codec/secret.h"
 #include "pages/read_mode.h"
 #include "pages/uhf_epc.h"
 
@@ -64,15 +67,16 @@ void ReadModePage::addIssuingGroup() {
     grid->addWidget(makeButton(group, "Button70", Ui::tr("清除界面")), 3, 3);
     grid->addWidget(makeCheckBox(group, "CheckBox20", Ui::tr("自动发卡  ")), 4, 0, 1, 2);
     grid->addWidget(makeCheckBox(group, "Gs1Choice", "GS1 (SGTIN-96)..."), 4, 2, 1, 2);
+    addLockRow(*group, *grid, 5);
     // Which ledger, range and station the numbers come from (set by the issuing controller).
     QLabel* ledger = makeLabel(group, "LedgerLine", QString());
     ledger->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     // A long path takes a second line rather than being cut.
     ledger->setWordWrap(true);
-    grid->addWidget(ledger, 5, 0, 1, 4);
+    grid->addWidget(ledger, 6, 0, 1, 4);
     QPushButton* monitor = makeButton(group, "MonitorButton", Ui::tr("标签监视"));
     connect(monitor, &QPushButton::clicked, this, [this] { this->host().showTagMonitor(); });
-    grid->addWidget(monitor, 6, 0);
+    grid->addWidget(monitor, 7, 0);
 
     // Kept out of sight: the EPC read by "读卡", the EPC read by the write attempt, the EPC
     // written last.
@@ -87,6 +91,31 @@ void ReadModePage::addIssuingGroup() {
             [this] { this->host().clearLog(); });
     issuing_ = new IssuingController(*group, host(), this);
     issuing_->useGs1(new Gs1Choice(*group, this));
+}
+
+void ReadModePage::addLockRow(QGroupBox& group, QGridLayout& grid, int row) {
+    QCheckBox* lock = makeCheckBox(&group, "CheckBoxLockEpc", Ui::tr("写后锁定EPC"));
+    QCheckBox* passwords = makeCheckBox(&group, "CheckBoxLockPasswords", Ui::tr("同时锁定密码"));
+    auto* access = new QHBoxLayout;
+    access->addWidget(makeLabel(&group, "EditLockNewAccessLabel", Ui::tr("新访问密码")));
+    QLineEdit* password = makeEdit(&group, "EditLockNewAccess", QString());
+    password->setEchoMode(QLineEdit::Password);
+    // Once a password is typed, copies of it may stay in freed memory: no core dump from then on.
+    connect(password, &QLineEdit::textChanged, this, [](const QString& text) {
+        if (!text.isEmpty())
+            link::holdSecretsUntilExit();
+    });
+    access->addWidget(password);
+    // The passwords and the new access password only mean something with the lock.
+    for (QWidget* part : std::initializer_list<QWidget*>{passwords, password})
+        part->setEnabled(false);
+    connect(lock, &QCheckBox::toggled, this, [passwords, password](bool on) {
+        passwords->setEnabled(on);
+        password->setEnabled(on);
+    });
+    grid.addWidget(lock, row, 0);
+    grid.addWidget(passwords, row, 1);
+    grid.addLayout(access, row, 2, 1, 2);
 }
 
 }  // namespace orvanta::app

@@ -1,6 +1,9 @@
 // `TabSheet8` "配置读卡模式": UHF read modes, EPC read and EPC issuing.
 #pragma once
 
+#include <QGridLayout>
+#include <QGroupBox>
+
 #include "app/pages/page_widget.h"
 
 namespace orvanta::app {
@@ -17,6 +20,8 @@ public:
 private:
     void addModeGroup();
     void addIssuingGroup();
+    // "写后锁定EPC", "同时锁定密码" and the new access password (masked) on row `row`.
+    void addLockRow(QGroupBox& group, QGridLayout& grid, int row);
 
     IssuingController* issuing_ = nullptr;
 };

@@ -202,14 +202,14 @@ class Edges(unittest.TestCase):
         exported = proc.stdout.decode("utf-8")  # as written: CR LF kept
         lines = list(csv.reader(io.StringIO(exported, newline="")))
         self.assertEqual(lines[0], ["time", "station", "range", "epc_before", "epc_written",
-                                    "result", "gtin", "serial"])
+                                    "result", "gtin", "serial", "locked"])
         self.assertEqual(len(lines), 1 + len(stations))
         # Text a spreadsheet would evaluate gets an apostrophe; a plain number stays as it is.
         shown = ["'=cmd|' /C calc'!A0", 'say "hi", twice', "+1", "'-2+3", "'@SUM(1)",
                  "线-1 🙂", "x" * 64]
         self.assertEqual([line[1] for line in lines[1:]], shown)
         self.assertEqual({line[2] for line in lines[1:]}, {rng})
-        self.assertTrue(all(len(line) == 8 for line in lines))
+        self.assertTrue(all(len(line) == 9 for line in lines))
         self.assertTrue(exported.endswith("\r\n"))
         # --json carries the names as they are.
         rows = issuing_run.export(CLI, self.ledger, rng)

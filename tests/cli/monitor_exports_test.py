@@ -121,7 +121,7 @@ class MonitorExports(unittest.TestCase):
             sheet = openpyxl.load_workbook(d + "/l.xlsx").active
             self.assertEqual([c.value for c in sheet[1]],
                              ["time", "station", "range", "epc_before", "epc_written", "result",
-                              "gtin", "serial"])
+                              "gtin", "serial", "locked"])
             self.assertEqual(sheet.freeze_panes, "A2")
             rows = list(sheet.iter_rows(min_row=2))
             self.assertEqual([r[4].value for r in rows],

@@ -116,6 +116,20 @@ TEST_F(SchemaTest, AnOlderLedgerIsBroughtUpToDateOnceWithItsRowsCounted) {
     EXPECT_EQ(tally(**l, "r")["s1"], std::make_tuple(1LL, 1LL, 0LL));
     auto sql = openSqlite(path_);
     EXPECT_EQ(*storedVersion(**sql), schemaVersion());
+    // Rows from before locking was recorded say their tags were not locked; a lock outcome is
+    // kept per number, and a word the ledger does not know is refused by the database.
+    auto rows = (*l)->rows("r");
+    ASSERT_TRUE(rows) << rows.error();
+    ASSERT_EQ(rows->size(), 3u);
+    for (const auto& row : *rows)
+        EXPECT_EQ(row.locked, "no") << row.epc;
+    Reservation first{1, "r", "s1", "0001", "", ""};
+    ASSERT_TRUE((*l)->recordLock(first, LockOutcome::Yes));
+    ASSERT_TRUE((*l)->recordLock({2, "r", "s1", "0002", "", ""}, LockOutcome::Failed));
+    EXPECT_EQ((*(*l)->find("r", "0001"))->locked, "yes");
+    EXPECT_EQ((*(*l)->find("r", "0002"))->locked, "failed");
+    EXPECT_EQ((*(*l)->find("r", "0003"))->locked, "no");
+    EXPECT_FALSE((*sql)->run("UPDATE issues SET locked = 'maybe' WHERE id = 3"));
     // Opened again: nothing left to do, the counters not counted twice.
     l->reset();
     auto again = openLedger(path_);
