@@ -1518,6 +1518,14 @@
         <translation>Access password</translation>
     </message>
     <message>
+        <source>写后锁定EPC</source>
+        <translation>Lock EPC after writing</translation>
+    </message>
+    <message>
+        <source>同时锁定密码</source>
+        <translation>Lock the passwords too</translation>
+    </message>
+    <message>
         <source>新访问密码</source>
         <translation>New access password</translation>
     </message>

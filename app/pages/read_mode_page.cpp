@@ -13,7 +13,6 @@
 #include "app/pages/issuing_controller.h"
 #include "app/pages/usb_mode_group.h"
 #include "app/ui_text.h"
-#include "link/codec/secret.h"
 #include "pages/read_mode.h"
 #include "pages/uhf_epc.h"
 
@@ -98,13 +97,7 @@ void ReadModePage::addLockRow(QGroupBox& group, QGridLayout& grid, int row) {
     QCheckBox* passwords = makeCheckBox(&group, "CheckBoxLockPasswords", Ui::tr("同时锁定密码"));
     auto* access = new QHBoxLayout;
     access->addWidget(makeLabel(&group, "EditLockNewAccessLabel", Ui::tr("新访问密码")));
-    QLineEdit* password = makeEdit(&group, "EditLockNewAccess", QString());
-    password->setEchoMode(QLineEdit::Password);
-    // Once a password is typed, copies of it may stay in freed memory: no core dump from then on.
-    connect(password, &QLineEdit::textChanged, this, [](const QString& text) {
-        if (!text.isEmpty())
-            link::holdSecretsUntilExit();
-    });
+    QLineEdit* password = makePasswordEdit(&group, "EditLockNewAccess");
     access->addWidget(password);
     // The passwords and the new access password only mean something with the lock.
     for (QWidget* part : std::initializer_list<QWidget*>{passwords, password})
