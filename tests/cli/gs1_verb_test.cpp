@@ -189,7 +189,8 @@ TEST(Gs1Verb, IssuesTagsOfOneGtinWithConsecutiveSerialsOnTheTagStream) {
 
     // The ledger lists every row with its GTIN and serial.
     const CliRun rows = runCli({"ledger", "export", "--ledger", ledger.path, "--range", "shirts"});
-    EXPECT_EQ(rows.out.rfind("time,station,range,epc_before,epc_written,result,gtin,serial,locked\r\n", 0),
+    EXPECT_EQ(rows.out.rfind(
+                  "time,station,range,epc_before,epc_written,result,gtin,serial,locked\r\n", 0),
               0u)
         << rows.out;
     EXPECT_NE(rows.out.find(",line-1,shirts,E2000017220B018914702C9B,3074257BF7194E4000001A85,"
@@ -197,7 +198,7 @@ TEST(Gs1Verb, IssuesTagsOfOneGtinWithConsecutiveSerialsOnTheTagStream) {
               std::string::npos)
         << rows.out;
     for (const char* serial : {"6790", "6791"}) {
-        EXPECT_NE(rows.out.find(std::string(",written,80614141123458,") + serial + "\r\n"),
+        EXPECT_NE(rows.out.find(std::string(",written,80614141123458,") + serial + ",no\r\n"),
                   std::string::npos)
             << rows.out;
     }

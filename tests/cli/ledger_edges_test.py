@@ -223,7 +223,8 @@ EMPTY_ALLOWED = {
     ("prefix", "byte1"), ("prefix", "byte2"), ("prefix", "byte3"), ("prefix", "byte4"),
     ("suffix", "byte1"), ("suffix", "byte2"), ("suffix", "byte3"), ("suffix", "byte4"),
     # Switches take no value: the word after one is the next argument, not its value.
-    ("tag-lock", "yes"), ("tag-kill", "yes"),
+    ("tag-lock", "yes"), ("tag-kill", "yes"), ("write-epc", "lock-passwords"),
+    ("issue", "lock-passwords"),
 }
 
 
