@@ -72,10 +72,10 @@ void ReadModePage::addIssuingGroup() {
     ledger->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     // A long path takes a second line rather than being cut.
     ledger->setWordWrap(true);
-    grid->addWidget(ledger, 6, 0, 1, 4);
+    grid->addWidget(ledger, 7, 0, 1, 4);
     QPushButton* monitor = makeButton(group, "MonitorButton", Ui::tr("标签监视"));
     connect(monitor, &QPushButton::clicked, this, [this] { this->host().showTagMonitor(); });
-    grid->addWidget(monitor, 7, 0);
+    grid->addWidget(monitor, 8, 0);
 
     // Kept out of sight: the EPC read by "读卡", the EPC read by the write attempt, the EPC
     // written last.
@@ -95,10 +95,7 @@ void ReadModePage::addIssuingGroup() {
 void ReadModePage::addLockRow(QGroupBox& group, QGridLayout& grid, int row) {
     QCheckBox* lock = makeCheckBox(&group, "CheckBoxLockEpc", Ui::tr("写后锁定EPC"));
     QCheckBox* passwords = makeCheckBox(&group, "CheckBoxLockPasswords", Ui::tr("同时锁定密码"));
-    auto* access = new QHBoxLayout;
-    access->addWidget(makeLabel(&group, "EditLockNewAccessLabel", Ui::tr("新访问密码")));
     QLineEdit* password = makePasswordEdit(&group, "EditLockNewAccess");
-    access->addWidget(password);
     // The passwords and the new access password only mean something with the lock.
     for (QWidget* part : std::initializer_list<QWidget*>{passwords, password})
         part->setEnabled(false);
@@ -106,9 +103,12 @@ void ReadModePage::addLockRow(QGroupBox& group, QGridLayout& grid, int row) {
         passwords->setEnabled(on);
         password->setEnabled(on);
     });
-    grid.addWidget(lock, row, 0);
-    grid.addWidget(passwords, row, 1);
-    grid.addLayout(access, row, 2, 1, 2);
+    // Two rows, the boxes spanning two columns each, so the longer English captions never widen
+    // the page; the password sits under the access password of the write.
+    grid.addWidget(lock, row, 0, 1, 2);
+    grid.addWidget(passwords, row, 2, 1, 2);
+    grid.addWidget(makeLabel(&group, "EditLockNewAccessLabel", Ui::tr("新访问密码")), row + 1, 0);
+    grid.addWidget(password, row + 1, 1);
 }
 
 }  // namespace orvanta::app

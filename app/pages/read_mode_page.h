@@ -20,7 +20,7 @@ public:
 private:
     void addModeGroup();
     void addIssuingGroup();
-    // "写后锁定EPC", "同时锁定密码" and the new access password (masked) on row `row`.
+    // "写后锁定EPC", "同时锁定密码" on row `row`, the new access password (masked) below.
     void addLockRow(QGroupBox& group, QGridLayout& grid, int row);
 
     IssuingController* issuing_ = nullptr;
