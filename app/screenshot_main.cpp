@@ -4,8 +4,10 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QScreen>
+#include <QTableView>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -26,15 +28,17 @@ namespace {
 constexpr const char* kUsage =
     "usage: orvanta-screenshot FILE [--page N] [--style N] [--all-pages] [--maximized]\n"
     "                          [--memory-map FILE] [--reader R] [--run VERB]...\n"
-    "                          [--monitor FILE] [--screen FILE] [--type NAME=TEXT]...\n"
+    "                          [--monitor FILE] [--monitor-seconds N] [--screen FILE]\n"
+    "                          [--type NAME=TEXT]...\n"
     "                          [--click NAME]...\n"
     "                          [--profiles FILE [--profile-load PROFILE] [--profile-each]]\n"
     "Grabs the window, on reader R (default: the virtual reader \"sim\"), into the PNG FILE,\n"
-    "after running the commands VERB (and the tag monitor polling for 3 s into FILE after\n"
-    "--monitor). --type and --click, in the order given: TEXT typed into the edit NAME, a\n"
-    "click on the button NAME. --screen: also the whole screen, the window placed on it as\n"
-    "the program places it, into FILE. --profiles: the dialog \"配置方案…\" into FILE, PROFILE\n"
-    "loaded into it, and with --profile-each applying it to each reader plugged in for 6 s.\n"
+    "after running the commands VERB (and the tag monitor polling for N s, default 3, into\n"
+    "FILE after --monitor, its first eight rows chosen for the plots). --type and --click,\n"
+    "in the order given: TEXT typed into the edit NAME, a click on the button NAME.\n"
+    "--screen: also the whole screen, the window placed on it as the program places it, into\n"
+    "FILE. --profiles: the dialog \"配置方案…\" into FILE, PROFILE loaded into it, and with\n"
+    "--profile-each applying it to each reader plugged in for 6 s.\n"
     "Without a display it draws offscreen.\n";
 
 }  // namespace
@@ -55,6 +59,7 @@ int main(int argc, char** argv) {
     bool maximized = false;
     QString mapFile;
     QString monitorFile;
+    int monitorMs = 3000;
     QString screenFile;
     QString profilesFile;
     QString profileLoad;
@@ -86,6 +91,8 @@ int main(int argc, char** argv) {
             verbs.push_back(argv[++i]);
         else if (arg == "--monitor" && i + 1 < argc)
             monitorFile = argv[++i];
+        else if (arg == "--monitor-seconds" && i + 1 < argc)
+            monitorMs = std::max(1, std::atoi(argv[++i])) * 1000;
         else if (arg == "--screen" && i + 1 < argc)
             screenFile = argv[++i];
         else if (arg == "--click" && i + 1 < argc)
@@ -98,8 +105,7 @@ int main(int argc, char** argv) {
                 return 2;
             }
             actions.emplace_back(typed.left(equals), typed.mid(equals + 1));
-        }
-        else if (arg == "--profiles" && i + 1 < argc)
+        } else if (arg == "--profiles" && i + 1 < argc)
             profilesFile = argv[++i];
         else if (arg == "--profile-load" && i + 1 < argc)
             profileLoad = argv[++i];
@@ -148,6 +154,11 @@ int main(int argc, char** argv) {
     if (!monitorFile.isEmpty()) {
         window.showTagMonitor();
         window.tagMonitor()->start();
+        // The rows chosen for the plots a moment before the grab, as a user would select them.
+        QTimer::singleShot(monitorMs - 500, &window, [&] {
+            if (auto* table = window.tagMonitor()->findChild<QTableView*>("MonitorTable"))
+                table->selectAll();
+        });
     }
     if (!profilesFile.isEmpty()) {
         window.showProfiles();
@@ -157,7 +168,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", qPrintable(window.profilesDialog()->problem()));
     }
     // Let the first clock tick and the layout settle (the monitor poll a while), then grab.
-    const int settle = profileEach ? 6000 : monitorFile.isEmpty() ? 1200 : 3000;
+    const int settle = profileEach ? 6000 : monitorFile.isEmpty() ? 1200 : monitorMs;
     QTimer::singleShot(settle, &window, [&] {
         if (!profilesFile.isEmpty() && !window.profilesDialog()->grab().save(profilesFile)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(profilesFile));

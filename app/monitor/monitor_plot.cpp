@@ -88,6 +88,9 @@ MonitorPlot::MonitorPlot(QWidget* parent) : QWidget(parent) {
         x->setTickCount(7);
         y = new QValueAxis;
         y->setLabelFormat("%d");
+        // The value axes' ranges stay put while the run goes on, so the chart does not lay
+        // them out again: a label cut short while the window was small would stay "...".
+        y->setTruncateLabels(false);
         chart->addAxis(x, Qt::AlignBottom);
         chart->addAxis(y, Qt::AlignLeft);
         chart->legend()->setAlignment(Qt::AlignRight);

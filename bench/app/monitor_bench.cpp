@@ -172,13 +172,14 @@ BENCHMARK(MonitorTable10kTags)
 // The plot's cost on the GUI thread: the monitor window polling the field given, eight tags
 // chosen (or all, when fewer), the plots hidden and shown in turn, 10 s each, three times. The GUI
 // thread's CPU time over the wall-clock time, in per cent of a core; the difference is the plot's.
-void plotGuiCpu(benchmark::State& state, const char* field, const char* period) {
+void plotGuiCpu(benchmark::State& state, const char* field) {
+    const std::string period = std::to_string(state.range(0));
     link::CommandRunner runner(std::move(sim::virtualReaderFor(field).value()));
     link::SerialPort serial;
     TagMonitorWindow window(
         MonitorLinks{runner, serial, [] { return std::string("00"); }, {}, [](const QString&) {}});
     auto* show = window.findChild<QCheckBox*>("MonitorPlotShow");
-    window.findChild<QLineEdit*>("MonitorPeriod")->setText(period);
+    window.findChild<QLineEdit*>("MonitorPeriod")->setText(QString::fromStdString(period));
     window.resize(1100, 760);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
@@ -219,21 +220,31 @@ void plotGuiCpu(benchmark::State& state, const char* field, const char* period) 
     state.counters["plot_redraws_per_s"] = window.plot().redraws() / 30.0;
 }
 
-// Twenty tags answering in turn, a poll every millisecond with no latency: each chosen tag
+// A poll every 2 ms (about 450 answers a second) or every 1 ms (about 800), no latency.
+// Twenty tags answering in turn: each chosen tag
 // misses most polls, so its line breaks again and again (the most pieces a plot draws).
 void MonitorPlotGuiCpu(benchmark::State& state) {
-    plotGuiCpu(state, "sim:field:tags=20,latency=0,seed=4", "1");
+    plotGuiCpu(state, "sim:field:tags=20,latency=0,seed=4");
 }
-BENCHMARK(MonitorPlotGuiCpu)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(MonitorPlotGuiCpu)
+    ->Arg(2)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 // The read-range scenario: three tags, one fading away, one on a sine, one dropping out for a
 // second every three.
 void MonitorPlotGuiCpuScenario(benchmark::State& state) {
     plotGuiCpu(state,
-               "sim:field:tags=3,latency=0,drop=3000:1000,slope=-40:-85:60000,sine=-55:15:4000",
-               "1");
+               "sim:field:tags=3,latency=0,drop=3000:1000,slope=-40:-85:60000,sine=-55:15:4000");
 }
-BENCHMARK(MonitorPlotGuiCpuScenario)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(MonitorPlotGuiCpuScenario)
+    ->Arg(2)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 // An hour at 500 answers a second in simulated time, as fast as it goes: twenty tags that stay
 // and a new one every ten seconds that stays a minute, the plot of eight of them drawn every
