@@ -20,11 +20,10 @@ link::Result<std::unique_ptr<ReaderWatch>> ReaderWatch::start() {
     std::unique_ptr<ReaderWatch> w(new ReaderWatch);
     // The folder orvanta-sim writes its files into, made as it makes it when absent.
     w->simFolder_ = sim::runningSimsDirectory();
-    if (::mkdir(w->simFolder_.c_str(), 0700) != 0 && errno != EEXIST)
+    if (!w->makeSimFolder())
         return link::Error{"cannot create " + w->simFolder_ + ": " + std::strerror(errno)};
     w->inotify_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    if (w->inotify_ < 0 ||
-        ::inotify_add_watch(w->inotify_, w->simFolder_.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0)
+    if (w->inotify_ < 0 || !w->watchSimFolder())
         return link::Error{"cannot watch " + w->simFolder_ + ": " + std::strerror(errno)};
     w->udev_ = ::udev_new();
     if (w->udev_)
@@ -36,6 +35,14 @@ link::Result<std::unique_ptr<ReaderWatch>> ReaderWatch::start() {
         w->monitor_ = nullptr;
     }
     return w;
+}
+
+bool ReaderWatch::makeSimFolder() {
+    return ::mkdir(simFolder_.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+bool ReaderWatch::watchSimFolder() {
+    return ::inotify_add_watch(inotify_, simFolder_.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) >= 0;
 }
 
 ReaderWatch::~ReaderWatch() {
@@ -63,6 +70,13 @@ void ReaderWatch::readSimEvents(std::vector<Arrival>& out) {
         for (ssize_t at = 0; at < n;) {
             const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
             at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            if (e->mask & IN_IGNORED) {
+                // The folder was removed (a cleaner, a script): made and watched again, so
+                // that virtual readers started from now on are still seen.
+                if (makeSimFolder())
+                    watchSimFolder();
+                continue;
+            }
             const std::string name = e->len ? e->name : "";
             // "PID" once renamed into place; "PID.new" is still being written.
             if (name.empty() || name.size() > 9 ||

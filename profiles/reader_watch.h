@@ -37,6 +37,8 @@ public:
 private:
     ReaderWatch() = default;
     void readSimEvents(std::vector<Arrival>& out);
+    bool makeSimFolder();   // the folder orvanta-sim writes into, as it makes it when absent
+    bool watchSimFolder();  // errno says why not
     void readHidEvent(std::vector<Arrival>& out);
 
     int inotify_ = -1;

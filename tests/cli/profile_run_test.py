@@ -177,6 +177,9 @@ class Profiles(unittest.TestCase):
                 self.sim(serial)
                 out.until("reader 0000000000000%s" % serial)
                 out.until("next reader")
+            # The virtual readers' folder removed while waiting: those started later are seen.
+            shutil.rmtree(os.path.join(self.env["XDG_RUNTIME_DIR"], "orvanta-sim"))
+            time.sleep(0.5)
             # Slow enough to be stopped half way: 8 settings of 60 ms round trips.
             slow = self.sim("103", latency=60)
             out.until("Output format set")
