@@ -91,7 +91,11 @@ class MonitorExports(unittest.TestCase):
             signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # a failed write, not a killed process
             resource.setrlimit(resource.RLIMIT_FSIZE, (4096, 4096))
 
-        for option, name in (("--csv", "a.csv"), ("--xlsx", "a.xlsx"), ("--plot", "a.png")):
+        exports = [("--csv", "a.csv"), ("--xlsx", "a.xlsx")]
+        # The picture needs the plot program, which a build without the window lacks.
+        if os.path.exists(os.path.join(os.path.dirname(CLI), "..", "app", "orvanta-plot")):
+            exports.append(("--plot", "a.png"))
+        for option, name in exports:
             with self.subTest(option=option), tempfile.TemporaryDirectory() as d:
                 run = subprocess.run([CLI, "--reader", "sim:field:tags=400,latency=0", "monitor",
                                       "--seconds", "1", option, d + "/" + name],
