@@ -174,8 +174,11 @@ std::optional<std::string> AttemptNumbers::take(const std::string& epcBefore, li
     taken_ = *reserved;
     // The range's next EPC after it: as the reservation said, else, when it took the range's next,
     // as the range steps (a server spared a round trip; the resolution reads it again).
-    const auto after = reserved->epc == range_.next ? ledger::stepAfter(range_, reserved->epc)
-                                                    : link::Result<std::string>(link::Error{""});
+    std::optional<std::string> after;
+    if (reserved->next.empty() && reserved->epc == range_.next) {
+        if (auto stepped = ledger::stepAfter(range_, reserved->epc))
+            after = *stepped;
+    }
     if (!reserved->next.empty())
         next_ = reserved->next;
     else if (after)
