@@ -54,7 +54,10 @@ class IssuingCrash(unittest.TestCase):
                 time.sleep(chance.uniform(0.05, 0.9))
                 proc.send_signal(signal.SIGKILL)
                 proc.wait()
-            clean = subprocess.run(self.issue(sim.reader, "--attempts", "25", *extra),
+            # Until enough tags are written to prove something, however slow this machine
+            # (a sanitizer build beside other tests), within a bound.
+            clean = subprocess.run(self.issue(sim.reader, "--count", "8", "--attempts", "200",
+                                              *extra),
                                    env=self.env, capture_output=True, text=True, timeout=120)
         finally:
             tags, writes = sim.stop()
