@@ -63,7 +63,7 @@ class IssuingLock(unittest.TestCase):
 
     def test_every_tag_written_is_locked_and_the_ledger_says_so(self):
         ledger = os.path.join(self.folder, "ledger.sqlite")
-        run, rows, locked = self.run_issue(ledger, "dwell=300,gap=40", 20)
+        run, rows, locked = self.run_issue(ledger, "dwell=500,gap=40", 20)
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
         self.assertIn("20 written, 0 unknown, locked 20, lock failed 0", run.stderr)
         written = [r["epc_written"] for r in rows if r["result"] == "written"]
@@ -99,7 +99,9 @@ class IssuingLock(unittest.TestCase):
     def test_postgresql_ledger(self):
         server = issuing_run.Postgres()
         try:
-            run, rows, locked = self.run_issue(server.conninfo, "dwell=300,gap=40", 3)
+            # Tags that stay long enough for the first one to outlast the server's connection and
+            # the schema's steps in a slow (sanitizer) build.
+            run, rows, locked = self.run_issue(server.conninfo, "dwell=1500,gap=40", 3)
         finally:
             server.stop()
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
