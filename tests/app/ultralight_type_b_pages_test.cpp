@@ -173,8 +173,13 @@ TEST_F(UltralightTypeBPagesTest, PageChangeStopsTheCardRequestButNotTheIdentityR
     window->pageControl().setCurrentIndex(MainWindow::kTabSheet3);
     EXPECT_FALSE(request->isChecked());
     EXPECT_TRUE(identity->isChecked());
-    QTest::qWait(100);
-    const int requests = linesStartingWith("卡片复位数据的长度为:");
+    // Passes already under way when the page changed still show their lines: the count is
+    // taken once it has stood still.
+    int requests = -1;
+    for (int i = 0; i < 50 && requests != linesStartingWith("卡片复位数据的长度为:"); ++i) {
+        requests = linesStartingWith("卡片复位数据的长度为:");
+        QTest::qWait(200);
+    }
     const int reads = linesStartingWith("返回卡号为:");
     QTRY_VERIFY_WITH_TIMEOUT(linesStartingWith("返回卡号为:") > reads + 2, 5000);
     EXPECT_EQ(linesStartingWith("卡片复位数据的长度为:"), requests);
