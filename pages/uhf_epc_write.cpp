@@ -1,18 +1,11 @@
-// The write attempt of tag issuing: its checks at the click, the attempt, the issuing position.
+// The write attempt of tag issuing: inventory, select, the ledger's number, write, read-back.
 #include "pages/uhf_epc.h"
-#include "texts/texts.h"
 
-#include <algorithm>
-#include <climits>
-
-#include "link/codec/epc_step.h"
 #include "link/codec/error_texts.h"
 #include "link/codec/hex_text.h"
 #include "link/codec/tag_memory.h"
-#include "pages/gs1_issuing.h"
-#include "pages/input_text.h"
-#include "pages/issuing_record.h"
 #include "pages/standard_exchange.h"
+#include "texts/texts.h"
 
 namespace orvanta::pages {
 namespace {
@@ -215,88 +208,7 @@ private:
     link::Bytes epc_;
 };
 
-// The EPC that follows `epcText` by `step`; refused when it would not fit the EPC's length (a
-// carry out of the top byte, or a step longer than the EPC), naming the largest number that does.
-link::Result<std::string> nextEpc(const std::string& epcText, const std::string& step,
-                                  bool reverse) {
-    const std::string stepField = fieldName("step", "每次累加");
-    if (step.find_first_not_of('0') == std::string::npos)
-        return refusal(stepField, step, text::say("epc.step-zero"));
-    const std::size_t bytes = epcText.size() / 2;
-    const std::string largest(epcText.size(), 'F');
-    const std::string fits = text::say("epc.fits", {std::to_string(bytes), largest});
-    // Leading zeros beyond the EPC's length add nothing; other digits there cannot fit.
-    std::string s = step;
-    if (s.size() > epcText.size()) {
-        if (s.find_first_not_of('0') < s.size() - epcText.size())
-            return refusal(stepField, step, text::say("epc.step-longer", {fits}));
-        s.erase(0, s.size() - epcText.size());
-    }
-    auto next = link::addstep(epcText, s, reverse);
-    if (!next)
-        return refusal(stepField, step, text::say("epc.step-cannot-add", {next.error()}));
-    if (next->size() > epcText.size()) {
-        return refusal(fieldName("epc", "EPC"), epcText,
-                       text::say("epc.step-overflow", {step, fits}));
-    }
-    return next;
-}
-
 }  // namespace
-
-link::Result<link::Bytes> epcBytes(const std::string& digits) {
-    if (digits.empty())
-        return link::Error{text::say("epc.no-digits")};
-    if (digits.size() % 2 != 0)
-        return link::Error{link::oddDigitsText()};
-    link::Bytes epc = link::pairsToBytes(digits);
-    if (epc.size() % 2 != 0) {
-        return link::Error{text::say("epc.whole-words-now", {std::to_string(epc.size())})};
-    }
-    if (epc.size() > kMaxWriteEpcBytes)
-        return link::Error{text::say("epc.at-most-now", {std::to_string(kMaxWriteEpcBytes)})};
-    return epc;
-}
-
-link::Result<CheckedWrite> checkWriteInputs(const WriteInputs& inputs) {
-    const std::string epcField = fieldName("epc", "EPC");
-    CheckedWrite c;
-    auto epcText = hexField(inputs.epc, epcField);
-    if (!epcText)
-        return link::Error{epcText.error()};
-    c.epcText = std::move(*epcText);
-    c.epc = link::pairsToBytes(c.epcText);
-    const std::string held = text::say("epc.held", {std::to_string(c.epc.size())});
-    if (c.epc.size() % 2 != 0)
-        return refusal(epcField, inputs.epc, held + text::say("epc.whole-words"));
-    if (c.epc.size() > kMaxWriteEpcBytes) {
-        return refusal(epcField, inputs.epc,
-                       held + text::say("epc.at-most", {std::to_string(kMaxWriteEpcBytes)}));
-    }
-    auto password = hexField(inputs.password, fieldName("password", "访问密码(16进制)"), 4);
-    if (!password)
-        return link::Error{password.error()};
-    c.password = link::pairsToBytes(*password);
-    // The step: hexadecimal digits only (no blanks: they would count in the length), not zero.
-    auto step = hexNumber(inputs.step, fieldName("step", "每次累加"));
-    if (!step)
-        return link::Error{step.error()};
-    auto next = nextEpc(c.epcText, *step, inputs.reverse);
-    if (!next)
-        return link::Error{next.error()};
-    c.next = std::move(*next);
-    auto lock = checkIssuingLock(inputs.lock, inputs.lockPasswords, inputs.newAccess);
-    if (!lock)
-        return link::Error{lock.error()};
-    c.lock = *lock;
-    return c;
-}
-
-bool sameEpc(const std::string& epcbuf, const std::string& tagEpc) {
-    auto a = link::hextobytes(epcbuf);
-    auto b = link::hextobytes(tagEpc);
-    return a && b && !a->empty() && *a == *b;
-}
 
 link::Result<Job> prepareWriteEpc(const WriteInputs& inputs, const std::string& address,
                                   IssuingSinks sinks, std::optional<LedgerChoice> ledger,
@@ -322,104 +234,6 @@ link::Result<Job> prepareWriteEpc(const WriteInputs& inputs, const std::string& 
                 ledger = std::move(ledger), rule = std::move(rule)](Context& ctx) {
         return WriteAttempt(ctx, address, inputs, checked, sinks, ledger, rule).run();
     });
-}
-
-void IssuingState::apply(const link::Outcome& outcome) {
-    // With a ledger the range holds the position: the next attempt continues it.
-    const bool ledger = !outcomeValue(outcome, "ledger").empty();
-    for (const auto& [name, text] : outcome.fields) {
-        if (name == "Edit54")
-            inputs.epc = ledger ? std::string() : text;
-        else if (name == "epcbuf")
-            inputs.epcbuf = text;
-    }
-    const std::string result = outcomeValue(outcome, "result");
-    written += result == "written";
-    unknown += result == "unknown";
-    const std::string lock = outcomeValue(outcome, "locked");
-    locked += lock == "yes";
-    lockFailed += lock == "failed";
-}
-
-namespace {
-
-link::Result<WriteInputs> writeInputs(const Inputs& in) {
-    WriteInputs w;
-    w.epc = inputText(in, "epc");
-    w.password = inputText(in, "password");
-    w.step = inputText(in, "step");
-    w.epcbuf = inputText(in, "epcbuf");
-    auto reverse = flagInput(in, "reverse");
-    if (!reverse)
-        return link::Error{reverse.error()};
-    w.reverse = *reverse;
-    w.lock = inputText(in, "lock");
-    auto lockPasswords = flagInput(in, "lock-passwords");
-    if (!lockPasswords)
-        return link::Error{lockPasswords.error()};
-    w.lockPasswords = *lockPasswords;
-    w.newAccess = inputText(in, "new-access");
-    return w;
-}
-
-// issue's --count: the tags the run still wants (1 without it).
-link::Result<std::uint64_t> tagsWanted(const Inputs& in) {
-    const std::string count = inputText(in, "count");
-    if (count.empty())
-        return 1;
-    const auto value = decimalIn(count, fieldName("count", "count"), 0, INT_MAX);
-    if (!value)
-        return link::Error{value.error()};
-    return static_cast<std::uint64_t>(std::max(*value, 1LL));
-}
-
-// A plain range ends where its EPC's length does: the tags still wanted must fit before it.
-RangeRule plainRule(const WriteInputs& inputs, std::uint64_t tags) {
-    RangeRule rule;
-    if (tags <= 1)
-        return rule;  // the reservation itself says when the range has no number left
-    const std::string step = link::hexDigits(inputs.step);
-    const bool reverse = inputs.reverse;
-    rule.check = [step, reverse, tags](const std::string& next) -> std::string {
-        if (link::stepsFit(next, step, reverse, tags - 1))
-            return {};
-        return text::say("ledger.range-runs-past",
-                         {std::to_string(tags), next, std::string(next.size(), 'F'),
-                          std::to_string(next.size() / 2)});
-    };
-    return rule;
-}
-
-}  // namespace
-
-link::Result<Job> prepareWriteCommand(const Inputs& in, const std::string& address) {
-    auto inputs = writeInputs(in);
-    if (!inputs)
-        return link::Error{inputs.error()};
-    IssuingSinks sinks;
-    if (const std::string path = inputText(in, "record"); !path.empty()) {
-        const RecordFile file(path);
-        if (auto ok = file.check(); !ok)
-            return link::Error{ok.error()};
-        sinks = recordSinks(file);
-    }
-    LedgerChoice ledger;
-    ledger.location = inputText(in, "ledger");
-    ledger.range = inputText(in, "range");
-    ledger.station = inputText(in, "station");
-    const auto timeout =
-        decimalIn(inputText(in, "ledger-timeout"), fieldName("ledger-timeout", "ledger-timeout"), 1,
-                  ledger::kMaxTimeoutSeconds);
-    if (!timeout)
-        return link::Error{timeout.error()};
-    ledger.timeoutSeconds = static_cast<int>(*timeout);
-    if (!inputText(in, "gtin").empty())
-        return prepareGs1Command(in, *inputs, address, std::move(sinks), std::move(ledger));
-    auto tags = tagsWanted(in);
-    if (!tags)
-        return link::Error{tags.error()};
-    return prepareWriteEpc(*inputs, address, std::move(sinks), std::move(ledger),
-                           plainRule(*inputs, *tags));
 }
 
 }  // namespace orvanta::pages
