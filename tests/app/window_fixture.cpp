@@ -1,8 +1,10 @@
-// The window tests' fixture: the log's lines, a click and its lines, every page in every look.
+// The window tests' fixture: the log's lines, a click and its lines, the queue drained, a modal
+// window inspected, every page in every look.
 #include "window_fixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -13,6 +15,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "app/log_pane.h"
 #include "app/page_control.h"
@@ -69,6 +72,20 @@ QList<ShownText> shownTexts(const QWidget& root) {
     return found;
 }
 
+void withModal(const std::function<void()>& open, const std::function<void(QDialog&)>& inspect) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        seen = true;
+        inspect(*dialog);
+        dialog->reject();
+    });
+    open();
+    EXPECT_TRUE(seen) << "no modal window came up";
+}
+
 QString WindowTest::logText() const {
     window->logPane().flush();
     return window->logPane().toPlainText();
@@ -99,6 +116,13 @@ void WindowTest::forEachPageInEveryLook(
         }
     }
     applyInitialStyle();
+}
+
+void WindowTest::drainCommands() const {
+    bool done = false;
+    window->submit([](pages::Context&) { return link::Outcome{}; },
+                   [&](const link::Outcome&) { done = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
 }
 
 QStringList WindowTest::click(const char* button, int lines) {

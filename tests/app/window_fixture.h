@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QScrollArea>
 #include <QStringList>
 
@@ -23,6 +24,9 @@ struct ShownText {
 };
 // Every text shown under `root`, `root` included.
 QList<ShownText> shownTexts(const QWidget& root);
+
+// Runs `inspect` on the modal dialog that `open` shows, then closes that dialog.
+void withModal(const std::function<void()>& open, const std::function<void(QDialog&)>& inspect);
 
 inline link::ClockTime fixedTime() {
     return link::ClockTime{2024, 1, 2, 13, 2, 3};
@@ -57,6 +61,8 @@ protected:
     // Clicks the button `button` and waits until the log holds `lines` more lines than before;
     // returns the new lines.
     QStringList click(const char* button, int lines);
+    // Waits until every command queued so far has come back (the runner keeps click order).
+    void drainCommands() const;
     // Shows every page in every look (the one the window opens with, then the menu's six) and
     // calls `visit` with the page and its scroll area, laid out; back to the first look after.
     void forEachPageInEveryLook(
