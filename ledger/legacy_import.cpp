@@ -100,8 +100,12 @@ link::Result<LegacyImport> importLegacy(Ledger& ledger, const std::string& posit
     if (!checkRange(range))
         range = RangeSpec{};
     auto made = ledger.createRange(range);
-    if (!made)
+    if (!made) {
+        // Another station starting at the same moment took the old files over first.
+        if (auto now = ledger.ranges(); now && !now->empty())
+            return result;
         return link::Error{made.error()};
+    }
     for (const IssueRow& row : rows) {
         auto stored = ledger.importRow(row);
         if (!stored)

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "ledger/legacy_import.h"
+#include "ledger/new_ledger_file.h"
 #include "ledger/postgres_link.h"
 #include "ledger/sqlite_link.h"
 #include "link/codec/secret.h"
@@ -150,9 +151,17 @@ link::Result<std::unique_ptr<Ledger>> openLedger(const std::string& location,
             if (!folder.empty())
                 std::filesystem::create_directories(folder, ignored);
         }
-        const SqliteOpen how = access == LedgerAccess::Read                 ? SqliteOpen::ReadOnly
-                               : firstUse || access == LedgerAccess::Create ? SqliteOpen::Create
-                                                                            : SqliteOpen::Existing;
+        const bool making = firstUse || access == LedgerAccess::Create;
+        bool made = false;
+        if (std::error_code absent; making && !std::filesystem::exists(path, absent)) {
+            auto placed = makeLedgerFile(path, timeoutMs);
+            if (!placed)
+                return link::Error{"ledger " + placed.error()};
+            made = *placed;
+        }
+        const SqliteOpen how = access == LedgerAccess::Read ? SqliteOpen::ReadOnly
+                               : making && !made            ? SqliteOpen::Create
+                                                            : SqliteOpen::Existing;
         auto opened = openSqlite(path, timeoutMs, how);
         if (!opened)
             return link::Error{"ledger " + opened.error()};
