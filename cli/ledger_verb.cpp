@@ -120,6 +120,21 @@ link::Result<std::string> exhaustion(ledger::Ledger& l, const ledger::RangeSpec&
     return *row ? after.error() : std::string();
 }
 
+// Which range to choose instead, when the one asked for is not in the ledger.
+std::string missingRange(ledger::Ledger& l, const std::string& name) {
+    auto ranges = l.ranges();
+    if (!ranges)
+        return ranges.error();
+    if (ranges->empty())
+        return text::say("ledger.no-ranges", {l.describe()});
+    std::string names;
+    for (std::size_t i = 0; i < ranges->size() && i < 20; ++i)
+        names += (i ? ", " : "") + (*ranges)[i].name;
+    if (ranges->size() > 20)
+        names += ", … (" + std::to_string(ranges->size()) + ")";
+    return text::say("ledger.its-ranges", {l.describe(), name, names});
+}
+
 int status(ledger::Ledger& l, const ledger::RangeSpec& range, const Reply& reply) {
     auto counts = l.counts(range.name);
     if (!counts)
@@ -248,7 +263,7 @@ int ledgerVerb(const std::vector<std::string>& args, bool json, std::ostream& ou
     if (!range)
         return reply.done(3, range.error());
     if (!*range)
-        return reply.done(2, "the ledger " + l.describe() + " has no range " + name);
+        return reply.done(2, missingRange(l, name));
     return a->action == "status" ? status(l, **range, reply)
                                  : exportRows(l, **range, reply, a->get("xlsx"));
 }

@@ -128,6 +128,13 @@ class Edges(unittest.TestCase):
                         "new", "--count", "1")
         self.assertEqual(proc.returncode, 2, proc.stderr)
         self.assertIn("has no range new: name its first EPC with --epc", proc.stderr)
+        # Reading a range it does not have names the ones it has.
+        self.init("second", "0001")
+        for action in ("status", "export"):
+            proc = self.cli("ledger", action, "--ledger", self.ledger)
+            self.assertEqual(proc.returncode, 2, proc.stderr)
+            self.assertIn("has no range default; its ranges: made, second (choose one with "
+                          "--range)", proc.stderr)
 
     def test_read_only_ledger_says_so(self):
         """A file the user may not write: the message says read-only, not that it is missing."""
