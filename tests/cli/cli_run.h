@@ -55,8 +55,8 @@ private:
 // Time stamps vary: `text` with each one replaced by "TIME".
 std::string withoutTimes(const std::string& text);
 
-// orvanta-sim serving reader frames on a free loopback port (`--tcp 0` and `args`) for as long as
-// the object lives.
+// orvanta-sim serving reader frames on a free loopback port (`--tcp 0` and `args`), and with --pty
+// in `args` its module on a pseudo-terminal, for as long as the object lives.
 class SimProcess {
 public:
     explicit SimProcess(const std::vector<std::string>& args = {});

@@ -1,12 +1,7 @@
 // The verbs against orvanta-sim as its own process: over TCP, and its module on a pseudo-terminal.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <regex>
 #include <string>
@@ -182,43 +177,11 @@ TEST_F(SimServer, WifiPageOverTcpKeepsThePasswordOutOfEveryOutput) {
               "读取Wifi成功   TIME\n1\tOrvanta-Lab\t-50\n2\tWorkshop\t-67\n");
 }
 
-// orvanta-sim serving its UHF module on a pseudo-terminal while the object lives.
-class PtySim {
-public:
-    PtySim() {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(fds[1], 1);
-            execl(ORVANTA_SIM_PATH, ORVANTA_SIM_PATH, "--pty", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        FILE* in = fdopen(fds[0], "r");
-        char line[128] = {};
-        const std::string text(fgets(line, sizeof line, in) ? line : "");
-        fclose(in);
-        if (text.rfind("pty ", 0) == 0)
-            path = text.substr(4, text.find('\n') - 4);
-    }
-    ~PtySim() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    std::string path;
-
-private:
-    pid_t pid_ = -1;
-};
-
 TEST(CommandVerbs, SendOverTheSerialPortToTheModulePty) {
-    const PtySim sim;
-    ASSERT_FALSE(sim.path.empty());
-    const std::string& path = sim.path;
+    // Its UHF module on a pseudo-terminal.
+    const SimProcess sim({"--pty"});
+    ASSERT_FALSE(sim.pty().empty());
+    const std::string& path = sim.pty();
     // Once: the module's answer block is shown as the port received it.
     const CliRun once = runCli({"--serial", path, "send"});
     EXPECT_EQ(once.status, 0) << once.err;
