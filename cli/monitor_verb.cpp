@@ -14,7 +14,7 @@
 #include "link/codec/int_text.h"
 #include "pages/active_output.h"
 #include "pages/export_table.h"
-#include "pages/monitor_history.h"
+#include "pages/live_plot.h"
 #include "pages/monitor_poll.h"
 #include "pages/tag_tally.h"
 

@@ -1,4 +1,4 @@
-// The monitor's history, the picture cut from it, and the picture as text.
+// The monitor's history and the picture as text.
 #include "pages/monitor_history.h"
 
 #include <algorithm>
@@ -8,10 +8,6 @@
 namespace orvanta::pages {
 namespace {
 
-MonitorTime floorTo(MonitorTime t, MonitorTime step) {
-    return MonitorTime(t.count() / step.count() * step.count());
-}
-
 // Adds `p` into the point `into` stands for: readings summed, RSSI their mean.
 void merge(HistoryPoint& into, const HistoryPoint& p) {
     const double reads = double(into.reads) + p.reads;
@@ -19,45 +15,6 @@ void merge(HistoryPoint& into, const HistoryPoint& p) {
         static_cast<float>((double(into.rssi) * into.reads + double(p.rssi) * p.reads) / reads);
     into.reads += p.reads;
     into.afterGap = into.afterGap || p.afterGap;
-}
-
-// The points of `track` from `from` to `to`, in time order, to `visit`.
-template <class Visit>
-void eachPoint(const HistoryTrack& track, MonitorTime from, MonitorTime to, Visit visit) {
-    for (const auto* points : {&track.thinned, &track.recent}) {
-        auto it = std::lower_bound(points->begin(), points->end(), from,
-                                   [](const HistoryPoint& p, MonitorTime t) { return p.at < t; });
-        for (; it != points->end() && it->at <= to; ++it)
-            visit(*it, points == &track.thinned);
-    }
-}
-
-// Reads a second of `track`: a point a second (a minute where thinned), in its middle.
-std::vector<PlotPoint> rates(const HistoryTrack& track, MonitorTime from, MonitorTime to,
-                             std::size_t columns) {
-    ThinLine line(double(from.count()), double(to.count()), columns);
-    MonitorTime bucket{-1};
-    MonitorTime step{0};
-    double reads = 0;
-    const auto flush = [&] {
-        if (bucket.count() >= 0)
-            line.add({double(bucket.count()) + step.count() / 2.0,
-                      reads * 1000.0 / double(step.count())});
-    };
-    eachPoint(track, from, to, [&](const HistoryPoint& p, bool thinned) {
-        const MonitorTime size = thinned ? MonitorHistory::kThinned : MonitorTime(1000);
-        const MonitorTime b = floorTo(p.at, size);
-        if (b != bucket || size != step) {
-            flush();
-            bucket = b;
-            step = size;
-            reads = 0;
-        }
-        reads += p.reads;
-    });
-    flush();
-    auto pieces = line.finish();
-    return pieces.empty() ? std::vector<PlotPoint>{} : std::move(pieces.front());
 }
 
 std::string number(double v) {
@@ -73,6 +30,7 @@ void MonitorHistory::add(std::size_t row, MonitorTime at, int rssi, bool afterGa
         tags_.resize(row + 1);
     HistoryTrack& tag = tags_[row];
     tag.recent.push_back({at, float(rssi), 1, afterGap});
+    ++tag.pushed;
     ++points_;
     ++readings_;
     thin(tag, at);
@@ -87,6 +45,7 @@ void MonitorHistory::add(std::size_t row, MonitorTime at, int rssi, bool afterGa
     const MonitorTime second = floorTo(at, MonitorTime(1000));
     if (field_.recent.empty() || field_.recent.back().at != second) {
         field_.recent.push_back({second, 0, 0, false});
+        ++field_.pushed;
         ++points_;
     }
     ++field_.recent.back().reads;
@@ -114,34 +73,8 @@ void MonitorHistory::clear() {
     field_ = {};
     points_ = 0;
     readings_ = 0;
+    ++epoch_;
     swept_ = MonitorTime(0);
-}
-
-PlotData plotData(const MonitorHistory& history, const TagTally& tally,
-                  const std::vector<std::size_t>& rows, MonitorTime from, MonitorTime to,
-                  std::size_t columns) {
-    PlotData plot;
-    plot.from = double(from.count());
-    plot.to = double(to.count());
-    plot.fieldRate = rates(history.field(), from, to, columns);
-    for (std::size_t row : rows) {
-        if (plot.tags.size() == kPlotTags)
-            break;
-        if (row >= tally.rows().size() || row >= history.tags())
-            continue;
-        const TagRow& r = tally.rows()[row];
-        TagPlot tag;
-        tag.label = r.gs1.empty() ? r.epc : r.gs1.substr(r.gs1.rfind('.') + 1);
-        const HistoryTrack& track = history.tag(row);
-        ThinLine rssi(plot.from, plot.to, columns);
-        eachPoint(track, from, to, [&](const HistoryPoint& p, bool) {
-            rssi.add({double(p.at.count()), double(p.rssi)}, p.afterGap);
-        });
-        tag.rssi = rssi.finish();
-        tag.rate = rates(track, from, to, columns);
-        plot.tags.push_back(std::move(tag));
-    }
-    return plot;
 }
 
 std::vector<std::size_t> mostRead(const TagTally& tally) {

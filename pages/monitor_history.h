@@ -1,7 +1,7 @@
 // The tag monitor's readings over time, for its plots: each tag's readings at full resolution for
 // the last ten minutes and thinned to one point a minute before that, and the field's reads a
-// second; and the picture's data cut from them (a time window, up to eight tags), which the
-// window draws and the command line hands to the plot program as text.
+// second; and the picture's data (a time window, up to eight tags, cut by pages/live_plot),
+// which the window draws and the command line hands to the plot program as text.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +26,14 @@ struct HistoryPoint {
 struct HistoryTrack {
     std::deque<HistoryPoint> thinned;
     std::deque<HistoryPoint> recent;
+    // Points ever put in `recent`: the newest one's number, where a reader of new points resumes.
+    std::uint64_t pushed = 0;
 };
+
+// `t` down to a whole `step`.
+inline MonitorTime floorTo(MonitorTime t, MonitorTime step) {
+    return MonitorTime(t.count() / step.count() * step.count());
+}
 
 class MonitorHistory {
 public:
@@ -45,6 +52,8 @@ public:
     std::size_t points() const { return points_; }
     // Readings added since the start (or clear()): a plot redraws only when it moved.
     std::uint64_t readings() const { return readings_; }
+    // Counts the clear() calls: what was read from the history before is gone.
+    std::uint64_t epoch() const { return epoch_; }
 
 private:
     void thin(HistoryTrack& track, MonitorTime now);
@@ -53,6 +62,7 @@ private:
     HistoryTrack field_;
     std::size_t points_ = 0;
     std::uint64_t readings_ = 0;
+    std::uint64_t epoch_ = 0;
     MonitorTime swept_{0};
 };
 
@@ -75,11 +85,6 @@ inline constexpr std::size_t kPlotTags = 8;
 inline constexpr int kPictureWidth = 1200;
 inline constexpr int kPictureHeight = 800;
 
-// The picture of tally rows `rows` (the first kPlotTags of them) between `from` and `to`, its
-// lines thinned to `columns` columns (the plot's width in pixels; 0: every point).
-PlotData plotData(const MonitorHistory& history, const TagTally& tally,
-                  const std::vector<std::size_t>& rows, MonitorTime from, MonitorTime to,
-                  std::size_t columns = 0);
 // The rows of the kPlotTags tags read most often: the command line's choice.
 std::vector<std::size_t> mostRead(const TagTally& tally);
 

@@ -150,8 +150,11 @@ void MonitorPlot::setFollowing(bool follow) {
 }
 
 void MonitorPlot::zoom(double factor) {
-    span_ = std::clamp(std::chrono::milliseconds(static_cast<long long>(span_.count() * factor)),
-                       std::chrono::milliseconds(2000), std::chrono::milliseconds(3600000));
+    // A whole number of 10 ms: the axis then moves a tenth of the span in whole milliseconds,
+    // by whole pixel columns of the picture kept between redraws.
+    span_ = std::clamp(
+        std::chrono::milliseconds(std::llround(double(span_.count()) * factor / 10) * 10),
+        std::chrono::milliseconds(2000), std::chrono::milliseconds(3600000));
     emit moved();
 }
 

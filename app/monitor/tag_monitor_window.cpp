@@ -313,7 +313,7 @@ void TagMonitorWindow::drawPlot() {
     const pages::MonitorTime now = pages::monitorNow();
     const auto window = plot_->window(now);
     plot_->draw(
-        pages::plotData(history_, tags_, chosenTags(), window.from, window.to, plot_->columns()));
+        livePlot_.cut(history_, tags_, chosenTags(), window.from, window.to, plot_->columns()));
     drawnReadings_ = history_.readings();
     drawnAt_ = now;
 }

@@ -16,7 +16,7 @@
 #include "app/monitor/monitor_table_view.h"
 #include "link/qt/serial_port.h"
 #include "pages/active_output.h"
-#include "pages/monitor_history.h"
+#include "pages/live_plot.h"
 #include "pages/tag_tally.h"
 
 class QCheckBox;
@@ -93,6 +93,7 @@ private:
     pages::TagTally tags_;
     pages::ActiveTally lines_;
     pages::MonitorHistory history_;
+    pages::LivePlot livePlot_;  // the picture last drawn, to which a redraw adds what is new
     TagRows tagRows_{tags_};
     ActiveRows activeRows_{lines_};
     MonitorTableModel model_;

@@ -24,6 +24,7 @@
 #include "app/monitor/monitor_table_model.h"
 #include "app/monitor/monitor_table_view.h"
 #include "app/monitor/tag_monitor_window.h"
+#include "pages/live_plot.h"
 #include "sim/make_virtual_reader.h"
 
 namespace orvanta::app {
@@ -259,6 +260,7 @@ void MonitorPlotHour(benchmark::State& state) {
         state.SkipWithError("the plot was not exposed");
     const auto epc = [](int tag) { return "E28068940000" + std::to_string(100000000 + tag); };
     const std::vector<std::size_t> chosen = {0, 1, 2, 3, 4, 5, 6, 7};
+    pages::LivePlot live;  // as the window keeps it
     const long rssStart = residentKb();
     std::uint32_t seed = 7;
     for (auto _ : state) {
@@ -278,8 +280,7 @@ void MonitorPlotHour(benchmark::State& state) {
             history.add(seen.row, now, -45 - int((seed >> 16) % 30), seen.afterDropout);
             if (ms % 500 == 0) {
                 const auto window = plot.window(now);
-                plot.draw(pages::plotData(history, tally, chosen, window.from, window.to,
-                                          plot.columns()));
+                plot.draw(live.cut(history, tally, chosen, window.from, window.to, plot.columns()));
                 QCoreApplication::processEvents();
             }
             for (int minute : {10, 30, 60}) {

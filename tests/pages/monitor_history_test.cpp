@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "pages/monitor_history.h"
+#include "pages/live_plot.h"
 
 namespace orvanta::pages::test {
 namespace {
@@ -97,7 +97,7 @@ TEST(PlotThinning, ColumnsKeepPeaksEndsAndVisibleGaps) {
         ThinLine line(0, 10000, columns);
         for (const auto& [p, gap] : in)
             line.add(p, gap);
-        return line.finish();
+        return line.pieces();
     };
     std::vector<std::pair<PlotPoint, bool>> saw;
     for (int i = 0; i < 10000; ++i)  // 10 s, a point a millisecond, a sawtooth with one spike
