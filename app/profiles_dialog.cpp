@@ -22,6 +22,7 @@
 #include "app/save_file.h"
 #include "app/ui_text.h"
 #include "profiles/profile_check.h"
+#include "texts/texts.h"
 
 namespace orvanta::app {
 namespace {
@@ -207,7 +208,7 @@ bool ProfilesDialog::saveTo(const QString& path) {
     if (auto checked = profiles::prepareProfile(
             profile, links_.host.address(), profiles::processEnvironment, profiles::Secrets::Named);
         !checked) {
-        refuse(QString::fromStdString(checked.error()));
+        refuse(windowRefusal(checked.error()));
         return false;
     }
     if (auto saved = saveWhole(path, profiles::profileText(profile)); !saved) {
@@ -238,7 +239,14 @@ bool ProfilesDialog::loadFrom(const QString& path) {
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
         links_.host.address(), profiles::processEnvironment, profiles::Secrets::Named);
     if (!prepared) {
-        refuse(path + ": " + QString::fromStdString(prepared.error()));
+        QString message = windowRefusal(
+            text::say("profile.entry-refused", {path.toStdString(), prepared.error()}));
+        // What "apply" sends stays the profile checked before, whatever became of its file.
+        if (profile_)
+            message +=
+                "\n" +
+                Ui::tr("仍使用之前载入的配置方案“%1”").arg(QString::fromStdString(profile_->name));
+        refuse(message);
         return false;
     }
     const profiles::Profile& profile = prepared->profile;

@@ -8,6 +8,7 @@
 #include <QTime>
 
 #include "app/profile_each_run.h"
+#include "app/profile_fields.h"
 #include "app/profiles_dialog.h"
 #include "app/ui_text.h"
 #include "ledger/open_ledger.h"
@@ -49,7 +50,7 @@ std::optional<profiles::PreparedProfile> ProfilesDialog::prepared(profiles::Secr
     auto prepared = profiles::prepareProfile(*profile_, links_.host.address(),
                                              profiles::processEnvironment, secrets);
     if (!prepared) {
-        refuse(QString::fromStdString(prepared.error()));
+        refuse(windowRefusal(prepared.error()));
         return std::nullopt;
     }
     return std::move(*prepared);
@@ -92,24 +93,16 @@ bool ProfilesDialog::applyToReader() {
             return outcome;
         },
         [self, profile, result, &host](const link::Outcome& outcome) {
-            const QString name = QString::fromStdString(profile->profile.name);
-            QString text;
-            if (result->ok()) {
-                text = Ui::tr("配置方案“%1”已应用：%2 项设置，读回一致")
-                           .arg(name)
-                           .arg(result->steps.size());
-                // The tool follows the reader to the address the profile gave it.
-                if (profile->newAddress)
-                    host.selectAddress(*profile->newAddress);
-            } else {
-                text = Ui::tr("配置方案“%1”未应用：%2 失败")
-                           .arg(name, QString::fromStdString(result->firstFailed));
-                for (const auto& d : result->differences)
-                    text += "\n" + QString::fromStdString(profiles::differenceLine(d));
-            }
+            QString text = QString::fromStdString(profiles::applySummary(*profile, *result));
+            // The tool follows the reader to the address the profile gave it.
+            if (result->ok() && profile->newAddress)
+                host.selectAddress(*profile->newAddress);
+            for (const auto& d : result->differences)
+                text += "\n" + QString::fromStdString(profiles::differenceLine(d));
             const std::string unrecorded = pages::outcomeValue(outcome, "not_recorded");
             if (!unrecorded.empty())
-                text += "\n" + Ui::tr("未记录：") + QString::fromStdString(unrecorded);
+                text +=
+                    "\n" + QString::fromStdString(text::say("profile.not-recorded", {unrecorded}));
             host.appendLog(logLine(text));
             if (!self)
                 return;
@@ -183,8 +176,8 @@ void ProfilesDialog::showRow(const EachRow& row) {
                                ? (unknown ? QString::fromStdString(text::say("profile.serial-none"))
                                           : QString::fromStdString(row.reader))
                                : QString::fromStdString(row.serial);
-    const QString detail =
-        QString::fromStdString(row.firstFailed.empty() ? row.problem : row.firstFailed);
+    const QString detail = QString::fromStdString(
+        row.firstFailed.empty() ? row.problem : profiles::failedSetting(row.firstFailed));
     const QStringList cells{serial, QTime::currentTime().toString("HH:mm:ss"),
                             resultText(row.result), detail};
     for (int c = 0; c < cells.size(); ++c)

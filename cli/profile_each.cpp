@@ -32,7 +32,7 @@ std::optional<profiles::Arrival> nextArrival(profiles::ReaderWatch& watch,
         for (int fd : watch.descriptors())
             fds.push_back({fd, POLLIN, 0});
         if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
-            trouble = std::string("waiting for readers failed: ") + std::strerror(errno);
+            trouble = text::say("profile.watch-failed", {std::strerror(errno)});
             return std::nullopt;
         }
         if (stopPending())
@@ -59,14 +59,14 @@ int applyToEach(const ProfileArgs& args, const Output& o, ledger::Ledger& book) 
     auto watch = profiles::ReaderWatch::start();
     if (!watch)
         return o.refuse(watch.error(), link::Verdict::NoAnswer);
-    o.line("profile \"" + prepared->profile.name + "\": waiting for readers (Ctrl-C ends)");
+    o.line(text::say("profile.waiting", {prepared->profile.name}));
     const profiles::EachOptions each{o.options.address,      o.options.echo,  args.has("again"),
                                      args.has("keep-going"), stationOf(args), link::localNow};
     Tally tally;
     std::deque<profiles::Arrival> queued;
     std::string trouble;
     while (auto arrival = nextArrival(**watch, queued, trouble)) {
-        o.line("reader " + arrival->what + " (" + arrival->reader + ")");
+        o.line(text::say("profile.reader-arrived", {arrival->what, arrival->reader}));
         const profiles::EachReader done = profiles::configureReader(
             *prepared, arrival->reader, book, each, openReaderFor, pauseOrStop,
             [&o](const profiles::StepResult& step) { o.lines(step.outcome.log); });
@@ -74,13 +74,13 @@ int applyToEach(const ProfileArgs& args, const Output& o, ledger::Ledger& book) 
             if (done.stopped)
                 break;
             ++tally.failed;
-            o.line("cannot open " + arrival->reader + ": " + done.problem);
+            o.line(text::say("profile.cannot-open", {arrival->reader, done.problem}));
             continue;
         }
         if (done.result == profiles::EachResult::Skipped) {
             ++tally.skipped;
-            o.line("reader " + done.serial + " has this profile already: skipped");
-            o.line("next reader");
+            o.line(text::say("profile.skipped", {done.serial}));
+            o.line(text::say("profile.next-reader"));
             continue;
         }
         link::Outcome outcome = applyOutcome(*prepared, done.apply, o);
@@ -89,19 +89,20 @@ int applyToEach(const ProfileArgs& args, const Output& o, ledger::Ledger& book) 
             outcome.values.emplace_back("note", text::say("profile.serial-unknown"));
         }
         if (!done.notRecorded.empty()) {
-            o.line("not recorded: " + done.notRecorded);
+            o.line(text::say("profile.not-recorded", {done.notRecorded}));
             outcome.values.emplace_back("not_recorded", done.notRecorded);
         }
         if (done.result == profiles::EachResult::Configured) {
             ++tally.configured;
         } else {
             ++tally.failed;
-            o.line("reader " + (done.serial.empty() ? arrival->reader : done.serial) +
-                   " failed at " + done.apply.firstFailed);
+            o.line(text::say("profile.reader-failed",
+                             {done.serial.empty() ? arrival->reader : done.serial,
+                              profiles::failedSetting(done.apply.firstFailed)}));
         }
         if (o.options.json)
             writeJson(o.out, o.verb, outcome);
-        o.line("next reader");
+        o.line(text::say("profile.next-reader"));
         if (stopPending())
             break;
     }
@@ -113,8 +114,9 @@ int applyToEach(const ProfileArgs& args, const Output& o, ledger::Ledger& book) 
                       {"skipped", std::to_string(tally.skipped)}};
     if (tally.failed > 0)
         summary.verdict = link::Verdict::Failure;
-    o.line("configured " + std::to_string(tally.configured) + ", failed " +
-           std::to_string(tally.failed) + ", skipped " + std::to_string(tally.skipped));
+    o.line(
+        text::say("profile.tally", {std::to_string(tally.configured), std::to_string(tally.failed),
+                                    std::to_string(tally.skipped)}));
     if (o.options.json)
         writeJson(o.out, o.verb, summary);
     o.out.flush();

@@ -41,13 +41,13 @@ bool isSwitch(const std::string& name) {
 link::Result<ProfileArgs> readArgs(const std::vector<std::string>& args) {
     ProfileArgs parsed;
     if (args.empty())
-        return link::Error{"which? profile template, check, apply, diff or log"};
+        return link::Error{text::say("profile.which")};
     parsed.action = args[0];
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a.rfind("--", 0) != 0) {
             if (!parsed.file.empty())
-                return link::Error{"one profile file at a time, not also " + a};
+                return link::Error{text::say("profile.one-file", {a})};
             parsed.file = a;
             continue;
         }
@@ -57,7 +57,7 @@ link::Result<ProfileArgs> readArgs(const std::vector<std::string>& args) {
         } else if (i + 1 < args.size()) {
             parsed.options[name] = args[++i];
         } else {
-            return link::Error{a + " needs a value"};
+            return link::Error{text::say("profile.needs-value", {a})};
         }
     }
     return parsed;
@@ -69,16 +69,16 @@ namespace {
 link::Result<std::string> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return link::Error{path + ": cannot be read"};
+        return link::Error{text::say("profile.unreadable", {path})};
     std::string text;
     char buffer[65536];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         text.append(buffer, static_cast<std::size_t>(in.gcount()));
         if (text.size() > profiles::kMaxFileBytes)
-            return link::Error{path + ": larger than a profile can be"};
+            return link::Error{text::say("profile.file-too-large", {path})};
     }
     if (in.bad())
-        return link::Error{path + ": cannot be read"};
+        return link::Error{text::say("profile.unreadable", {path})};
     return text;
 }
 
@@ -88,14 +88,14 @@ link::Result<profiles::PreparedProfile> prepareFile(const ProfileArgs& args,
                                                     const GlobalOptions& options,
                                                     profiles::Secrets secrets) {
     if (args.file.empty())
-        return link::Error{"name the profile file"};
+        return link::Error{text::say("profile.name-file")};
     auto text = readFile(args.file);
     if (!text)
         return link::Error{text.error()};
     auto prepared =
         profiles::prepareProfileText(*text, options.address, profiles::processEnvironment, secrets);
     if (!prepared)
-        return link::Error{args.file + ": " + prepared.error()};
+        return link::Error{text::say("profile.entry-refused", {args.file, prepared.error()})};
     return prepared;
 }
 
@@ -118,9 +118,7 @@ link::Outcome applyOutcome(const profiles::PreparedProfile& prepared,
     outcome.values.emplace_back("sha256", prepared.hash);
     outcome.values.emplace_back("first_failed", result.firstFailed);
     if (result.ok()) {
-        o.line("profile \"" + prepared.profile.name + "\" applied: " +
-               std::to_string(result.steps.size()) + " settings, read back as set" +
-               (result.report.serial.empty() ? "" : ", reader " + result.report.serial));
+        o.line(profiles::applySummary(prepared, result));
         return outcome;
     }
     // The worst that happened: no answer before a failure.
@@ -131,10 +129,7 @@ link::Outcome applyOutcome(const profiles::PreparedProfile& prepared,
     }
     if (result.report.outcome.verdict == link::Verdict::NoAnswer)
         outcome.verdict = link::Verdict::NoAnswer;
-    outcome.error =
-        "profile \"" + prepared.profile.name + "\" not applied: " +
-        (result.firstFailed == "read-back" ? std::string("the reader does not read back as set")
-                                           : result.firstFailed + " failed");
+    outcome.error = profiles::applySummary(prepared, result);
     return outcome;
 }
 
@@ -150,10 +145,10 @@ int check(const ProfileArgs& args, const Output& o) {
         {"name", p.profile.name}, {"settings", std::to_string(p.steps.size())}, {"sha256", p.hash}};
     for (const auto& note : p.notes)
         outcome.values.emplace_back("note", note);
-    o.line(args.file + ": profile \"" + p.profile.name + "\", " + std::to_string(p.steps.size()) +
-           " settings, sha256 " + p.hash);
+    o.line(text::say("profile.checked",
+                     {args.file, p.profile.name, std::to_string(p.steps.size()), p.hash}));
     for (const auto& note : p.notes)
-        o.line("note: " + note);
+        o.line(text::say("profile.note", {note}));
     return o.finish(outcome);
 }
 
@@ -188,12 +183,12 @@ int diff(const ProfileArgs& args, const Output& o, link::Reader& reader) {
         outcome.values.emplace_back("difference", profiles::differenceLine(d));
     }
     if (found.empty())
-        o.line("no difference in what the reader reports");
-    for (const auto& verb : profiles::unreported(*prepared))
+        o.line(text::say("profile.no-difference"));
+    const std::vector<std::string> unreported = profiles::unreported(*prepared);
+    for (const auto& verb : unreported)
         outcome.values.emplace_back("unreported", verb);
-    if (!profiles::unreported(*prepared).empty())
-        o.line("not reported by the reader, not compared: " +
-               std::to_string(profiles::unreported(*prepared).size()) + " settings");
+    if (!unreported.empty())
+        o.line(text::say("profile.unreported", {std::to_string(unreported.size())}));
     if (!found.empty())
         outcome.verdict = link::Verdict::Failure;
     return o.finish(outcome);
@@ -211,10 +206,19 @@ int apply(const ProfileArgs& args, const Output& o, link::Reader& reader, ledger
     if (auto recorded =
             profiles::recordApply(book, stationOf(args), *prepared, result, o.options.reader);
         !recorded) {
-        o.line("not recorded: " + recorded.error());
+        o.line(text::say("profile.not-recorded", {recorded.error()}));
         outcome.values.emplace_back("not_recorded", recorded.error());
     }
     return o.finish(outcome);
+}
+
+// The record's result as the listing shows it; the record and --csv keep the word itself.
+std::string resultWord(const std::string& result) {
+    if (result == "configured")
+        return text::say("profile.result.configured");
+    if (result == "failed")
+        return text::say("profile.result.failed");
+    return result;
 }
 
 int log(const ProfileArgs& args, const Output& o, ledger::Ledger& book) {
@@ -243,8 +247,11 @@ int log(const ProfileArgs& args, const Output& o, ledger::Ledger& book) {
             o.out << r.time << "  " << r.station << "  "
                   << (r.readerSerial.empty() ? text::say("profile.serial-none") : r.readerSerial)
                   << "  " << r.readerPath << "  \"" << r.profileName << "\" "
-                  << r.profileHash.substr(0, 12) << "  " << r.result
-                  << (r.firstFailed.empty() ? "" : " at " + r.firstFailed) << "\n";
+                  << r.profileHash.substr(0, 12) << "  " << resultWord(r.result)
+                  << (r.firstFailed.empty() ? std::string()
+                                            : text::say("profile.log-failed-at",
+                                                        {profiles::failedSetting(r.firstFailed)}))
+                  << "\n";
         }
     }
     return o.finish(outcome);
@@ -269,21 +276,21 @@ int profileVerb(const std::vector<std::string>& args, const GlobalOptions& optio
     };
     const auto known = kOptions.find(action);
     if (known == kOptions.end())
-        return o.refuse("unknown action " + action + " (template, check, apply, diff, log)");
+        return o.refuse(text::say("profile.unknown-action", {action}));
     for (const auto& [name, value] : parsed->options) {
         if (std::find(known->second.begin(), known->second.end(), name) == known->second.end())
-            return o.refuse("unknown option --" + name + " for profile " + action);
+            return o.refuse(text::say("profile.unknown-option", {name, action}));
     }
     if (action == "template") {
         if (!parsed->file.empty())
-            return o.refuse("template takes no file; it prints the profile");
+            return o.refuse(text::say("profile.template-no-file"));
         out << profiles::profileText(profiles::templateProfile());
         return 0;
     }
     if (action == "check")
         return check(*parsed, o);
     if (parsed->has("again") && !parsed->has("each"))
-        return o.refuse("--again goes with --each");
+        return o.refuse(text::say("profile.again-alone"));
     if (action == "apply" || action == "log") {
         if (action == "apply") {
             // Refused before the record is opened or anything sent.

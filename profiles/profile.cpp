@@ -7,12 +7,16 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "texts/texts.h"
+
 namespace orvanta::profiles {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
 
 namespace {
+
+constexpr std::size_t kMaxNameBytes = 200;
 
 // Line and column (from 1) of byte `offset` of `text`.
 std::string position(std::string_view text, std::size_t offset) {
@@ -21,41 +25,57 @@ std::string position(std::string_view text, std::size_t offset) {
     const std::size_t lineStart = text.rfind('\n', offset == 0 ? 0 : offset - 1);
     const std::size_t column =
         lineStart == std::string_view::npos || offset == 0 ? offset + 1 : offset - lineStart;
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+    return text::say("profile.at", {std::to_string(line), std::to_string(column)});
 }
 
+// What a value of the file is, in the words of JSON.
 std::string kindOf(const json& value) {
-    return value.type_name();
+    switch (value.type()) {
+        case json::value_t::null:
+            return text::say("profile.kind.null");
+        case json::value_t::object:
+            return text::say("profile.kind.object");
+        case json::value_t::array:
+            return text::say("profile.kind.array");
+        case json::value_t::string:
+            return text::say("profile.kind.string");
+        case json::value_t::boolean:
+            return text::say("profile.kind.boolean");
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned:
+        case json::value_t::number_float:
+            return text::say("profile.kind.number");
+        default:
+            return value.type_name();
+    }
 }
 
 link::Result<Setting> readSetting(const json& entry, std::size_t index) {
     const std::string where = "settings[" + std::to_string(index) + "]";
     if (!entry.is_object())
-        return link::Error{where + ": must be an object with \"verb\" and \"inputs\", not " +
-                           kindOf(entry)};
+        return link::Error{text::say("profile.entry-not-object", {where, kindOf(entry)})};
     Setting setting;
     const auto verb = entry.find("verb");
     if (verb == entry.end() || !verb->is_string() || verb->get<std::string>().empty())
-        return link::Error{where + ": \"verb\" must be the name of a verb, as text"};
+        return link::Error{text::say("profile.entry-no-verb", {where})};
     setting.verb = verb->get<std::string>();
     const std::string named = entryName(index, setting.verb);
     for (const auto& [key, value] : entry.items()) {
         if (key != "verb" && key != "inputs")
-            return link::Error{named + ": unknown key \"" + key +
-                               "\" (an entry has \"verb\" and "
-                               "\"inputs\")"};
+            return link::Error{text::say("profile.entry-unknown-key", {named, key})};
     }
     const auto inputs = entry.find("inputs");
     if (inputs == entry.end())
         return setting;  // every input at its default
     if (!inputs->is_object())
-        return link::Error{named + ": \"inputs\" must be an object of input names and texts"};
+        return link::Error{text::say("profile.inputs-not-object", {named})};
     for (const auto& [name, value] : inputs->items()) {
         // Numbers are refused rather than guessed at: "10" is decimal in one input and
         // hexadecimal in another, as the page's fields take it.
         if (!value.is_string())
-            return link::Error{named + ", input \"" + name + "\": must be text in quotes, not " +
-                               kindOf(value)};
+            return link::Error{
+                text::say("profile.entry-input",
+                          {named, name, text::say("profile.rule.text", {kindOf(value)})})};
         setting.inputs[name] = value.get<std::string>();
     }
     return setting;
@@ -82,8 +102,7 @@ std::string entryName(std::size_t index, const std::string& verb) {
 
 link::Result<Profile> parseProfile(std::string_view text) {
     if (text.size() > kMaxFileBytes)
-        return link::Error{"the file is larger than a profile can be (" +
-                           std::to_string(kMaxFileBytes) + " bytes)"};
+        return link::Error{text::say("profile.too-large", {std::to_string(kMaxFileBytes)})};
     json root;
     try {
         root = json::parse(text.begin(), text.end());
@@ -97,35 +116,33 @@ link::Result<Profile> parseProfile(std::string_view text) {
         if (const auto at = what.find("; last read"); at != std::string::npos)
             what.resize(at);
         const std::size_t offset = e.byte == 0 ? 0 : e.byte - 1;
-        return link::Error{"not valid JSON at " + position(text, offset) + ": " + what};
+        return link::Error{text::say("profile.not-json", {position(text, offset), what})};
     }
     if (!root.is_object())
-        return link::Error{"a profile is a JSON object, not " + kindOf(root)};
+        return link::Error{text::say("profile.not-object", {kindOf(root)})};
     static const std::set<std::string> kKeys = {"orvanta_profile", "name", "settings"};
     for (const auto& [key, value] : root.items()) {
         if (!kKeys.contains(key))
-            return link::Error{"unknown key \"" + key +
-                               "\" (a profile has \"orvanta_profile\", \"name\", \"settings\")"};
+            return link::Error{text::say("profile.unknown-key", {key})};
     }
     const auto version = root.find("orvanta_profile");
     if (version == root.end() || !version->is_number_integer())
-        return link::Error{"\"orvanta_profile\" must be the format version, " +
-                           std::to_string(kFormatVersion) + "; this file has none"};
+        return link::Error{text::say("profile.no-version", {std::to_string(kFormatVersion)})};
     if (version->get<long long>() != kFormatVersion)
-        return link::Error{"\"orvanta_profile\" " + version->dump() +
-                           ": this program reads format version " + std::to_string(kFormatVersion)};
+        return link::Error{
+            text::say("profile.other-version", {version->dump(), std::to_string(kFormatVersion)})};
     const auto name = root.find("name");
     if (name == root.end() || !name->is_string() || name->get<std::string>().empty())
-        return link::Error{"\"name\" must be the profile's name, as text that is not empty"};
+        return link::Error{text::say("profile.no-name")};
     Profile profile;
     profile.name = name->get<std::string>();
-    if (profile.name.size() > 200)
-        return link::Error{"\"name\" is longer than 200 bytes"};
+    if (profile.name.size() > kMaxNameBytes)
+        return link::Error{text::say("profile.name-long", {std::to_string(kMaxNameBytes)})};
     const auto settings = root.find("settings");
     if (settings == root.end() || !settings->is_array())
-        return link::Error{"\"settings\" must be a list of settings"};
+        return link::Error{text::say("profile.no-settings")};
     if (settings->empty())
-        return link::Error{"\"settings\" is empty: the profile would set nothing"};
+        return link::Error{text::say("profile.settings-empty")};
     for (std::size_t i = 0; i < settings->size(); ++i) {
         auto setting = readSetting((*settings)[i], i);
         if (!setting)

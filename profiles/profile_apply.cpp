@@ -5,6 +5,7 @@
 
 #include "pages/format.h"
 #include "pages/standard_exchange.h"
+#include "texts/texts.h"
 
 namespace orvanta::profiles {
 namespace {
@@ -58,7 +59,8 @@ std::vector<Difference> differences(const PreparedProfile& profile, const Reader
     const auto compare = [&](const std::string& setting, const std::string& wanted,
                              const std::string& reported) {
         if (wanted != reported)
-            found.push_back({setting, wanted, reported.empty() ? "(not reported)" : reported});
+            found.push_back(
+                {setting, wanted, reported.empty() ? text::say("profile.not-reported") : reported});
     };
     if (profile.format) {
         const pages::FormatInputs& f = *profile.format;
@@ -106,17 +108,35 @@ ApplyResult applyProfile(const PreparedProfile& profile, pages::Context& ctx, bo
     result.report = readReader(ctx);
     if (result.report.outcome.verdict != link::Verdict::Success) {
         if (result.firstFailed.empty())
-            result.firstFailed = "read-back";
+            result.firstFailed = kReadBack;
         return result;
     }
     result.differences = differences(profile, result.report);
     if (!result.differences.empty() && result.firstFailed.empty())
-        result.firstFailed = "read-back";
+        result.firstFailed = kReadBack;
     return result;
 }
 
 std::string differenceLine(const Difference& d) {
-    return d.setting + ": profile " + d.profile + ", reader " + d.reader;
+    return text::say("profile.difference", {d.setting, d.profile, d.reader});
+}
+
+std::string failedSetting(const std::string& firstFailed) {
+    return firstFailed == kReadBack ? text::say("profile.read-back") : firstFailed;
+}
+
+std::string applySummary(const PreparedProfile& profile, const ApplyResult& result) {
+    const std::string& name = profile.profile.name;
+    if (result.ok()) {
+        std::string line =
+            text::say("profile.applied", {name, std::to_string(result.steps.size())});
+        if (!result.report.serial.empty())
+            line += text::say("profile.applied-reader", {result.report.serial});
+        return line;
+    }
+    if (result.firstFailed == kReadBack)
+        return text::say("profile.not-read-back", {name});
+    return text::say("profile.not-applied", {name, result.firstFailed});
 }
 
 }  // namespace orvanta::profiles

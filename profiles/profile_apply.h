@@ -36,6 +36,10 @@ std::vector<std::string> unreported(const PreparedProfile& profile);
 // "set-format format: profile 0A, reader 0F"
 std::string differenceLine(const Difference& d);
 
+// ApplyResult::firstFailed when every setting took but the reader reports otherwise; the record
+// keeps it as it is, whatever the language.
+inline constexpr const char* kReadBack = "read-back";
+
 struct StepResult {
     std::size_t index = 0;
     std::string verb;
@@ -44,7 +48,7 @@ struct StepResult {
 
 struct ApplyResult {
     std::vector<StepResult> steps;  // in the order sent
-    // The first setting that did not succeed ("settings[3] (rf-power)"), or "read-back" when
+    // The first setting that did not succeed ("settings[3] (rf-power)"), or kReadBack when
     // every setting took but the reader reports otherwise; empty on success.
     std::string firstFailed;
     ReaderReport report;  // after the settings, at the address the profile left
@@ -55,6 +59,11 @@ struct ApplyResult {
 // Sends the settings in order and logs each as its page does (`onStep` sees each as it comes
 // back); stops at the first that does not succeed unless `keepGoing`. A new address is followed:
 // `ctx.address` is changed when the reader took it. Then reads the reader back and compares.
+// firstFailed as the operator reads it: the entry, or the read-back in the tool's language.
+std::string failedSetting(const std::string& firstFailed);
+// The line that ends an apply: applied, or where it failed.
+std::string applySummary(const PreparedProfile& profile, const ApplyResult& result);
+
 ApplyResult applyProfile(const PreparedProfile& profile, pages::Context& ctx, bool keepGoing,
                          const std::function<void(const StepResult&)>& onStep = {});
 

@@ -5,25 +5,23 @@
 #include <map>
 
 #include "pages/input_text.h"
+#include "texts/texts.h"
 
 namespace orvanta::profiles {
 namespace {
 
 using pages::Command;
 
-// Verbs kept out of profiles for a reason of their own; the rest by what they are.
-const std::map<std::string, std::string, std::less<>> kReasons = {
-    {"factory-reset", "it puts every setting back to the factory's, those of the profile too"},
-    {"set-serial", "a serial number belongs to one reader, and a profile goes to many"},
-    {"usb-serial", "the reader leaves the USB bus and comes back as another device"},
-    {"usb-hid", "the reader leaves the serial port and comes back as another device"},
-    {"serial-read-mode",
-     "it goes over the serial port; read-mode sets the same over the reader's own link"},
-    {"switch-active",
-     "it waits for no answer, so nothing shows that it took; active-read sets the same"},
-    {"switch-passive",
-     "it waits for no answer, so nothing shows that it took; passive-read sets the same"},
-    {"reader-baud", "the reader's serial speed changes the link it is reached by"},
+// Verbs kept out of profiles for a reason of their own (the text's id); the rest by what they are.
+const std::map<std::string, std::string_view, std::less<>> kReasons = {
+    {"factory-reset", "profile.why.factory-reset"},
+    {"set-serial", "profile.why.set-serial"},
+    {"usb-serial", "profile.why.usb-serial"},
+    {"usb-hid", "profile.why.usb-hid"},
+    {"serial-read-mode", "profile.why.serial-read-mode"},
+    {"switch-active", "profile.why.switch-active"},
+    {"switch-passive", "profile.why.switch-passive"},
+    {"reader-baud", "profile.why.reader-baud"},
 };
 
 bool validVariableName(const std::string& name) {
@@ -53,39 +51,35 @@ link::Result<pages::Inputs> verbInputs(const Command& command, const Setting& se
     for (const auto& [name, value] : setting.inputs) {
         const pages::Input* input = findInput(command, name);
         if (input && input->secret)
-            return link::Error{named + ", input \"" + name + "\": a " + input->name +
-                               " never stands in the file; name the environment variable that "
-                               "holds it with \"" +
-                               name + "-env\""};
+            return link::Error{
+                text::say("profile.entry-input",
+                          {named, name, text::say("profile.rule.secret", {input->name, name})})};
         if (!input && name.ends_with("-env")) {
             const pages::Input* secret = findInput(command, name.substr(0, name.size() - 4));
             if (secret && secret->secret) {
                 if (!validVariableName(value))
-                    return link::Error{named + ", input \"" + name + "\": '" + value +
-                                       "' is no environment variable name (letters, digits, _)"};
+                    return link::Error{
+                        text::say("profile.entry-input",
+                                  {named, name, text::say("profile.rule.variable-name", {value})})};
                 if (auto found = environment(value)) {
                     inputs[secret->name] = *found;
                 } else if (secrets == Secrets::Required) {
-                    return link::Error{named + ", input \"" + name +
-                                       "\": the environment variable " + value + " is not set"};
+                    return link::Error{text::say(
+                        "profile.entry-input",
+                        {named, name, text::say("profile.rule.variable-unset", {value})})};
                 } else {
-                    notes.push_back(named + ": the environment variable " + value +
-                                    " is not set here; applying needs it");
+                    notes.push_back(text::say("profile.variable-unset-note", {named, value}));
                 }
                 continue;
             }
         }
         if (!input)
-            return link::Error{named + ": unknown input \"" + name + "\" (orvanta-cli help " +
-                               command.verb + " lists its inputs)"};
+            return link::Error{text::say("profile.unknown-input", {named, name, command.verb})};
         inputs[name] = value;
     }
     for (const auto& input : command.inputs) {
         if (input.secret && !setting.inputs.contains(input.name + "-env"))
-            return link::Error{named + ": \"" + input.name +
-                               "-env\" must name the environment "
-                               "variable that holds the " +
-                               input.name};
+            return link::Error{text::say("profile.secret-unnamed", {named, input.name})};
     }
     return pages::withDefaults(command, inputs);
 }
@@ -120,13 +114,13 @@ std::string notInProfile(const Command& command) {
     if (command.profile != pages::ProfileUse::No)
         return {};
     if (const auto it = kReasons.find(command.verb); it != kReasons.end())
-        return it->second;
+        return text::say(it->second);
     for (const char* group :
          {"group.epc", "group.iso15693", "group.mifare", "group.typeb", "group.ultralight"}) {
         if (command.group == group)
-            return "it works on a card or tag, not on the reader's settings";
+            return text::say("profile.why.card");
     }
-    return "it sets nothing the reader keeps (a read, a signal or a card or tag operation)";
+    return text::say("profile.why.no-setting");
 }
 
 link::Result<PreparedProfile> prepareProfile(const Profile& profile, const std::string& address,
@@ -140,32 +134,29 @@ link::Result<PreparedProfile> prepareProfile(const Profile& profile, const std::
         const std::string named = entryName(i, setting.verb);
         const Command* command = pages::findVerb(setting.verb);
         if (!command)
-            return link::Error{named + ": unknown verb (orvanta-cli help lists them)"};
+            return link::Error{text::say("profile.unknown-verb", {named})};
         if (const std::string why = notInProfile(*command); !why.empty())
-            return link::Error{named + ": not allowed in a profile: " + why};
+            return link::Error{text::say("profile.not-allowed", {named, why})};
         auto inputs = verbInputs(*command, setting, named, environment, secrets, prepared.notes);
         if (!inputs)
             return link::Error{inputs.error()};
         auto job = command->prepare(*inputs, address);
+        // The field stays marked: the window shows its caption, the command line its option.
         if (!job)
-            return link::Error{named + ": " +
-                               pages::shownRefusal(job.error(), pages::Audience::CommandLine)};
+            return link::Error{text::say("profile.entry-refused", {named, job.error()})};
         PreparedSetting step{i, setting.verb, std::move(*job)};
         if (command->profile == pages::ProfileUse::Address) {
             if (addressStep)
-                return link::Error{named +
-                                   ": the address is set once, after every other "
-                                   "setting; " +
-                                   entryName(addressStep->index, addressStep->verb) +
-                                   " sets it already"};
+                return link::Error{
+                    text::say("profile.address-twice",
+                              {named, entryName(addressStep->index, addressStep->verb)})};
             // The tool goes on speaking to the reader at its new address, so it must be one the
             // address selector offers.
             const std::string typed = pages::inputText(*inputs, "new-address");
             auto followed = pages::addressInput(typed);
             if (!followed)
                 return link::Error{
-                    named + ", input \"new-address\": " +
-                    pages::shownRefusal(followed.error(), pages::Audience::CommandLine)};
+                    text::say("profile.entry-input", {named, "new-address", followed.error()})};
             prepared.newAddress = *followed;
             addressStep = std::move(step);
             continue;
@@ -173,7 +164,7 @@ link::Result<PreparedProfile> prepareProfile(const Profile& profile, const std::
         if (setting.verb == "set-format") {
             auto format = formatOf(*inputs);
             if (!format)
-                return link::Error{named + ": " + format.error()};
+                return link::Error{text::say("profile.entry-refused", {named, format.error()})};
             prepared.format = *format;
         }
         prepared.steps.push_back(std::move(step));

@@ -13,6 +13,7 @@
 
 #include "link/transport/reader_listing.h"
 #include "sim/running_sims.h"
+#include "texts/texts.h"
 
 namespace orvanta::profiles {
 
@@ -21,10 +22,12 @@ link::Result<std::unique_ptr<ReaderWatch>> ReaderWatch::start() {
     // The folder orvanta-sim writes its files into, made as it makes it when absent.
     w->simFolder_ = sim::runningSimsDirectory();
     if (!w->makeSimFolder())
-        return link::Error{"cannot create " + w->simFolder_ + ": " + std::strerror(errno)};
+        return link::Error{
+            text::say("profile.cannot-create", {w->simFolder_, std::strerror(errno)})};
     w->inotify_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     if (w->inotify_ < 0 || !w->watchSimFolder())
-        return link::Error{"cannot watch " + w->simFolder_ + ": " + std::strerror(errno)};
+        return link::Error{
+            text::say("profile.cannot-watch", {w->simFolder_, std::strerror(errno)})};
     w->udev_ = ::udev_new();
     if (w->udev_)
         w->monitor_ = ::udev_monitor_new_from_netlink(w->udev_, "udev");

@@ -18,11 +18,12 @@ Table pagesTexts();
 Table refusalTexts();
 Table issuingTexts();
 Table tagTexts();
+Table profileTexts();
 
 // Every table; a new one is added here and to this folder's CMakeLists.txt.
 inline std::vector<Table> tables() {
-    return {linkTexts(), formatTexts(), hfTexts(), uhfTexts(), pagesTexts(), refusalTexts(),
-            issuingTexts(), tagTexts()};
+    return {linkTexts(),    formatTexts(),  hfTexts(),  uhfTexts(),    pagesTexts(),
+            refusalTexts(), issuingTexts(), tagTexts(), profileTexts()};
 }
 
 }  // namespace orvanta::text

@@ -1818,18 +1818,6 @@
         <translation>Applying profile &quot;%1&quot;…</translation>
     </message>
     <message>
-        <source>配置方案“%1”已应用：%2 项设置，读回一致</source>
-        <translation>profile &quot;%1&quot; applied: %2 settings, read back as set</translation>
-    </message>
-    <message>
-        <source>配置方案“%1”未应用：%2 失败</source>
-        <translation>profile &quot;%1&quot; not applied: %2 failed</translation>
-    </message>
-    <message>
-        <source>未记录：</source>
-        <translation>not recorded: </translation>
-    </message>
-    <message>
         <source>正在配置 %1…</source>
         <translation>Configuring %1…</translation>
     </message>
@@ -1848,6 +1836,10 @@
     <message>
         <source>下一台读卡器。</source>
         <translation>Next reader.</translation>
+    </message>
+    <message>
+        <source>仍使用之前载入的配置方案“%1”</source>
+        <translation>The profile loaded before, &quot;%1&quot;, stays in use.</translation>
     </message>
 </context>
 </TS>

@@ -140,7 +140,7 @@ TEST_F(ProfilesDialogTest, BadProfilesAreRefusedAndNothingChangesOrIsSent) {
         const char* text;
         const char* says;
     } cases[] = {
-        {"{\"orvanta_profile\": 1, \"name\": \"x\",\n \"settings\": [}", "line 2"},
+        {"{\"orvanta_profile\": 1, \"name\": \"x\",\n \"settings\": [}", "第 2 行"},
         {R"({"orvanta_profile": 1, "name": "x", "settings": [{"verb": "rf-power", "inputs": {"value": "7x"}}]})",
          "settings[0] (rf-power)"},
         {R"({"orvanta_profile": 1, "name": "x", "settings": [{"verb": "factory-reset", "inputs": {}}]})",
@@ -154,6 +154,8 @@ TEST_F(ProfilesDialogTest, BadProfilesAreRefusedAndNothingChangesOrIsSent) {
         find<QLineEdit>("Edit52")->setText("02");
         EXPECT_FALSE(dialog->loadFrom(write("bad.json", c.text))) << c.text;
         EXPECT_TRUE(dialog->problem().contains(c.says)) << dialog->problem().toStdString();
+        // The window names a field by its caption, never by an option or control name.
+        EXPECT_FALSE(dialog->problem().contains("--")) << dialog->problem().toStdString();
         EXPECT_EQ(find<QLineEdit>("Edit52")->text(), "02");
     }
     // Loaded, but its WiFi password's variable is not set: applying is refused before sending.
@@ -161,8 +163,11 @@ TEST_F(ProfilesDialogTest, BadProfilesAreRefusedAndNothingChangesOrIsSent) {
         "wifi.json",
         R"({"orvanta_profile": 1, "name": "w", "settings": [{"verb": "wifi-set", "inputs": {"name": "n", "password-env": "ORVANTA_TEST_UNSET_PW"}}]})")));
     EXPECT_FALSE(dialog->applyToReader());
-    EXPECT_TRUE(dialog->problem().contains("ORVANTA_TEST_UNSET_PW is not set"))
+    EXPECT_TRUE(dialog->problem().contains("环境变量 ORVANTA_TEST_UNSET_PW 未设置"))
         << dialog->problem().toStdString();
+    // Its file broken afterwards: refused, and the profile checked before is the one that stays.
+    EXPECT_FALSE(dialog->loadFrom(write("wifi.json", "{")));
+    EXPECT_TRUE(dialog->problem().contains("“w”")) << dialog->problem().toStdString();
     QTest::qWait(100);
     EXPECT_EQ(logLines().size(), lines);
     EXPECT_TRUE(sim->core().with([](sim::ReaderState& s) { return s.settings.wifi.name.empty(); }));

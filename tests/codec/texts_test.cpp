@@ -32,7 +32,7 @@ TEST(TextsTest, EveryIdTheSourcesNameIsInTheCatalogue) {
         known.emplace(e.id);
     const std::regex call(R"re(say\(\s*"([^"]+)"\s*[,)])re");
     int seen = 0;
-    for (const char* folder : {"link", "pages", "cli", "app", "sim", "ledger"}) {
+    for (const char* folder : {"link", "pages", "cli", "app", "sim", "ledger", "profiles"}) {
         const std::filesystem::path root = std::filesystem::path(ORVANTA_SOURCE_DIR) / folder;
         if (!std::filesystem::exists(root))
             continue;

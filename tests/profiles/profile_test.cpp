@@ -1,8 +1,11 @@
 // Profile files: what is refused before anything is sent, and with which message.
 #include <gtest/gtest.h>
 
+#include "pages/input_text.h"
 #include "profiles/profile.h"
+#include "profiles/profile_apply.h"
 #include "profiles/profile_check.h"
+#include "texts/texts.h"
 
 namespace orvanta::profiles::test {
 namespace {
@@ -17,12 +20,19 @@ std::string wrapped(const std::string& settings) {
     return R"({"orvanta_profile": 1, "name": "lot", "settings": [)" + settings + "]}";
 }
 
+// The catalogue's English for the life of the object; Chinese, the default, after it.
+struct EnglishTexts {
+    EnglishTexts() { text::setLanguage(text::Language::English); }
+    ~EnglishTexts() { text::setLanguage(text::Language::Chinese); }
+};
+
 link::Result<PreparedProfile> prepare(const std::string& text,
                                       Secrets secrets = Secrets::Required) {
     return prepareProfileText(text, "00", environment, secrets);
 }
 
 TEST(ProfileRefusals, EachKindNamesWhereAndWhy) {
+    const EnglishTexts english;
     struct Case {
         const char* what;
         std::string text;
@@ -90,15 +100,19 @@ TEST(ProfileRefusals, EachKindNamesWhereAndWhy) {
     for (const auto& c : cases) {
         const auto prepared = prepare(c.text);
         ASSERT_FALSE(prepared) << c.what;
+        // As the command line shows it: a field by its option.
+        const std::string said =
+            pages::shownRefusal(prepared.error(), pages::Audience::CommandLine);
         // Messages carry no bytes of the file that may not be text.
-        EXPECT_EQ(prepared.error().find('\xff'), std::string::npos) << c.what;
+        EXPECT_EQ(said.find('\xff'), std::string::npos) << c.what;
         for (const auto& piece : c.said)
-            EXPECT_NE(prepared.error().find(piece), std::string::npos)
-                << c.what << ": " << prepared.error() << " lacks " << piece;
+            EXPECT_NE(said.find(piece), std::string::npos)
+                << c.what << ": " << said << " lacks " << piece;
     }
 }
 
 TEST(ProfileCheck, AMissingSecretIsANoteWhenOnlyChecking) {
+    const EnglishTexts english;
     const auto prepared =
         prepare(wrapped(R"({"verb": "wifi-set", "inputs": {"name": "n", "password-env": "NOPE"}})"),
                 Secrets::Named);
@@ -117,6 +131,65 @@ TEST(ProfileCheck, TheAddressGoesLastWhereverItStands) {
         order.push_back(step.verb + "@" + std::to_string(step.index));
     EXPECT_EQ(order, (std::vector<std::string>{"rf-power@1", "prefix@2", "set-address@0"}));
     EXPECT_EQ(prepared->newAddress, "03");
+}
+
+// A few messages that matter most, in both languages: where a refusal points and how an apply
+// ends.
+TEST(ProfileTexts, KeyMessagesSpeakTheChosenLanguage) {
+    const auto refusal = [](const std::string& text) {
+        const auto prepared = prepare(text);
+        return prepared ? std::string("(accepted)")
+                        : pages::shownRefusal(prepared.error(), pages::Audience::CommandLine);
+    };
+    PreparedProfile lot;
+    lot.profile.name = "lot";
+    ApplyResult applied;
+    applied.steps.resize(2);
+    applied.report.serial = "0000000000000007";
+    ApplyResult failed = applied;
+    failed.firstFailed = "settings[1] (rf-power)";
+    ApplyResult differs = applied;
+    differs.firstFailed = kReadBack;
+    struct Case {
+        const char* what;
+        std::function<std::string()> message;
+        std::string zh;  // what the message starts with
+        std::string en;
+    };
+    const Case cases[] = {
+        {"unset variable",
+         [&] {
+             return refusal(wrapped(
+                 R"({"verb": "wifi-set", "inputs": {"name": "n", "password-env": "NOPE"}})"));
+         },
+         "settings[0] (wifi-set)，输入“password-env”：环境变量 NOPE 未设置",
+         "settings[0] (wifi-set), input \"password-env\": the environment variable NOPE is not "
+         "set"},
+        {"value the verb refuses",
+         [&] { return refusal(wrapped(R"({"verb": "rf-power", "inputs": {"value": "7x"}})")); },
+         "settings[0] (rf-power)：--value", "settings[0] (rf-power): --value"},
+        {"syntax", [&] { return refusal("{\"orvanta_profile\": 1,\n \"name\": }"); },
+         "不是有效的JSON（第 2 行第 10 列）：syntax error",
+         "not valid JSON at line 2, column 10: syntax error"},
+        {"applied", [&] { return applySummary(lot, applied); },
+         "配置方案“lot”已应用：2 项设置，读回一致，读卡器 0000000000000007",
+         "profile \"lot\" applied: 2 settings, read back as set, reader 0000000000000007"},
+        {"failed", [&] { return applySummary(lot, failed); },
+         "配置方案“lot”未应用：settings[1] (rf-power) 失败",
+         "profile \"lot\" not applied: settings[1] (rf-power) failed"},
+        {"read back otherwise", [&] { return applySummary(lot, differs); },
+         "配置方案“lot”未应用：读卡器读回的设置与配置方案不一致",
+         "profile \"lot\" not applied: the reader does not read back as set"},
+    };
+    for (const Case& c : cases) {
+        for (const auto language : {text::Language::Chinese, text::Language::English}) {
+            text::setLanguage(language);
+            const std::string& wanted = language == text::Language::English ? c.en : c.zh;
+            const std::string said = c.message();
+            EXPECT_EQ(said.substr(0, wanted.size()), wanted) << c.what;
+        }
+    }
+    text::setLanguage(text::Language::Chinese);
 }
 
 TEST(ProfileFile, TemplateWritesReadsAndChecks) {
