@@ -67,8 +67,11 @@ protected:
     }
 
     // Generous: a loaded machine (two test processes on two cores) answers late, never wrongly.
-    bool waitForLog(const QString& text, int ms = 10000) {
-        return QTest::qWaitFor([&] { return logText().contains(text); }, ms);
+    // On failure it says what the log held.
+    ::testing::AssertionResult waitForLog(const QString& text, int ms = 10000) {
+        if (QTest::qWaitFor([&] { return logText().contains(text); }, ms))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the log:\n" << logText().toStdString();
     }
 
     QString record() const {
@@ -184,7 +187,9 @@ TEST_F(ReadModePageTest, AutomaticIssuingOnTheTagStream) {
 }
 
 TEST_F(ReadModePageTest, AutomaticIssuingStopsAtOnceWithoutItsLedgerAndGoesOnWithIt) {
-    useReader(std::move(sim::virtualReaderFor("sim:stream:dwell=150,gap=50,latency=0").value()));
+    // One tag stays in the field for the whole test, so that the single write at the end never
+    // falls in the gap between two tags, however slowly the machine runs.
+    useReader(std::move(sim::virtualReaderFor("sim:stream:dwell=600000,gap=50,latency=0").value()));
     auto* issuing = window->findChild<IssuingController*>();
     pages::LedgerChoice lost = issuing->ledgerChoice();
     const QString blocker = ledgerPath + ".file";
