@@ -115,6 +115,27 @@ QString windowRefusal(const std::string& message) {
         }));
 }
 
+QString settingCaption(const QWidget& root, const std::string& verb, const std::string& input) {
+    if (const pages::Command* command = pages::findVerb(verb)) {
+        for (const pages::Input& in : command->inputs) {
+            if (in.name != input || in.control.empty())
+                continue;
+            QWidget* w = findControl(root, QString::fromStdString(in.control));
+            QString caption;
+            if (auto* button = qobject_cast<QAbstractButton*>(w))
+                caption = button->text();
+            else if (auto* group = qobject_cast<QGroupBox*>(w))
+                caption = group->title();
+            caption.remove('&');
+            if (!caption.trimmed().isEmpty())
+                return caption.trimmed();
+        }
+    }
+    if (const ProfileGroup* g = groupOfVerb(verb))
+        return Ui::tr(g->caption);
+    return QString::fromStdString(verb + " " + input);
+}
+
 link::Result<profiles::Setting> settingFromControls(const QWidget& root, const std::string& verb,
                                                     const std::string& address,
                                                     const std::string& secretVariable) {

@@ -39,4 +39,8 @@ void settingIntoControls(QWidget& root, const profiles::Setting& setting);
 // A refusal of a page command as the window shows it: its fields named by their captions.
 QString windowRefusal(const std::string& message);
 
+// The caption the window shows for input `input` of `verb` (its check box, its group box, else
+// its group's caption), for messages that would otherwise name it as the file does.
+QString settingCaption(const QWidget& root, const std::string& verb, const std::string& input);
+
 }  // namespace orvanta::app

@@ -92,13 +92,14 @@ bool ProfilesDialog::applyToReader() {
                 outcome.values.emplace_back("not_recorded", recorded.error());
             return outcome;
         },
-        [self, profile, result, &host](const link::Outcome& outcome) {
+        [self, profile, result, &host, window](const link::Outcome& outcome) {
             QString text = QString::fromStdString(profiles::applySummary(*profile, *result));
             // The tool follows the reader to the address the profile gave it.
             if (result->ok() && profile->newAddress)
                 host.selectAddress(*profile->newAddress);
             for (const auto& d : result->differences)
-                text += "\n" + QString::fromStdString(profiles::differenceLine(d));
+                text += "\n" + QString::fromStdString(profiles::differenceLine(
+                                   d, settingCaption(*window, d.verb, d.input).toStdString()));
             const std::string unrecorded = pages::outcomeValue(outcome, "not_recorded");
             if (!unrecorded.empty())
                 text +=

@@ -56,25 +56,25 @@ ReaderReport readReader(pages::Context& ctx) {
 
 std::vector<Difference> differences(const PreparedProfile& profile, const ReaderReport& report) {
     std::vector<Difference> found;
-    const auto compare = [&](const std::string& setting, const std::string& wanted,
-                             const std::string& reported) {
+    const auto compare = [&](const std::string& verb, const std::string& input,
+                             const std::string& wanted, const std::string& reported) {
         if (wanted != reported)
-            found.push_back(
-                {setting, wanted, reported.empty() ? text::say("profile.not-reported") : reported});
+            found.push_back({verb + " " + input, wanted,
+                             reported.empty() ? text::say("profile.not-reported") : reported, verb,
+                             input});
     };
     if (profile.format) {
         const pages::FormatInputs& f = *profile.format;
-        compare("set-format format", *pages::formatCode(f), valueOf(report.format, "format"));
+        compare("set-format", "format", *pages::formatCode(f), valueOf(report.format, "format"));
         for (auto [name, on] : {std::pair{"semicolon", f.semicolon},
                                 {"question", f.question},
                                 {"comma", f.comma},
                                 {"cr", f.carriageReturn}}) {
-            compare(std::string("set-format ") + name, on ? "1" : "0",
-                    valueOf(report.format, name));
+            compare("set-format", name, on ? "1" : "0", valueOf(report.format, name));
         }
     }
     if (profile.newAddress)
-        compare("set-address new-address", *profile.newAddress, report.address);
+        compare("set-address", "new-address", *profile.newAddress, report.address);
     return found;
 }
 
@@ -117,8 +117,9 @@ ApplyResult applyProfile(const PreparedProfile& profile, pages::Context& ctx, bo
     return result;
 }
 
-std::string differenceLine(const Difference& d) {
-    return text::say("profile.difference", {d.setting, d.profile, d.reader});
+std::string differenceLine(const Difference& d, const std::string& shownAs) {
+    return text::say("profile.difference",
+                     {shownAs.empty() ? d.setting : shownAs, d.profile, d.reader});
 }
 
 std::string failedSetting(const std::string& firstFailed) {

@@ -27,14 +27,17 @@ struct Difference {
     std::string setting;  // "set-format format", "set-address new-address"
     std::string profile;
     std::string reader;
+    std::string verb;   // "set-format"
+    std::string input;  // "format"
 };
 
 // Compares what the profile sets with what the reader reported; settings it cannot report are
 // not compared (unreported() names them).
 std::vector<Difference> differences(const PreparedProfile& profile, const ReaderReport& report);
 std::vector<std::string> unreported(const PreparedProfile& profile);
-// "set-format format: profile 0A, reader 0F"
-std::string differenceLine(const Difference& d);
+// "set-format format: profile 0A, reader 0F"; the window names the setting `shownAs`, by its
+// caption.
+std::string differenceLine(const Difference& d, const std::string& shownAs = {});
 
 // ApplyResult::firstFailed when every setting took but the reader reports otherwise; the record
 // keeps it as it is, whatever the language.

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
+#include "app/profile_fields.h"
 #include "app/profiles_dialog.h"
 #include "ledger/open_ledger.h"
 #include "profiles/profile.h"
@@ -171,6 +172,21 @@ TEST_F(ProfilesDialogTest, BadProfilesAreRefusedAndNothingChangesOrIsSent) {
     QTest::qWait(100);
     EXPECT_EQ(logLines().size(), lines);
     EXPECT_TRUE(sim->core().with([](sim::ReaderState& s) { return s.settings.wifi.name.empty(); }));
+}
+
+// A setting the reader reads back otherwise is named as the window shows it, not as the file does.
+TEST_F(ProfilesDialogTest, NamesASettingByItsCaption) {
+    const struct {
+        const char* verb;
+        const char* input;
+        const char* caption;
+    } cases[] = {
+        {"set-format", "semicolon", "数据前面加 ; 号"},
+        {"set-format", "format", "输出格式设置"},
+        {"set-address", "new-address", "读卡器地址"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(settingCaption(*window, c.verb, c.input), c.caption) << c.input;
 }
 
 TEST_F(ProfilesDialogTest, AppliesToTheVirtualReaderAndRecordsIt) {
