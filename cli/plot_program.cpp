@@ -10,6 +10,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "texts/texts.h"
+
 extern char** environ;
 
 namespace orvanta::cli {
@@ -44,8 +46,11 @@ link::Result<bool> drawPlot(const std::string& program, const pages::PlotData& p
         }
     }
     pid_t pid = 0;
-    char* argv[] = {const_cast<char*>(program.c_str()), data, const_cast<char*>(png.c_str()),
-                    nullptr};
+    // The picture's texts and its messages in this run's language.
+    char lang[] = "--lang";
+    std::string language = text::language() == text::Language::English ? "en" : "zh";
+    char* argv[] = {const_cast<char*>(program.c_str()), lang,   language.data(), data,
+                    const_cast<char*>(png.c_str()),     nullptr};
     const int spawned = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ);
     int status = 0;
     if (spawned == 0)

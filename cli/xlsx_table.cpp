@@ -9,6 +9,11 @@
 #include <ctime>
 #include <string>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "cli/output_path.h"
+
 namespace orvanta::cli {
 namespace {
 
@@ -22,16 +27,14 @@ lxw_datetime localDate(double ms) {
             t.tm_hour,        t.tm_min,     t.tm_sec + static_cast<double>(whole % 1000) / 1000.0};
 }
 
-}  // namespace
-
-link::Result<bool> writeXlsx(const std::string& path, const pages::ExportTable& table,
+// The book written to `file` (the library's own file name); the error gives the reason.
+link::Result<bool> writeBook(const std::string& file, const pages::ExportTable& table,
                              const std::string& sheet) {
-    const std::string temporary = path + ".part";
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;  // rows go to the file as written: 10,000 tags or more
-    lxw_workbook* book = workbook_new_opt(temporary.c_str(), &options);
+    lxw_workbook* book = workbook_new_opt(file.c_str(), &options);
     if (book == nullptr)
-        return link::Error{"cannot write " + temporary};
+        return link::Error{std::strerror(errno)};
     lxw_worksheet* ws = workbook_add_worksheet(book, sheet.c_str());
     lxw_format* bold = workbook_add_format(book);
     format_set_bold(bold);
@@ -78,19 +81,37 @@ link::Result<bool> writeXlsx(const std::string& path, const pages::ExportTable& 
     if (error == LXW_NO_ERROR)
         error = closed;
     if (error != LXW_NO_ERROR) {
-        std::remove(temporary.c_str());
         const bool file = error == LXW_ERROR_CREATING_XLSX_FILE ||
                           error == LXW_ERROR_CREATING_TMPFILE ||
                           (error >= LXW_ERROR_ZIP_FILE_OPERATION && error <= LXW_ERROR_ZIP_CLOSE);
-        return link::Error{"cannot write " + path + ": " +
-                           (file && cause != 0 ? std::string(std::strerror(cause)) + " (" : "") +
+        return link::Error{(file && cause != 0 ? std::string(std::strerror(cause)) + " (" : "") +
                            lxw_strerror(error) + (file && cause != 0 ? ")" : "")};
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return link::Error{"cannot write " + path};
-    }
     return true;
+}
+
+}  // namespace
+
+link::Result<bool> writeXlsx(const std::string& path, const pages::ExportTable& table,
+                             const std::string& sheet) {
+    // The library prints its own lines on standard error where it fails to write a file, and has
+    // no way to be silenced. Its book goes to memory instead (a memfd, opened by the library under
+    // its /proc name), and the file is written as every other export is, with our message alone.
+    const int fd = ::memfd_create("orvanta-xlsx", MFD_CLOEXEC);
+    if (fd < 0)
+        return link::Error{"cannot write " + path + ": " + std::strerror(errno)};
+    const auto result = writeBook("/proc/self/fd/" + std::to_string(fd), table, sheet);
+    std::string bytes;
+    if (result) {
+        char block[65536];
+        ::lseek(fd, 0, SEEK_SET);
+        for (ssize_t n; (n = ::read(fd, block, sizeof block)) > 0;)
+            bytes.append(block, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (!result)
+        return link::Error{"cannot write " + path + ": " + result.error()};
+    return writeWholeFile(path, bytes);
 }
 
 }  // namespace orvanta::cli

@@ -1502,10 +1502,6 @@
         <translation>All</translation>
     </message>
     <message>
-        <source>无法保存图片：</source>
-        <translation>Cannot save the picture: </translation>
-    </message>
-    <message>
         <source>掉线(轮次)：1 ~ 1000000</source>
         <translation>Dropout (polls): 1 ~ 1000000</translation>
     </message>

@@ -109,6 +109,14 @@ TEST_F(TagMonitorTest, ShowsEveryTagAndOneTakenAwayLeavesTheField) {
     QFile book(dir.filePath("tags.xlsx"));
     ASSERT_TRUE(book.open(QIODevice::ReadOnly));
     EXPECT_EQ(book.read(2), "PK");
+    // A spreadsheet that cannot be written (its folder gone): our message alone, not the
+    // library's own lines on standard error.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(m.exportTo(dir.filePath("gone/tags.xlsx")));
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.find("[ERROR]"), std::string::npos) << printed;
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.takeFirst().contains(dir.filePath("gone/tags.xlsx")));
     m.findChild<QPushButton*>("MonitorClear")->click();
     EXPECT_EQ(m.model().rowCount(), 0);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();

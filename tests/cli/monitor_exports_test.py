@@ -105,6 +105,26 @@ class MonitorExports(unittest.TestCase):
                 self.assertIn("cannot write", run.stderr)  # (the plot's data, before its file)
                 self.assertEqual(os.listdir(d), [])
 
+    def test_plot_program_speaks_the_callers_language(self):
+        plot = os.path.join(os.path.dirname(CLI), "..", "app", "orvanta-plot")
+        if not os.path.exists(plot):
+            return  # a build without the window
+        with tempfile.TemporaryDirectory() as d:
+            with open(d + "/data", "w") as f:
+                f.write("plot 0 60000\nfield 500 3\n")
+            # A folder where the picture goes: it cannot be saved, and says so in that language.
+            for lang, said in [("en", "Cannot save"), ("zh", "无法保存")]:
+                run = subprocess.run([plot, "--lang", lang, d + "/data", d],
+                                     capture_output=True, text=True, timeout=60)
+                self.assertEqual(run.returncode, 1, run.stderr)
+                self.assertIn(said, run.stderr)
+                if lang == "en":
+                    self.assertNotRegex(run.stderr, "[\u3000-\u9fff\uff00-\uffef]")
+            refused = subprocess.run([plot, "--lang", "fr", d + "/data", d + "/a.png"],
+                                     capture_output=True, text=True, timeout=60)
+            self.assertEqual(refused.returncode, 2)
+            self.assertIn("usage", refused.stderr)
+
     def test_ledger_export_as_spreadsheet_and_bad_paths_refused(self):
         with tempfile.TemporaryDirectory() as d:
             ledger = ["--ledger", d + "/l.db"]
