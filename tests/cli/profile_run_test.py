@@ -24,6 +24,11 @@ import issuing_run  # noqa: E402
 CLI, SIM = sys.argv[1], sys.argv[2]
 
 
+def chinese(text):
+    """Whether `text` holds a CJK ideograph or full-width punctuation: what English must not."""
+    return any("\u3000" <= c <= "\u9fff" or "\uff00" <= c <= "\uffef" for c in text)
+
+
 class Sim:
     """orvanta-sim on a TCP port of its own, with the serial number given."""
 
@@ -154,6 +159,7 @@ class Profiles(unittest.TestCase):
                                "--ledger", self.ledger)
                 self.assertEqual(run.returncode, 2, run.stdout + run.stderr)
                 self.assertIn(said, run.stderr)
+                self.assertFalse(chinese(run.stderr), run.stderr)
                 self.assertEqual(run.stdout, "")
         # The password comes from the variable the file names.
         path = os.path.join(self.folder, "wifi.json")
@@ -201,6 +207,7 @@ class Profiles(unittest.TestCase):
             rest, _ = proc.communicate(timeout=20)
             proc.stdout.close()
         self.assertIn("configured 7, failed 1, skipped 1", rest)
+        self.assertFalse(chinese("\n".join(out.seen) + rest), rest)
         self.assertEqual(proc.returncode, 1)
         log = self.cli("profile", "log", "--csv", "--ledger", ledger)
         self.assertEqual(log.returncode, 0, log.stderr)
