@@ -52,8 +52,14 @@ std::string messageLine(const std::string& verb, const std::string& message) {
     return "orvanta-cli: " + (named ? std::string() : verb + ": ") + message;
 }
 
-std::string refusalText(const std::string& message) {
-    std::string shown = pages::shownRefusal(message, pages::Audience::CommandLine);
+std::string refusalText(const std::string& message, const GlobalOptions& options) {
+    // A secret's option with the variable it named: "--new-access-env PW".
+    const auto withVariable = [&](std::string_view option) {
+        const auto named = options.secretVariables.find(std::string(option));
+        return named == options.secretVariables.end() ? std::string(option)
+                                                      : named->first + " " + named->second;
+    };
+    std::string shown = pages::shownRefusal(message, pages::Audience::CommandLine, withVariable);
     // Every refusal ends by saying that nothing went out, in the language of the others.
     for (const auto language : {text::Language::Chinese, text::Language::English}) {
         const std::string_view said = text::textIn(language, "input.nothing-sent");
@@ -71,7 +77,7 @@ int reportUnrun(const GlobalOptions& options, const std::string& verb, link::Ver
     link::Outcome outcome;
     outcome.verdict = verdict;
     outcome.error = verdict == link::Verdict::BadInput
-                        ? refusalText(message)
+                        ? refusalText(message, options)
                         : pages::shownRefusal(message, pages::Audience::CommandLine);
     if (options.json)
         writeJson(out, verb, outcome);
@@ -146,7 +152,7 @@ int showOutcome(const link::Outcome& given, const std::string& verb, const Globa
     // A refusal names the options the user typed, not the window's captions.
     link::Outcome outcome = given;
     outcome.error = outcome.verdict == link::Verdict::BadInput
-                        ? refusalText(outcome.error)
+                        ? refusalText(outcome.error, options)
                         : pages::shownRefusal(outcome.error, pages::Audience::CommandLine);
     if (options.json) {
         link::Outcome shown = outcome;

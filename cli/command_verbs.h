@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -34,6 +35,9 @@ struct GlobalOptions {
     std::optional<long long> repeat;
     std::string period = "100";  // --period: the common period of the continuous modes, in ms
     bool periodGiven = false;    // --period was given
+    // The environment variable each secret's option named ("--new-access-env" -> "PW"): a
+    // refusal names it beside the option, never its value.
+    std::map<std::string, std::string> secretVariables;
 };
 
 // Reads --repeat and --period (with their values at args[i], args[i + 1]) into `options`.

@@ -87,6 +87,7 @@ link::Result<pages::Inputs> readVerbInputs(const Command& command,
         const auto& [name, value] = *option;
         if (const pages::Input* secret = secretOfEnvOption(command, name)) {
             secretVariables[secret->name] = value;
+            options.secretVariables["--" + name] = value;
             continue;
         }
         if (!findInput(command, name) && (name == "repeat" || name == "period")) {
@@ -113,9 +114,11 @@ link::Result<pages::Inputs> readVerbInputs(const Command& command,
         // A secret, from the environment or typed, may leave copies anywhere in this short-lived
         // process: no core dump from here on.
         link::holdSecretsUntilExit();
-        auto secret = secretVariables.contains(input.name)
-                          ? secretFromEnvironment(secretVariables[input.name])
-                          : secretFromStdin(input.help, err);
+        const std::string option = "--" + pages::envStem(input) + "-env";
+        auto secret =
+            secretVariables.contains(input.name)
+                ? secretFromEnvironment(option, secretVariables[input.name], input.mayBeEmpty)
+                : secretFromStdin(option, input.help, err);
         if (!secret)
             return link::Error{secret.error()};
         given[input.name] = std::move(*secret);

@@ -34,7 +34,7 @@ link::Result<bool> choice(const std::string& text, const char* on, const char* o
     return refusal(fieldName(field, field), text, text::say("refuse.not-either", {on, off}));
 }
 
-const HexInput kKeyField{"key", "", "FF FF FF FF FF FF", 6, "密钥", "key, 6 bytes"};
+const HexInput kKeyField{"key", "", "FF FF FF FF FF FF", 6, "密钥", "key, 6 bytes", true};
 
 HexInput field(HexInput f, const char* control) {
     f.control = control;

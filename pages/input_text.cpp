@@ -64,6 +64,25 @@ link::Result<std::string> strictDigits(const std::string& text, const std::strin
     return digits;
 }
 
+// The length of the UTF-8 character that starts with byte `lead` (1 for a stray byte).
+std::size_t characterLength(unsigned char lead) {
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+// What kind of character `c` is, as a secret's refusal names it instead of showing it.
+std::string characterKind(std::string_view c) {
+    const auto lead = static_cast<unsigned char>(c.front());
+    if (lead >= 0x80)
+        return text::say("secret.kind.non-ascii");
+    if (lead == '\n' || lead == '\r')
+        return text::say("secret.kind.line-break");
+    if (lead < 0x20 || lead == 0x7F)
+        return text::say("secret.kind.control");
+    if ((lead >= 'a' && lead <= 'z') || (lead >= 'A' && lead <= 'Z'))
+        return text::say("secret.kind.letter");
+    return text::say("secret.kind.symbol");
+}
+
 std::string quoted(const std::string& typed) {
     std::string text;
     for (char c : typed) {
@@ -73,16 +92,17 @@ std::string quoted(const std::string& typed) {
     return text;
 }
 
-// Input names as options: "byte1 byte2" -> "--byte1, --byte2".
-std::string options(std::string_view inputs) {
+// Input names as options: "byte1 byte2" -> "--byte1, --byte2", each as `shown` shows it.
+std::string options(std::string_view inputs, const CaptionInLanguage& shown) {
     std::string out;
     std::size_t from = 0;
     while (from <= inputs.size()) {
         std::size_t blank = inputs.find(' ', from);
         if (blank == std::string_view::npos)
             blank = inputs.size();
-        out.append(from == 0 ? "--" : ", --");
-        out.append(inputs.substr(from, blank - from));
+        const std::string option = "--" + std::string(inputs.substr(from, blank - from));
+        out.append(from == 0 ? "" : ", ");
+        out.append(shown ? shown(option) : option);
         from = blank + 1;
     }
     return out;
@@ -99,7 +119,8 @@ std::string audienceText(std::string_view window, std::string_view commandLine) 
            kMark;
 }
 
-std::string shownRefusal(std::string_view message, Audience audience, CaptionInLanguage caption) {
+std::string shownRefusal(std::string_view message, Audience audience,
+                         const CaptionInLanguage& caption) {
     std::string out;
     std::size_t at = 0;
     for (;;) {
@@ -118,13 +139,54 @@ std::string shownRefusal(std::string_view message, Audience audience, CaptionInL
         } else if (message[open] == kChoice)
             out.append(forCommandLine);
         else
-            out.append(options(forCommandLine));
+            out.append(options(forCommandLine, caption));
         at = close + 1;
     }
 }
 
 link::Error refusal(const std::string& field, const std::string& typed, std::string_view why) {
     return link::Error{text::say("input.refusal", {field, quoted(typed), why})};
+}
+
+link::Error secretCharacterRefusal(const std::string& field, std::size_t position,
+                                   std::string_view character, std::string_view why) {
+    return link::Error{field + text::say("secret.character", {std::to_string(position),
+                                                              characterKind(character), why})};
+}
+
+std::optional<std::pair<std::size_t, std::string>> firstControl(std::string_view text) {
+    std::size_t position = 1;
+    for (std::size_t i = 0; i < text.size(); ++position) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F)
+            return std::pair{position, std::string(1, text[i])};
+        i += characterLength(c);
+    }
+    return std::nullopt;
+}
+
+link::Result<std::string> secretHexField(const std::string& text, const std::string& field,
+                                         std::size_t bytes) {
+    std::string digits;
+    std::size_t position = 1;
+    for (std::size_t i = 0; i < text.size(); ++position) {
+        const char c = text[i];
+        const std::size_t length = characterLength(static_cast<unsigned char>(c));
+        // Blanks and byte separators, as elsewhere; a tab or line break is no part of a password.
+        if (isHex(c))
+            digits.push_back(c);
+        else if (c != ' ' && c != '-' && c != ':')
+            return secretCharacterRefusal(field, position, std::string_view(text).substr(i, length),
+                                          text::say("secret.not-hex"));
+        i += length;
+    }
+    if (digits.empty())
+        return link::Error{field + text::say("input.empty")};
+    if (digits.size() != 2 * bytes) {
+        return link::Error{field + text::say("secret.digit-count", {std::to_string(digits.size()),
+                                                                    std::to_string(2 * bytes)})};
+    }
+    return digits;
 }
 
 link::Result<bool> flagInput(const Inputs& inputs, const std::string& name) {
@@ -232,7 +294,9 @@ link::Result<std::string> addressInput(const std::string& text) {
 link::Result<std::string> hexInputs(const std::vector<HexInput>& fields, const Inputs& inputs) {
     std::string digits;
     for (const HexInput& f : fields) {
-        auto field = hexField(inputText(inputs, f.name), fieldName(f.name, f.label), f.bytes);
+        const std::string text = inputText(inputs, f.name);
+        const std::string name = fieldName(f.name, f.label);
+        auto field = f.secret ? secretHexField(text, name, f.bytes) : hexField(text, name, f.bytes);
         if (!field)
             return link::Error{field.error()};
         digits += *field;

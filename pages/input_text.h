@@ -12,8 +12,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "link/codec/result.h"
@@ -31,13 +34,14 @@ std::string audienceText(std::string_view window, std::string_view commandLine);
 enum class Audience { Window, CommandLine };
 
 // The window's caption `caption` (Chinese, as the commands name their fields) in the window's
-// language.
-using CaptionInLanguage = std::string (*)(std::string_view caption);
+// language; on the command line, an option ("--new-access-env") as shown.
+using CaptionInLanguage = std::function<std::string(std::string_view caption)>;
 
 // `message` with every field name as `audience` sees it: the caption ("发送信息") or the options
-// ("--data"). The window passes `caption` to show its captions in its own language.
+// ("--data"). The window passes `caption` to show its captions in its own language; the command
+// line to add to an option what it named (the variable a secret came from).
 std::string shownRefusal(std::string_view message, Audience audience,
-                         CaptionInLanguage caption = nullptr);
+                         const CaptionInLanguage& caption = nullptr);
 
 // "1", "on", "true", "yes" are on; "0", "off", "false", "no" and empty text are off.
 link::Result<bool> flagInput(const Inputs& inputs, const std::string& name);
@@ -62,6 +66,22 @@ link::Result<std::uint8_t> hexByte(const std::string& text, const std::string& f
 link::Result<std::string> hexField(const std::string& text, const std::string& field,
                                    std::size_t bytes = 0);
 
+// A field holding a secret (an access password, a card key): `bytes` bytes as hexadecimal digit
+// pairs, blanks, "-" and ":" between them. A refusal says what is wrong (nothing typed, the
+// position and kind of the first character that is no digit, the digit count) and never repeats
+// what was typed: a mistyped password is still most of one.
+link::Result<std::string> secretHexField(const std::string& text, const std::string& field,
+                                         std::size_t bytes);
+
+// The refusal of a secret at its `position`-th character (from 1), `character` (one whole UTF-8
+// character): `why` says what is wrong with it; the character itself is named only by its kind.
+link::Error secretCharacterRefusal(const std::string& field, std::size_t position,
+                                   std::string_view character, std::string_view why);
+
+// The first line break or other control character of `text`: its position (from 1, counted in
+// characters) and the character; nothing when there is none.
+std::optional<std::pair<std::size_t, std::string>> firstControl(std::string_view text);
+
 // A field of hexadecimal digit pairs with the number of bytes its place in the payload holds.
 struct HexInput {
     const char* name;  // input name
@@ -70,6 +90,7 @@ struct HexInput {
     std::size_t bytes;  // 0: any number of whole bytes
     const char* label;  // names the field in refusals
     const char* help;
+    bool secret = false;  // refused as secretHexField refuses: the text never repeated
 };
 
 // The digits of `inputs`' fields in order, each checked by hexField (odd digit counts and wrong

@@ -126,7 +126,10 @@ link::Result<link::Bytes> sectorBytes(const SectorInputs& in, const SectorEdits&
         {&in.length, "length", "长度", 1},
     };
     for (const Field& f : fields) {
-        auto digits = hexField(*f.text, fieldName(f.input, f.caption), f.bytes);
+        // The access password's refusal never repeats it.
+        const std::string name = fieldName(f.input, f.caption);
+        auto digits = f.text == &in.password ? secretHexField(*f.text, name, f.bytes)
+                                             : hexField(*f.text, name, f.bytes);
         if (!digits)
             return link::Error{digits.error()};
         const link::Bytes bytes = link::pairsToBytes(*digits);

@@ -17,10 +17,9 @@ link::Result<std::uint32_t> passwordInput(const std::string& text, const std::st
     if (emptyIsZero && link::hexDigits(text).empty() &&
         text.find_first_not_of(" ") == std::string::npos)
         return 0u;
-    // The refusal leaves out what was typed: a mistyped password is still most of one.
-    auto digits = hexField(text, field, 4);
+    auto digits = secretHexField(text, field, 4);
     if (!digits)
-        return link::Error{field + text::say("tagmem.bad-password")};
+        return link::Error{digits.error()};
     const link::Bytes b = link::pairsToBytes(*digits);
     return std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3];
 }
@@ -94,8 +93,11 @@ Input secretInput(const char* name, const char* help, const char* control, const
 }
 
 Input accessPasswordInput() {
-    return secretInput("password", "the tag's access password, 8 hexadecimal digits (empty: 0)",
-                       "EditTagPassword", "access-password");
+    Input input =
+        secretInput("password", "the tag's access password, 8 hexadecimal digits (empty: 0)",
+                    "EditTagPassword", "access-password");
+    input.mayBeEmpty = true;  // a tag nobody has secured: the factory's zero
+    return input;
 }
 
 Input yesInput(const char* help) {

@@ -67,7 +67,7 @@ link::Result<CheckedWrite> checkWriteInputs(const WriteInputs& inputs) {
         return refusal(epcField, inputs.epc,
                        held + text::say("epc.at-most", {std::to_string(kMaxWriteEpcBytes)}));
     }
-    auto password = hexField(inputs.password, fieldName("password", "访问密码(16进制)"), 4);
+    auto password = secretHexField(inputs.password, fieldName("password", "访问密码(16进制)"), 4);
     if (!password)
         return link::Error{password.error()};
     c.password = link::pairsToBytes(*password);

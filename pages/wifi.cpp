@@ -25,6 +25,43 @@ const StandardTexts kSetTexts{"wifi.set-ok", true, "wifi.set-failed"};
 const StandardTexts kIpTexts{"wifi.ip-ok", false, "wifi.ip-failed"};
 const StandardTexts kListTexts{"wifi.list-ok", false, "wifi.list-failed"};
 
+// The password as GB2312 bytes beside a name of `nameBytes`. The conversion's own message names the
+// offending character: not for a password, whose refusals say only where and what kind it is.
+link::Result<link::Bytes> passwordInput(const std::string& password, std::size_t nameBytes) {
+    const std::string field = fieldName("password-env", "Wifi密码");
+    const auto tooLong = [&] {
+        return link::Error{fieldName("name password-env", "Wifi名称和Wifi密码") +
+                           text::say("wifi.too-long", {std::to_string(kMaxNameAndPassword)})};
+    };
+    // No character takes fewer bytes in GB2312 than two thirds of its UTF-8 ones: a text far too
+    // long is refused before it is converted character by character.
+    if (nameBytes + password.size() * 2 / 3 > kMaxNameAndPassword)
+        return tooLong();
+    if (const auto control = firstControl(password))
+        return secretCharacterRefusal(field, control->first, control->second,
+                                      text::say("wifi.password-control"));
+    auto bytes = link::toGb2312(password);
+    if (!bytes) {
+        // Which character GB2312 cannot carry: converted one by one.
+        std::size_t position = 1;
+        for (std::size_t i = 0; i < password.size(); ++position) {
+            std::size_t length = 1;
+            while (i + length < password.size() &&
+                   (static_cast<unsigned char>(password[i + length]) & 0xC0) == 0x80)
+                ++length;
+            const std::string_view character = std::string_view(password).substr(i, length);
+            if (!link::toGb2312(character))
+                return secretCharacterRefusal(field, position, character,
+                                              text::say("wifi.password-charset"));
+            i += length;
+        }
+        return link::Error{field + text::say("wifi.password-unconverted")};
+    }
+    if (nameBytes + bytes->size() > kMaxNameAndPassword)
+        return tooLong();
+    return bytes;
+}
+
 }  // namespace
 
 link::Result<Job> prepareWifiSet(const std::string& name, const std::string& password,
@@ -39,14 +76,9 @@ link::Result<Job> prepareWifiSet(const std::string& name, const std::string& pas
     if (std::find(nameBytes->begin(), nameBytes->end(), kComma) != nameBytes->end()) {
         return link::Error{nameField + text::say("wifi.comma")};
     }
-    // The conversion's own message names the offending character: not for a password.
-    auto passwordBytes = link::toGb2312(password);
+    auto passwordBytes = passwordInput(password, nameBytes->size());
     if (!passwordBytes)
-        return link::Error{fieldName("password", "Wifi密码") + text::say("wifi.password-charset")};
-    if (nameBytes->size() + passwordBytes->size() > kMaxNameAndPassword) {
-        return link::Error{fieldName("name password", "Wifi名称和Wifi密码") +
-                           text::say("wifi.too-long", {std::to_string(kMaxNameAndPassword)})};
-    }
+        return link::Error{passwordBytes.error()};
     auto frame =
         link::readerFrameWithSecret(address, "8A" + link::bytesToHexText(*nameBytes) + "2C",
                                     link::bytesToHexText(*passwordBytes));
@@ -88,13 +120,15 @@ std::vector<WifiRow> wifiListRows(std::string_view recvdata) {
 
 void addWifiCommands(std::vector<Command>& commands) {
     const std::string group = "group.wifi";
+    Input password{"password", "", "network password", "Edit74", true};
+    password.mayBeEmpty = true;  // an open network
     commands.push_back(Command{
         "wifi-set",
         group,
         "set the name and password of the network the WiFi module joins (8A)",
         {
             {"name", "", "network name; a comma cannot be told from the separator", "Edit73"},
-            {"password", "", "network password", "Edit74", true},
+            password,
         },
         "Button78",
         [](const Inputs& in, const std::string& address) {

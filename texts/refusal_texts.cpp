@@ -33,8 +33,19 @@ constexpr Entry kRefusals[] = {
      "：名称中有逗号（,），读卡器会把它当作名称与密码的分隔符而连接另一个网络，未发送",
      ": the name holds a comma (,), which the reader takes for the end of the name, so it would "
      "join another network; nothing sent"},
-    {"wifi.password-charset", "：密码中有GB2312字符集以外的字符，未发送",
-     ": the password holds a character outside the GB2312 character set, nothing sent"},
+    {"wifi.password-charset", "不在GB2312字符集内", "is outside the GB2312 character set"},
+    // Secrets on the command line: the option and the variable named, never the value.
+    {"secret.env-unset", "%1：环境变量 %2 未设置，未发送",
+     "%1: the environment variable %2 is not set; nothing sent"},
+    {"secret.env-empty", "%1：环境变量 %2 为空，未发送",
+     "%1: the environment variable %2 is empty; nothing sent"},
+    {"secret.stdin-too-long", "%1：标准输入的这一行超过 %2 个字节，不是密码，未发送",
+     "%1: the line on standard input is longer than %2 bytes, which no password is; nothing sent"},
+    {"secret.stdin-unreadable", "%1：无法读取标准输入，未发送",
+     "%1: standard input could not be read; nothing sent"},
+    {"wifi.password-unconverted", "：无法转换为GB2312，未发送（所输入的不显示）",
+     ": cannot be converted to GB2312; nothing sent (what was typed is not shown)"},
+    {"wifi.password-control", "不能出现在密码中", "cannot be part of a password"},
     {"wifi.too-long", "：两者合计超过一帧能带的%1字节，未发送",
      ": together they are more than the %1 bytes one frame carries, nothing sent"},
 

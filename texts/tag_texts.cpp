@@ -85,8 +85,6 @@ constexpr Entry kTag[] = {
     {"tagmem.needs-yes-kill", "：将灭活标签，之后它永远不会再应答；确认请加 --yes，未发送",
      ": this would kill the tag, which then never answers again; add --yes to confirm, nothing "
      "sent"},
-    {"tagmem.bad-password", "：不是8位十六进制数字，未发送（所输入的不显示）",
-     ": is not 8 hexadecimal digits, nothing sent (what was typed is not shown)"},
     {"tagmem.kill-zero", "：灭活密码为零的标签不能灭活，未发送",
      ": a tag cannot be killed with a zero kill password, nothing sent"},
 };

@@ -83,7 +83,7 @@ TEST_F(HfPagesTest, PeriodAndRefusals) {
     QTest::qWait(200);
     ASSERT_EQ(errors.size(), 2);
     EXPECT_EQ(errors[0], "重设置机器ID号：“1”的十六进制数字个数为奇数，未发送");
-    EXPECT_EQ(errors[1], "密钥：“FF FF FF FF FF”是 5 个字节，需要 6 个字节，未发送");
+    EXPECT_EQ(errors[1], "密钥：有10位十六进制数字，需要12位，未发送（所输入的不显示）");
     EXPECT_TRUE(logText().isEmpty());
 }
 

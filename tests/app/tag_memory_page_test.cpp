@@ -174,7 +174,10 @@ TEST_F(TagMemoryPageTest, RefusedBeforeAnythingIsSentOrAsked) {
         {{{"EditTagKillPassword", "00000000"}}, 3, "ButtonTagKill", "灭活密码"},
         {{{"EditTagKillPassword", ""}}, 3, "ButtonTagKill", "灭活密码"},
         {{}, 3, "ButtonTagLock", "没有选择任何锁定动作"},
-        {{{"EditTagPassword", "1122zz33"}}, 3, "ButtonTagRead", "访问密码：不是8位十六进制数字"},
+        {{{"EditTagPassword", "1122zz33"}},
+         3,
+         "ButtonTagRead",
+         "访问密码：第5个字符（A到F以外的字母）"},
     };
     for (const auto& c : cases) {
         errors.clear();

@@ -136,7 +136,7 @@ TEST(CommandVerbs, SecretsAreNeverArguments) {
          "--password is never taken as an argument"},
         {{"--reader", "sim", "wifi-set", "--password-env", "ORVANTA_UNSET_VARIABLE"},
          {},
-         "ORVANTA_UNSET_VARIABLE is not set"},
+         "--password-env：环境变量 ORVANTA_UNSET_VARIABLE 未设置，未发送"},
         {{"--reader", "sim", "wifi-set", "--name", "Lab,Guest", "--password-env", "PW"},
          {"PW=hunter2"},
          "wifi-set: --name：名称中有逗号"},

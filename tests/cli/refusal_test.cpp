@@ -18,7 +18,7 @@ TEST(Refusals, NothingIsSentAndTheOptionAndTheTextAreNamed) {
          "--epc：“0102 GHIJ 0304”不是十六进制数（含有“G”），未发送"},
         {{"write-epc", "--step", "1 0"}, "--step：“1 0”不是十六进制数（含有“ ”），未发送"},
         {{"write-epc", "--password", "00 00 00 0G"},
-         "--password：“00 00 00 0G”不是十六进制数（含有“G”），未发送"},
+         "--password：第11个字符（A到F以外的字母）不是十六进制数字，未发送（所输入的不显示）"},
         {{"prefix", "--byte1", "GG"}, "--byte1：“GG”不是十六进制数（含有“G”），未发送"},
         {{"suffix", "--byte2", "3１"}, "--byte2：“3１”不是十六进制数（含有“１”），未发送"},
         {{"prefix", "--byte1", "3", "--byte2", "", "--byte3", "", "--byte4", ""},
@@ -40,7 +40,7 @@ TEST(Refusals, NothingIsSentAndTheOptionAndTheTextAreNamed) {
         {{"set-format", "--format", "custom", "--length", "128"},
          "--length：“128”超出范围：允许 0 到 127，未发送"},
         {{"read-mode", "--mode", "sector", "--password", "00 00 00 0G"},
-         "--password：“00 00 00 0G”不是十六进制数（含有“G”），未发送"},
+         "--password：第11个字符（A到F以外的字母）不是十六进制数字，未发送（所输入的不显示）"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"--reader", "sim", "--echo"};
@@ -64,7 +64,8 @@ TEST(Refusals, HfFieldsAndTheAddress) {
         {{"--reader", "sim:hf", "--echo", "iso15693-select", "--uid", "E0 04"},
          "orvanta-cli: iso15693-select: --uid：“E0 04”是 2 个字节，需要 8 个字节，未发送\n"},
         {{"--reader", "sim:hf", "--echo", "mifare-write", "--key", "FF FF FF FF FF"},
-         "orvanta-cli: mifare-write: --key：“FF FF FF FF FF”是 5 个字节，需要 6 个字节，未发送\n"},
+         "orvanta-cli: mifare-write: "
+         "--key：有10位十六进制数字，需要12位，未发送（所输入的不显示）\n"},
         {{"--reader", "sim:hf", "--echo", "mifare-read", "--count", ""},
          "orvanta-cli: mifare-read: --count：值为空；不写此选项即用其默认值，未发送\n"},
         {{"--reader", "sim:hf", "--echo", "typeb-exchange", "--data", "05 ZZ"},

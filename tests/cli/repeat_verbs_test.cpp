@@ -37,7 +37,7 @@ TEST(CommandVerbs, RepeatRunsAContinuousMode) {
         {{"--reader", "sim:hf", "--repeat", "2", "led"}, "no continuous mode"},
         {{"--reader", "sim:hf", "--repeat", "-1", "mifare-read"}, "must not be negative"},
         {{"--reader", "sim:hf", "--period", "x", "mifare-read"}, "'x' is not a valid integer"},
-        {{"--reader", "sim:hf", "--repeat", "2", "mifare-read", "--key", "FF"}, "需要 6 个字节"},
+        {{"--reader", "sim:hf", "--repeat", "2", "mifare-read", "--key", "FF"}, "需要12位"},
     };
     for (const auto& c : refused) {
         const CliRun r = runCli(c.args);

@@ -153,7 +153,7 @@ TEST_F(PageTest, MifareFieldsMustHoldTheirBytes) {
         std::string message;
     } cases[] = {
         // A five-byte key would take the first data byte as its sixth.
-        {"mifare-write", {{"key", "FF FF FF FF FF"}}, "密钥：“FF FF FF FF FF”是 5 个字节，需要 6"},
+        {"mifare-write", {{"key", "FF FF FF FF FF"}}, "密钥：有10位十六进制数字，需要12位"},
         {"mifare-write", {{"data", "FF"}}, "需要录入数据：“FF”是 1 个字节，需要 16 个字节"},
         {"mifare-write", {{"count", "02"}}, "”是 16 个字节，需要 32 个字节"},
         {"mifare-read", {{"start", "1"}}, "起始块：“1”的十六进制数字个数为奇数"},
@@ -161,7 +161,7 @@ TEST_F(PageTest, MifareFieldsMustHoldTheirBytes) {
         {"mifare-read", {{"count", "ZZ"}}, "块的数量：“ZZ”不是十六进制数（含有“Z”）"},
         {"value-init", {{"value", "88 00 00"}}, "初始值：“88 00 00”是 3 个字节，需要 4"},
         {"value-add", {{"sector", ""}}, "扇区：没有输入，未发送"},
-        {"value-subtract", {{"key", "A0A1A2A3A4A5A6"}}, "密钥：“A0A1A2A3A4A5A6”是 7 个字节"},
+        {"value-subtract", {{"key", "A0A1A2A3A4A5A6"}}, "密钥：有14位十六进制数字，需要12位"},
         {"mifare-card-number", {{"halt", "maybe"}}, "halt"},
         {"mifare-read", {{"request", "some"}}, "request"},
     };

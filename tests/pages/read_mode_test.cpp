@@ -125,11 +125,16 @@ TEST_F(ModeTest, RefusedSectorFieldsSendNothing) {
          {std::pair{"bank", "扇区"}, {"password", "密码"}, {"start", "地址"}, {"length", "长度"}}) {
         const auto o = run("read-mode", {{"mode", "sector"}, {input, "3"}});
         EXPECT_EQ(o.verdict, Verdict::BadInput);
-        EXPECT_EQ(shown(o.error), std::string(caption) + "：“3”的十六进制数字个数为奇数，未发送");
+        // The password's refusal does not repeat it.
+        EXPECT_EQ(
+            shown(o.error),
+            std::string(caption) + (input == std::string("password")
+                                        ? "：有1位十六进制数字，需要8位，未发送（所输入的不显示）"
+                                        : "：“3”的十六进制数字个数为奇数，未发送"));
         EXPECT_TRUE(reader.sent.empty());
     }
     const auto o = run("serial-read-mode", {{"mode", "sector"}, {"password", "00 00 00"}});
-    EXPECT_EQ(shown(o.error), "密码：“00 00 00”是 3 个字节，需要 4 个字节，未发送");
+    EXPECT_EQ(shown(o.error), "密码：有6位十六进制数字，需要8位，未发送（所输入的不显示）");
     EXPECT_TRUE(serial.written.empty());
     EXPECT_EQ(run("read-mode", {{"mode", "fast"}}).verdict, Verdict::BadInput);
 }

@@ -66,7 +66,9 @@ TEST_F(PageTest, WifiSetRefusalsNameTheFieldAndSendNothing) {
         {",", "", "Wifi名称：", "逗号"},
         {"", "x", "Wifi名称：", "没有填写网络名称"},
         {"Lab😀", "x", "Wifi名称：", "😀"},
-        {"Lab", "pass😀word", "Wifi密码：", "GB2312字符集以外"},
+        {"Lab", "pass😀word", "Wifi密码：", "第5个字符（非ASCII字符，如汉字或全角字符）不在GB2312"},
+        {"Lab", "pass\nword", "Wifi密码：", "第5个字符（换行符）不能出现在密码中"},
+        {"Lab", std::string(100000, 'p'), "Wifi名称和Wifi密码：", "248字节"},
         {std::string(125, 'n'), std::string(124, 'p'), "Wifi名称和Wifi密码：", "248字节"},
         {"n", std::string(248, 'p'), "Wifi名称和Wifi密码：", "248字节"},
     };
