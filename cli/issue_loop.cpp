@@ -10,6 +10,7 @@
 #include "link/codec/error_texts.h"
 #include "pages/gs1_issuing.h"
 #include "pages/input_text.h"
+#include "pages/issuing_repeats.h"
 #include "pages/uhf_epc.h"
 
 namespace orvanta::cli {
@@ -116,9 +117,11 @@ int issueLoop(const pages::Command& command, pages::Inputs inputs, pages::Contex
     std::string next = inputs["epc"];  // the EPC the next tag gets, as the last attempt left it
     RunEnd end = RunEnd::Interrupted;
     int silent = 0;  // attempts in a row the reader did not answer
+    pages::IssuingRepeats repeats;
     for (long long made = 0; !stopPending();) {
-        const link::Outcome outcome = pages::runCommand(command, ctx, inputs);
+        link::Outcome outcome = pages::runCommand(command, ctx, inputs);
         ++made;
+        repeats.fold(outcome);
         if (!json)
             show(outcome);
         run.log.insert(run.log.end(), outcome.log.begin(), outcome.log.end());
@@ -157,6 +160,12 @@ int issueLoop(const pages::Command& command, pages::Inputs inputs, pages::Contex
             break;
     }
 
+    // Repeats the last attempts left untold.
+    if (const std::string untold = repeats.pending(); !untold.empty()) {
+        run.log.push_back(untold);
+        if (!json)
+            out << untold << "\n";
+    }
     run.verdict = verdictOf(end, run.verdict);
     if (end == RunEnd::ReaderGone || end == RunEnd::ReaderSilent)
         run.error = endText(end);

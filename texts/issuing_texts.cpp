@@ -84,6 +84,8 @@ constexpr Entry kIssuing[] = {
      "Locked after writing: EPC %1, EPC bank and both passwords locked, lock payload %2"},
     {"issue.lock-failed", "写后锁定失败：EPC %1 已写入，但标签未锁定",
      "Lock after writing failed: EPC %1 is written but the tag is not locked"},
+    {"issue.locked-repeats", "又有 %1 次尝试遇到上面已报告EPC区锁定的标签（不再逐次显示）",
+     "%1 more attempt(s) met a tag whose locked EPC bank is reported above (not shown each time)"},
     {"issue.epc-locked", "EPC区已锁定：代码 %1，%2；编号 %3 未用，留给下一张标签",
      "EPC bank locked: code %1, %2; number %3 not used, kept for the next tag"},
 

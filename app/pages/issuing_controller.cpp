@@ -46,11 +46,20 @@ IssuingController::IssuingController(QGroupBox& group, PageHost& host, QObject* 
 
     auto* box = group_.findChild<QCheckBox*>("CheckBox20");
     box->setProperty(kOwnClick, true);
-    host_.addContinuousMode(box, [this](const std::string&) { return attemptJob(); });
+    // A locked tag left in the field is said once per run; its repeats are counted.
+    host_.addContinuousMode(box, [this](const std::string&) {
+        return [job = attemptJob(), repeats = repeats_](pages::Context& ctx) {
+            link::Outcome o = job(ctx);
+            repeats->fold(o);
+            return o;
+        };
+    });
     connect(box, &QCheckBox::toggled, this, [this, box](bool on) {
         box->setText(on ? Ui::tr("停止发卡") : Ui::tr("自动发卡"));
-        if (on)
+        if (on) {
             announceRecord();
+            repeats_ = std::make_shared<pages::IssuingRepeats>();
+        }
     });
 
     restorePosition();

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "app/page_host.h"
+#include "pages/issuing_repeats.h"
 #include "pages/uhf_epc.h"
 
 namespace orvanta::app {
@@ -74,6 +75,8 @@ private:
     bool announced_ = false;
     const Gs1Choice* gs1_ = nullptr;
     std::shared_ptr<Shown> shown_ = std::make_shared<Shown>();
+    // The automatic run's repeated lines; its jobs use it one at a time on the link thread.
+    std::shared_ptr<pages::IssuingRepeats> repeats_ = std::make_shared<pages::IssuingRepeats>();
     QString restored_;          // the position kept from the last run, while Edit54 shows it
     std::string restoredLine_;  // the restored position, until a UHF reader goes live
 };

@@ -121,5 +121,33 @@ TEST(TagMemoryVerbs, PasswordsNeverShowInTheEcho) {
     EXPECT_NE(read.out.find("\"FEDCBA9876543210\""), std::string::npos) << read.out;
 }
 
+// A tag whose EPC bank is locked, left in front of the reader while issue runs: its line once, the
+// repeats counted at the end of the run.
+TEST(TagMemoryVerbs, ALockedTagInTheFieldIsSaidOncePerRun) {
+    SimProcess sim;
+    const std::vector<std::string> env{"PW=1234ABCD"};
+    ASSERT_EQ(runCli({"--reader", sim.reader(), "tag-password", "--new-access-env", "PW",
+                      "--new-kill-env", "PW"},
+                     "", env)
+                  .status,
+              0);
+    ASSERT_EQ(runCli({"--reader", sim.reader(), "tag-lock", "--epc", "lock",
+                      "--access-password-env", "PW"},
+                     "", env)
+                  .status,
+              0);
+    const CliRun run = runCli({"--lang", "en", "--reader", sim.reader(), "issue", "--epc",
+                               "000000000000000000000001", "--attempts", "5", "--pause", "0"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::string said = "EPC bank locked: code B4";
+    const std::size_t first = run.out.find(said);
+    EXPECT_NE(first, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find(said, first + 1), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n4 more attempt(s) met a tag whose locked EPC bank is reported above "
+                           "(not shown each time)\nnext EPC: 000000000000000000000001\n"),
+              std::string::npos)
+        << run.out;
+}
+
 }  // namespace
 }  // namespace orvanta::cli::test

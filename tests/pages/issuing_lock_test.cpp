@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "ledger/open_ledger.h"
+#include "pages/issuing_repeats.h"
 #include "pages/uhf_epc.h"
 #include "sim/make_virtual_reader.h"
 #include "tests/pages/page_fixture.h"
@@ -115,6 +116,49 @@ TEST_F(IssuingLockTest, LockedAsAskedTheLockFailedOrTheEpcBankLockedAlready) {
     o = runVerb(ctx, "write-epc", inputs);
     EXPECT_EQ(outcomeValue(o, "epc"), third);
     EXPECT_EQ(row(third).locked, "yes");
+}
+
+// A locked tag left in the field during automatic issuing: said once, its repeats counted in the
+// first line that differs; another locked tag is said again.
+TEST_F(IssuingLockTest, ALockedTagLeftInTheFieldIsSaidOnce) {
+    IssuingRepeats repeats;
+    const auto attempt = [&] {
+        link::Outcome o = runVerb(ctx, "write-epc", inputs);
+        repeats.fold(o);
+        return o;
+    };
+    int lockedLines = 0;
+    place(kEpcLocked, 0x0BADF00D);
+    for (int i = 0; i < 4; ++i) {
+        const link::Outcome o = attempt();
+        EXPECT_EQ(outcomeValue(o, "code"), "B4");
+        lockedLines += logHas(o, "EPC bank locked: code B4");
+        inputs["epc"] = "";  // the range goes on where it stands
+    }
+    EXPECT_EQ(lockedLines, 1);
+    EXPECT_EQ(repeats.lockedAttempts(), 4);
+    // Another locked tag is a new line, after the count of the first one's repeats.
+    reader->core().clearTags();
+    sim::TagContents other;
+    other.epc = link::pairsToBytes("E2000017220B018914702C9C");
+    other.locks = sim::kFactoryLocks | kEpcLocked;
+    other.accessPassword = 0x0BADF00D;
+    reader->core().placeTag(other);
+    link::Outcome o = attempt();
+    ASSERT_GE(o.log.size(), 2u);
+    EXPECT_EQ(o.log[0],
+              "3 more attempt(s) met a tag whose locked EPC bank is reported above (not shown each "
+              "time)");
+    EXPECT_TRUE(logHas(o, "EPC bank locked: code B4"));
+    // A blank tag: written; nothing left untold.
+    o = attempt();
+    place(0);
+    o = attempt();
+    EXPECT_EQ(outcomeValue(o, "result"), "written");
+    EXPECT_EQ(o.log[0],
+              "1 more attempt(s) met a tag whose locked EPC bank is reported above (not shown each "
+              "time)");
+    EXPECT_EQ(repeats.pending(), "");
 }
 
 TEST(IssuingLockRefusals, NothingIsSentForALockThatCannotBeMade) {
