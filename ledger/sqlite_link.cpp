@@ -6,6 +6,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -56,9 +57,12 @@ public:
         for (;;) {
             const int rc = sqlite3_step(stmt);
             if (rc == SQLITE_DONE)
-                return rows;
-            if (rc != SQLITE_ROW)
+                return committed(stmt, std::move(rows));
+            if (rc != SQLITE_ROW) {
+                if (sqlite3_get_autocommit(db_))
+                    wrote_ = false;  // no transaction left to commit
                 return failure();
+            }
             Row row;
             for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
                 const auto* text = sqlite3_column_text(stmt, c);
@@ -68,17 +72,20 @@ public:
         }
     }
 
-    // In write-ahead mode a commit at synchronous=NORMAL is appended to the log without waiting
-    // for the disk; the next commit at FULL syncs the log, this one with it.
+    // Not waited on: its commit stays in the log's cached pages until the next synced commit (or
+    // a checkpoint) writes the log out. Inside a transaction it is the transaction's, synced.
     link::Result<Rows> runUnsynced(const std::string& sql,
                                    const std::vector<Cell>& params) override {
-        if (auto ok = run("PRAGMA synchronous=NORMAL", {}); !ok)
-            return ok;
+        if (!sqlite3_get_autocommit(db_))
+            return run(sql, params);
+        unsynced_ = true;
         auto rows = run(sql, params);
-        if (auto ok = run("PRAGMA synchronous=FULL", {}); !ok && rows)
-            return ok;
+        unsynced_ = false;
         return rows;
     }
+
+    // From here on commits are synced by syncing the log after them (see committed()).
+    void syncAfterCommits() { syncAfterCommits_ = true; }
 
     const Dialect& dialect() const override {
         static const Dialect d{"id INTEGER PRIMARY KEY",
@@ -93,6 +100,42 @@ public:
     std::string describe() const override { return path_; }
 
 private:
+    // A statement done: a commit that wrote (the statement's own, or the COMMIT of a transaction
+    // that wrote) is synced before it counts as done, unless it was run unsynced.
+    link::Result<Rows> committed(sqlite3_stmt* stmt, Rows rows) {
+        if (!syncAfterCommits_)
+            return rows;
+        wrote_ = wrote_ || !sqlite3_stmt_readonly(stmt);
+        if (!sqlite3_get_autocommit(db_) || !wrote_)
+            return rows;
+        wrote_ = false;
+        if (unsynced_)
+            return rows;
+        if (auto ok = syncLog(); !ok)
+            return link::Error{ok.error()};
+        return rows;
+    }
+
+    // What synchronous=FULL does at a commit in write-ahead mode, and no more: the log file
+    // synced. One file for every connection and process, so this takes along every commit
+    // appended before, synced or not.
+    link::Result<bool> syncLog() {
+        sqlite3_file* log = nullptr;
+        if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK ||
+            !log || !log->pMethods) {
+            return link::Error{path_ + ": the write-ahead log is not open to be synced"};
+        }
+        errno = 0;
+        if (const int rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL); rc != SQLITE_OK) {
+            const int code = errno;
+            std::string text = path_ + ": " + sqlite3_errstr(rc);
+            if (code != 0)
+                text += " (" + std::string(std::strerror(code)) + ")";
+            return link::Error{text};
+        }
+        return true;
+    }
+
     // SQLite's words, and the system's when a system call failed ("disk I/O error" says little
     // without "No space left on device").
     link::Error failure() const {
@@ -141,6 +184,9 @@ private:
     std::string path_;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
     sqlite3_stmt* spare_ = nullptr;  // the last statement beyond those kept
+    bool syncAfterCommits_ = false;  // the connection at synchronous=NORMAL, commits synced here
+    bool wrote_ = false;             // the transaction under way wrote
+    bool unsynced_ = false;          // the statement running is not waited on
 
 public:
     BusyWait busy;  // the busy wait's limit, and whether a stop signal ended it
@@ -186,12 +232,29 @@ link::Result<std::unique_ptr<SqlLink>> openSqlite(const std::string& path, int t
     sqlite3_busy_handler(db, busyWait, &link->busy);
     if (how == SqliteOpen::ReadOnly)
         return std::unique_ptr<SqlLink>(std::move(link));
-    // Every commit reaches the disk before it returns: a reservation survives a power cut.
-    for (const char* pragma :
-         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
+    // Every commit reaches the disk before it returns (a reservation survives a power cut), but
+    // those run unsynced. In write-ahead mode the connection stays at synchronous=NORMAL and
+    // syncs the log after each commit itself, as FULL would, so that a commit not waited on
+    // needs no switch of the setting (which recompiles statements). FULL also pads a commit to
+    // the disk's sector where the file system does not promise that writing one sector leaves
+    // its neighbours intact; there, and outside write-ahead mode, every commit stays at FULL.
+    auto journal = link->run("PRAGMA journal_mode=WAL", {});
+    if (!journal)
+        return link::Error{journal.error()};
+    const bool wal = !journal->empty() && !journal->front().empty() && journal->front()[0] == "wal";
+    sqlite3_file* file = nullptr;
+    const bool safeOverwrite =
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+        file->pMethods &&
+        (file->pMethods->xDeviceCharacteristics(file) & SQLITE_IOCAP_POWERSAFE_OVERWRITE) != 0;
+    const bool syncHere = wal && safeOverwrite;
+    for (const char* pragma : {syncHere ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL",
+                               "PRAGMA foreign_keys=ON"}) {
         if (auto ok = link->run(pragma, {}); !ok)
             return link::Error{ok.error()};
     }
+    if (syncHere)
+        link->syncAfterCommits();
     return std::unique_ptr<SqlLink>(std::move(link));
 }
 

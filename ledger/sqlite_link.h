@@ -1,4 +1,5 @@
-// The ledger in one SQLite file: write-ahead log, every commit synced (synchronous=FULL).
+// The ledger in one SQLite file: write-ahead log, every commit synced before it returns but those
+// run unsynced.
 #pragma once
 
 #include <memory>

@@ -144,24 +144,6 @@ TEST_F(LedgerTest, DatabaseRefusesADoubledNumber) {
     EXPECT_NE(again.error().find("UNIQUE"), std::string::npos);
 }
 
-TEST_F(LedgerTest, AResolutionNotWaitedOnLeavesEveryOtherCommitSynced) {
-    auto sql = openSqlite(dir_ + "/plain.sqlite");  // not a ledger: one is made on no other's
-    ASSERT_TRUE(sql) << sql.error();
-    const auto synchronous = [&] { return *(*(*sql)->run("PRAGMA synchronous"))[0][0]; };
-    EXPECT_EQ(synchronous(), "2");  // FULL
-    ASSERT_TRUE((*sql)->runUnsynced("CREATE TABLE t (x)"));
-    EXPECT_EQ(synchronous(), "2");
-    EXPECT_FALSE((*sql)->runUnsynced("INSERT INTO nowhere VALUES (1)"));
-    EXPECT_EQ(synchronous(), "2");
-    // And the resolution is there when the ledger is opened again.
-    {
-        auto l = open();
-        ASSERT_TRUE(l->createRange({"default", "epc", "0001", "1", false}));
-        ASSERT_TRUE(l->resolve(*l->reserve("default", "s", ""), Resolution::Written));
-    }
-    EXPECT_EQ((*open()->find("default", "0001"))->result, "written");
-}
-
 // Another program holding the file's lock past the timeout: named in words, the number reserved
 // before stays pending, and all goes on once the lock is let go.
 TEST_F(LedgerTest, ALedgerHeldByAnotherProgramIsNamedAndLeavesTheNumberPending) {
