@@ -176,6 +176,7 @@ int issueLoop(const pages::Command& command, pages::Inputs inputs, pages::Contex
     if (locking) {
         run.values.emplace_back("tags_locked", std::to_string(state.locked));
         run.values.emplace_back("locks_failed", std::to_string(state.lockFailed));
+        run.values.emplace_back("locks_unknown", std::to_string(state.lockUnknown));
     }
     run.values.emplace_back("ended", endName(end));
     run.values.emplace_back("next_epc", next);
@@ -188,6 +189,8 @@ int issueLoop(const pages::Command& command, pages::Inputs inputs, pages::Contex
             << " unknown";
         if (locking)
             err << ", locked " << state.locked << ", lock failed " << state.lockFailed;
+        if (locking && state.lockUnknown > 0)
+            err << ", lock unknown " << state.lockUnknown;
         if (const auto serial = pages::gtinAndSerial(next); serial && !inputs["gtin"].empty())
             err << ", next serial " << serial->serial << " of GTIN " << serial->gtin;
         err << "; ended: " << endName(end) << "\n";

@@ -24,8 +24,8 @@ namespace orvanta::cli {
 // A frame that does not go out (the reader or its connection is gone) ends the run at once; so do
 // pages::kSilentAttempts attempts in a row without an answer, and a lost ledger. The summary says
 // how many tags were written and what ended the run ("ended" among the JSON values); with --lock,
-// how many were locked and how many locks failed ("tags_locked", "locks_failed"), which never
-// end the run.
+// how many were locked, how many locks failed and how many are unknown ("tags_locked",
+// "locks_failed", "locks_unknown"), which never end the run.
 //
 // The verdict (and exit status) says what ended the run: success when --count was reached, no
 // answer when the reader went away or fell silent or the ledger was lost, bad input when an

@@ -25,9 +25,10 @@ namespace orvanta::ledger {
 
 enum class Resolution { Written, Unknown, Released };
 
-// Whether a written number's tag was left locked: not asked for, locked, or the lock failed.
-enum class LockOutcome { No, Yes, Failed };
-const char* lockWord(LockOutcome outcome);  // no, yes, failed
+// Whether a written number's tag was left locked: not asked for, locked, the lock failed, or the
+// lock's answer was lost (the lock may or may not have taken).
+enum class LockOutcome { No, Yes, Failed, Unknown };
+const char* lockWord(LockOutcome outcome);  // no, yes, failed, unknown
 
 // One number of a range as the ledger holds it (the lines of `ledger export`).
 struct IssueRow {
@@ -39,7 +40,7 @@ struct IssueRow {
     std::string result;  // pending, written, unknown, released
     std::string gtin;    // GS1 ranges only
     std::string serial;
-    std::string locked = "no";  // no, yes, failed
+    std::string locked = "no";  // no, yes, failed, unknown
 };
 
 // One reader profile applied to one reader (the lines of `profile log`).

@@ -9,6 +9,8 @@ const char* lockWord(LockOutcome outcome) {
             return "yes";
         case LockOutcome::Failed:
             return "failed";
+        case LockOutcome::Unknown:
+            return "unknown";
         case LockOutcome::No:
             break;
     }

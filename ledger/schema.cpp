@@ -56,6 +56,8 @@ std::string countOut(const std::string& row) {
            ".range_name AND station = " + row + ".station";
 }
 
+std::vector<std::string> countingTriggers(const Dialect& d);
+
 // Version 2: per range and station the numbers of each result, kept by triggers in the
 // transaction that changes a row, so the state of a range costs the same at any size.
 std::vector<std::string> stationCounts(const Dialect& d) {
@@ -69,6 +71,14 @@ std::vector<std::string> stationCounts(const Dialect& d) {
         "THEN 1 ELSE 0 END), SUM(CASE WHEN result = 'released' THEN 1 ELSE 0 END) FROM issues "
         "GROUP BY range_name, station",
     };
+    for (std::string& trigger : countingTriggers(d))
+        s.push_back(std::move(trigger));
+    return s;
+}
+
+// The triggers that keep station_counts as the rows of issues change.
+std::vector<std::string> countingTriggers(const Dialect& d) {
+    std::vector<std::string> s;
     const std::string changed =
         "OLD.result <> NEW.result OR OLD.station <> NEW.station OR OLD.range_name <> "
         "NEW.range_name";
@@ -191,6 +201,35 @@ std::vector<std::string> lockOutcome(const Dialect&) {
     };
 }
 
+// Version 6: a lock whose answer was lost is recorded as unknown. PostgreSQL changes the column's
+// check; SQLite cannot, so the table is made again with the new check, its rows, index and
+// counting triggers as before (the counters stay: copying the rows does not count them).
+std::vector<std::string> lockUnknown(const Dialect& d) {
+    const std::string check = "CHECK (locked IN ('yes', 'no', 'failed', 'unknown'))";
+    if (d.postgres) {
+        return {"ALTER TABLE issues DROP CONSTRAINT issues_locked_check",
+                "ALTER TABLE issues ADD CONSTRAINT issues_locked_check " + check};
+    }
+    const std::string columns =
+        "id, range_name, epc, station, epc_before, result, reserved_at, resolved_at, gtin, "
+        "serial, locked";
+    std::vector<std::string> s = {
+        "CREATE TABLE issues_v6 (" + d.idColumn +
+            ", range_name TEXT NOT NULL REFERENCES ranges(name), epc TEXT NOT NULL, station TEXT "
+            "NOT NULL, epc_before TEXT NOT NULL, result TEXT NOT NULL CHECK (result IN "
+            "('pending', 'written', 'unknown', 'released')), reserved_at TEXT NOT NULL, "
+            "resolved_at TEXT, gtin TEXT, serial TEXT, locked TEXT NOT NULL DEFAULT 'no' " +
+            check + ", UNIQUE (range_name, epc))",
+        "INSERT INTO issues_v6 (" + columns + ") SELECT " + columns + " FROM issues",
+        "DROP TABLE issues",
+        "ALTER TABLE issues_v6 RENAME TO issues",
+        "CREATE INDEX issues_by_station ON issues (station, result)",
+    };
+    for (std::string& trigger : countingTriggers(d))
+        s.push_back(std::move(trigger));
+    return s;
+}
+
 const char* const kVersionKey = "schema_version";
 
 }  // namespace
@@ -202,6 +241,7 @@ const std::vector<SchemaStep>& schemaSteps() {
         {"a reservation in one statement", reserveInOneStatement},
         {"reader profiles applied", configurations},
         {"the lock outcome per number", lockOutcome},
+        {"a lock outcome unknown", lockUnknown},
     };
     return steps;
 }

@@ -188,11 +188,10 @@ std::optional<std::string> AttemptNumbers::take(const std::string& epcBefore, li
     return reserved->epc;
 }
 
-bool AttemptNumbers::recordLock(bool locked, link::Outcome& o) {
+bool AttemptNumbers::recordLock(ledger::LockOutcome locked, link::Outcome& o) {
     if (!taken_)
         return true;
-    const auto outcome = locked ? ledger::LockOutcome::Yes : ledger::LockOutcome::Failed;
-    if (auto ok = station_.ledger->recordLock(*taken_, outcome); !ok)
+    if (auto ok = station_.ledger->recordLock(*taken_, locked); !ok)
         return lost(ok.error(), o);
     return true;
 }

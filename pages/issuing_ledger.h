@@ -88,7 +88,7 @@ public:
     // The write's outcome for the number taken.
     bool settle(ledger::Resolution resolution, link::Outcome& o);
     // Whether the written number's tag was left locked.
-    bool recordLock(bool locked, link::Outcome& o);
+    bool recordLock(ledger::LockOutcome locked, link::Outcome& o);
     // The range's next EPC, as Edit54 shows it.
     const std::string& next() const { return next_; }
 

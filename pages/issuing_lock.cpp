@@ -17,6 +17,7 @@ namespace orvanta::pages {
 namespace {
 
 namespace mc = link::module_command;
+using link::InventoryReply;
 using link::LockAction;
 using link::LockField;
 
@@ -64,9 +65,9 @@ std::uint32_t issuingLockPayload(const IssuingLock& lock) {
     return link::lockPayload(choice);
 }
 
-bool lockWrittenTag(Context& ctx, const std::string& address, const link::Bytes& epc,
-                    const link::Bytes& currentPassword, const IssuingLock& lock,
-                    const std::string& epcText, link::Outcome& o) {
+ledger::LockOutcome lockWrittenTag(Context& ctx, const std::string& address, const link::Bytes& epc,
+                                   const link::Bytes& currentPassword, const IssuingLock& lock,
+                                   const std::string& epcText, link::Outcome& o) {
     // The steps judge their answers into an outcome of their own: the write's verdict and
     // result stay the write's.
     link::Outcome steps;
@@ -76,7 +77,7 @@ bool lockWrittenTag(Context& ctx, const std::string& address, const link::Bytes&
         o.values.emplace_back("locked", "failed");
         if (const std::string code = outcomeValue(steps, "code"); !code.empty())
             o.values.emplace_back("lock_code", code);
-        return false;
+        return ledger::LockOutcome::Failed;
     };
     // The select of the write named the old EPC: the tag answers to its new one now.
     const link::Bytes mask(epc.begin(), epc.begin() + std::min(epc.size(), kMaxMaskBytes));
@@ -93,16 +94,29 @@ bool lockWrittenTag(Context& ctx, const std::string& address, const link::Bytes&
     if (!access(ctx, password, mc::kWrite, text::say("tagmem.op.password"), steps).ok())
         return failed();
     const std::uint32_t payload = issuingLockPayload(lock);
-    if (!access(ctx, secretFrame(address, link::lockFrame(lock.newAccess, payload)), mc::kLock,
-                text::say("tagmem.op.lock"), steps)
-             .ok())
+    const Access locked =
+        access(ctx, secretFrame(address, link::lockFrame(lock.newAccess, payload)), mc::kLock,
+               text::say("tagmem.op.lock"), steps);
+    if (locked.reply.kind == link::TagAccessReply::Kind::Failed)
         return failed();
+    if (!locked.ok()) {
+        // The lock went out and its answer was lost: the tag may be locked or not. The EPC's
+        // write was confirmed before; reading the field says whether the tag is still there.
+        const InventoryReply after = inventoryExchange(ctx, inventoryFrame(address), steps.log);
+        const bool seen = after.kind == InventoryReply::Kind::Tag && sameEpc(epcText, after.epc);
+        o.log.insert(o.log.end(), steps.log.begin(), steps.log.end());
+        o.log.push_back(
+            text::say(seen ? "issue.lock-unknown-seen" : "issue.lock-unknown", {epcText}) + "   " +
+            stamp(ctx));
+        o.values.emplace_back("locked", "unknown");
+        return ledger::LockOutcome::Unknown;
+    }
     o.log.insert(o.log.end(), steps.log.begin(), steps.log.end());
     o.log.push_back(text::say(lock.passwords ? "issue.locked-all" : "issue.locked-epc",
                               {epcText, link::bytesToHexText(link::lockPayloadBytes(payload))}) +
                     "   " + stamp(ctx));
     o.values.emplace_back("locked", "yes");
-    return true;
+    return ledger::LockOutcome::Yes;
 }
 
 std::string epcLockedLine(std::uint8_t code, const std::string& epc) {

@@ -84,9 +84,9 @@ bool sameEpc(const std::string& epcbuf, const std::string& tagEpc);
 // Values: epc_before, epc, result (written, unknown, skipped, failed), next_epc.
 //
 // With a lock asked for, a confirmed write is followed by lockWrittenTag: values locked (yes,
-// failed), kept in the ledger's row; a failed lock fails the attempt (verdict Failure), the EPC
-// stays written. A write the tag refuses with B4 (its EPC bank locked) gets its line, values code
-// B4, and its number released.
+// failed, unknown), kept in the ledger's row; a lock not confirmed fails the attempt (verdict
+// Failure), the EPC stays written. A write the tag refuses with B4 (its EPC bank locked) gets its
+// line, values code B4, and its number released.
 //
 // With a ledger, the number comes from the ledger's range instead, reserved before the write
 // frame leaves and resolved with the outcome (written, unknown, or released after FF); the EPC
@@ -111,6 +111,7 @@ struct IssuingState {
     int unknown = 0;
     int locked = 0;
     int lockFailed = 0;
+    int lockUnknown = 0;
 
     // Takes Edit54 and epcbuf from an attempt's fields and counts its result.
     void apply(const link::Outcome& outcome);

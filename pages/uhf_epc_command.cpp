@@ -28,6 +28,7 @@ void IssuingState::apply(const link::Outcome& outcome) {
     const std::string lock = outcomeValue(outcome, "locked");
     locked += lock == "yes";
     lockFailed += lock == "failed";
+    lockUnknown += lock == "unknown";
 }
 
 namespace {

@@ -134,12 +134,12 @@ private:
         return finish("written");
     }
 
-    // The tag just written locked as asked, the outcome kept in the ledger's row. A failed lock
-    // fails the attempt; false only when the ledger is lost.
+    // The tag just written locked as asked, the outcome kept in the ledger's row. A lock that
+    // failed or whose outcome is unknown fails the attempt; false only when the ledger is lost.
     bool lockTag() {
-        const bool locked =
+        const ledger::LockOutcome locked =
             lockWrittenTag(ctx_, address_, epc_, ck_.password, *ck_.lock, number_, o_);
-        if (!locked)
+        if (locked != ledger::LockOutcome::Yes)
             o_.verdict = link::Verdict::Failure;
         return !numbers_ || numbers_->recordLock(locked, o_);
     }

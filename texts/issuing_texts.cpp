@@ -86,6 +86,14 @@ constexpr Entry kIssuing[] = {
      "Lock after writing failed: EPC %1 is written but the tag is not locked"},
     {"issue.locked-repeats", "又有 %1 次尝试遇到上面已报告EPC区锁定的标签（不再逐次显示）",
      "%1 more attempt(s) met a tag whose locked EPC bank is reported above (not shown each time)"},
+    {"issue.lock-unknown-seen",
+     "写后锁定结果未知：锁定的应答丢失；读回EPC %1，仍在标签上（已写入），但不知是否已锁定",
+     "Lock after writing unknown: the lock's answer was lost; EPC %1 read back from the tag "
+     "(written), whether it is locked is unknown"},
+    {"issue.lock-unknown",
+     "写后锁定结果未知：锁定的应答丢失，读回时标签未应答；EPC %1 已写入（已确认），不知是否已锁定",
+     "Lock after writing unknown: the lock's answer was lost and the tag did not answer the read "
+     "back; EPC %1 is written (confirmed), whether it is locked is unknown"},
     {"issue.epc-locked", "EPC区已锁定：代码 %1，%2；编号 %3 未用，留给下一张标签",
      "EPC bank locked: code %1, %2; number %3 not used, kept for the next tag"},
 

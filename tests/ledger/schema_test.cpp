@@ -129,6 +129,8 @@ TEST_F(SchemaTest, AnOlderLedgerIsBroughtUpToDateOnceWithItsRowsCounted) {
     EXPECT_EQ((*(*l)->find("r", "0001"))->locked, "yes");
     EXPECT_EQ((*(*l)->find("r", "0002"))->locked, "failed");
     EXPECT_EQ((*(*l)->find("r", "0003"))->locked, "no");
+    ASSERT_TRUE((*l)->recordLock({3, "r", "s2", "0003", "", ""}, LockOutcome::Unknown));
+    EXPECT_EQ((*(*l)->find("r", "0003"))->locked, "unknown");
     EXPECT_FALSE((*sql)->run("UPDATE issues SET locked = 'maybe' WHERE id = 3"));
     // Opened again: nothing left to do, the counters not counted twice.
     l->reset();

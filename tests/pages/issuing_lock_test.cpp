@@ -118,6 +118,51 @@ TEST_F(IssuingLockTest, LockedAsAskedTheLockFailedOrTheEpcBankLockedAlready) {
     EXPECT_EQ(row(third).locked, "yes");
 }
 
+// The lock's answer lost: the lock may have taken. The field is read again; whether the written
+// EPC answers or not, the lock is unknown (never failed) and the number stays written.
+TEST_F(IssuingLockTest, ALockWhoseAnswerIsLostIsUnknown) {
+    // Inventory, select, write, select, password, then the lock.
+    const auto loseTheLockAnswer = [&](int lost) {
+        reader->injectFault(sim::Fault::delayed(std::chrono::milliseconds(0)), 5);
+        reader->injectFault(sim::Fault::noAnswer(), lost);
+    };
+    const struct {
+        int lost;  // the lock's answer, then the read back's
+        std::string line;
+    } cases[] = {
+        {1,
+         "Lock after writing unknown: the lock's answer was lost; EPC %1 read back from the tag "
+         "(written), whether it is locked is unknown   " +
+             kStamp},
+        {2,
+         "Lock after writing unknown: the lock's answer was lost and the tag did not answer the "
+         "read back; EPC %1 is written (confirmed), whether it is locked is unknown   " +
+             kStamp},
+    };
+    std::string epc = "000000000000000000000001";
+    for (const auto& c : cases) {
+        const sim::TagId id = place(0);
+        loseTheLockAnswer(c.lost);
+        const link::Outcome o = runVerb(ctx, "write-epc", inputs);
+        std::string line = c.line;
+        line.replace(line.find("%1"), 2, epc);
+        EXPECT_EQ(o.verdict, Verdict::Failure);
+        EXPECT_EQ(outcomeValue(o, "result"), "written");
+        EXPECT_EQ(outcomeValue(o, "locked"), "unknown");
+        EXPECT_EQ(o.log.back(), line);
+        EXPECT_EQ(row(epc).result, "written");
+        EXPECT_EQ(row(epc).locked, "unknown");
+        // The lock went out: the tag is locked, though nobody heard it say so.
+        EXPECT_EQ(reader->core().tag(id)->locks(), sim::kFactoryLocks | kEpcLocked);
+        EXPECT_EQ(reader->pendingFaults(), 0u);
+        inputs["epc"] = "";
+        epc = "000000000000000000000002";
+    }
+    // The next tag gets the next number.
+    place(0);
+    EXPECT_EQ(outcomeValue(runVerb(ctx, "write-epc", inputs), "epc"), "000000000000000000000003");
+}
+
 // A locked tag left in the field during automatic issuing: said once, its repeats counted in the
 // first line that differs; another locked tag is said again.
 TEST_F(IssuingLockTest, ALockedTagLeftInTheFieldIsSaidOnce) {
