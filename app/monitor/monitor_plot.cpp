@@ -25,6 +25,8 @@ const QColor kColours[pages::kPlotTags] = {QColor(0x1f, 0x77, 0xb4), QColor(0xd6
                                            QColor(0x2c, 0xa0, 0x2c), QColor(0xff, 0x7f, 0x0e),
                                            QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b),
                                            QColor(0xe3, 0x77, 0xc2), QColor(0x17, 0xbe, 0xcf)};
+// The rate lines' pen: a little wider than the RSSI's, which are dense.
+constexpr double kRateWidth = 1.5;
 
 QList<QPointF> points(const std::vector<pages::PlotPoint>& in) {
     QList<QPointF> out;
@@ -93,6 +95,16 @@ MonitorPlot::MonitorPlot(QWidget* parent) : QWidget(parent) {
         y->setTruncateLabels(false);
         chart->addAxis(x, Qt::AlignBottom);
         chart->addAxis(y, Qt::AlignLeft);
+        // What a redraw paints again under the lines, made cheap with the same look: grid lines
+        // of one pixel as cosmetic pens (a grid line then finds its bounds without stroking its
+        // outline), and the chart's rounded background filled without an outline in its colour.
+        for (QAbstractAxis* axis :
+             {static_cast<QAbstractAxis*>(x), static_cast<QAbstractAxis*>(y)}) {
+            QPen grid = axis->gridLinePen();
+            grid.setWidth(0);
+            axis->setGridLinePen(grid);
+        }
+        chart->setBackgroundPen(Qt::NoPen);
         chart->legend()->setAlignment(Qt::AlignRight);
         chart->setMargins(QMargins(4, 4, 4, 4));
     };
@@ -104,6 +116,7 @@ MonitorPlot::MonitorPlot(QWidget* parent) : QWidget(parent) {
     rateY_->setTickCount(6);
     fieldRate_ = addSeries(rateChart_, rateX_, rateY_, Qt::black, true);
     fieldRate_->setName(Ui::tr("全部"));
+    rateLines_ = new GapLines(rateChart_);
     rssiLines_ = new GapLines(rssiChart_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -183,9 +196,10 @@ void MonitorPlot::draw(const pages::PlotData& plot) {
         s.legend = addSeries(rssiChart_, rssiX_, rssiY_, colour, true);
         tags_.push_back(s);
     }
-    // What each rate series shows next, the RSSI lines, and the value axes' ranges.
-    std::vector<std::pair<QLineSeries*, QList<QPointF>>> next{{fieldRate_, points(plot.fieldRate)}};
-    std::vector<GapLines::Line> lines;
+    // The lines of both charts and the value axes' ranges. The series are the legend's entries;
+    // the lines are drawn by an item over each chart, which repaints only where they changed.
+    std::vector<GapLines::Line> rates{{Qt::black, {points(plot.fieldRate)}, kRateWidth}};
+    std::vector<GapLines::Line> rssi;
     double top = 1;
     double low = -85;
     double high = -25;
@@ -200,10 +214,10 @@ void MonitorPlot::draw(const pages::PlotData& plot) {
             for (QLegendMarker* m : named->chart()->legend()->markers(named))
                 m->setVisible(tag != nullptr);
         }
-        next.emplace_back(s.rate, tag ? points(tag->rate) : QList<QPointF>());
         if (!tag)
             continue;
-        GapLines::Line line{kColours[i], {}};
+        rates.push_back({kColours[i], {points(tag->rate)}, kRateWidth});
+        GapLines::Line line{kColours[i], {}, 0};
         for (const auto& piece : tag->rssi) {
             line.pieces.push_back(points(piece));
             for (const pages::PlotPoint& p : piece) {
@@ -211,7 +225,7 @@ void MonitorPlot::draw(const pages::PlotData& plot) {
                 high = std::max(high, p.y + 5);
             }
         }
-        lines.push_back(std::move(line));
+        rssi.push_back(std::move(line));
         for (const pages::PlotPoint& p : tag->rate)
             top = std::max(top, p.y);
     }
@@ -223,23 +237,20 @@ void MonitorPlot::draw(const pages::PlotData& plot) {
     const double lead = rateTop / std::pow(10.0, std::floor(std::log10(rateTop)));
     rateY_->setTickCount(lead > 1.5 && lead < 2.5 ? 5 : 6);
     rssiY_->setTickCount(int(std::lround((rssiHigh - rssiLow) / 10)) + 1);
-    // Moving an axis recomputes every series on it: the rate series are emptied first, so that
-    // each one's line is built once, with its new points.
-    const QDateTime from = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(plot.from));
-    const QDateTime to = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(plot.to));
-    if (rateX_->min() != from || rateX_->max() != to || rateY_->max() != rateTop) {
-        for (auto& [series, list] : next)
-            if (series->count() > 0)
-                series->clear();
+    // The time axes only when they moved: a local time costs a time zone lookup.
+    if (plot.from != shownFrom_ || plot.to != shownTo_) {
+        const QDateTime from = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(plot.from));
+        const QDateTime to = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(plot.to));
+        rateX_->setRange(from, to);
+        rssiX_->setRange(from, to);
+        shownFrom_ = plot.from;
+        shownTo_ = plot.to;
     }
-    rateX_->setRange(from, to);
-    rssiX_->setRange(from, to);
     rateY_->setRange(0, rateTop);
     rssiY_->setRange(rssiLow, rssiHigh);
-    for (auto& [series, list] : next)
-        if (series->count() != list.size() || (!list.isEmpty() && series->points() != list))
-            series->replace(list);
-    rssiLines_->setLines(std::move(lines),
+    rateLines_->setLines(std::move(rates),
+                         QRectF(QPointF(plot.from, 0), QPointF(plot.to, rateTop)));
+    rssiLines_->setLines(std::move(rssi),
                          QRectF(QPointF(plot.from, rssiLow), QPointF(plot.to, rssiHigh)));
 }
 

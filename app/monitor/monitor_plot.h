@@ -57,9 +57,10 @@ signals:
     void moved();
 
 private:
+    // A tag's legend entries; its lines are in rateLines_ and rssiLines_.
     struct TagSeries {
         QLineSeries* rate = nullptr;
-        QLineSeries* legend = nullptr;  // the RSSI chart's legend entry; its line is in rssiLines_
+        QLineSeries* legend = nullptr;
     };
     QChartView* makeView(QChart* chart, const QString& name);
     QLineSeries* addSeries(QChart* chart, QDateTimeAxis* x, QValueAxis* y, const QColor& colour,
@@ -71,7 +72,8 @@ private:
     QDateTimeAxis* rssiX_ = nullptr;
     QValueAxis* rateY_ = nullptr;
     QValueAxis* rssiY_ = nullptr;
-    QLineSeries* fieldRate_ = nullptr;
+    QLineSeries* fieldRate_ = nullptr;  // the field's legend entry
+    GapLines* rateLines_ = nullptr;
     GapLines* rssiLines_ = nullptr;
     std::vector<TagSeries> tags_;
     std::chrono::milliseconds span_{60000};
@@ -79,6 +81,8 @@ private:
     bool following_ = true;
     int redraws_ = 0;
     pages::MonitorTime lastTo_{0};
+    double shownFrom_ = 0;  // the time axes' range
+    double shownTo_ = 0;
 };
 
 }  // namespace orvanta::app

@@ -247,6 +247,65 @@ BENCHMARK(MonitorPlotGuiCpuScenario)
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 
+// One redraw of the plot following a run, in the GUI thread's CPU time, split into cutting the
+// picture from the history, handing it to the charts and painting them: three tags read 800
+// times a second in all (one dropping out for a second every three), a redraw every 100 ms of
+// simulated time, the window's plot size, after a minute of readings.
+void MonitorPlotRedraw(benchmark::State& state) {
+    pages::TagTally tally;
+    pages::MonitorHistory history;
+    pages::LivePlot live;
+    MonitorPlot plot;
+    plot.resize(1100, 480);
+    plot.show();
+    if (!QTest::qWaitForWindowExposed(&plot))
+        state.SkipWithError("the plot was not exposed");
+    const std::vector<std::size_t> chosen = {0, 1, 2};
+    pages::MonitorTime now{1700000000000};
+    std::uint32_t seed = 5;
+    double cutMs = 0;
+    double drawMs = 0;
+    double paintMs = 0;
+    int redraws = 0;
+    const auto run = [&](int steps, bool measure) {
+        for (int step = 0; step < steps; ++step) {
+            for (int i = 0; i < 80; ++i) {
+                now += pages::MonitorTime(i % 4 == 0 ? 2 : 1);
+                seed = seed * 1103515245u + 12345u;
+                const int tag = int((seed >> 8) % 3);
+                if (tag == 2 && now.count() % 3000 < 1000)
+                    continue;
+                const std::string epc = "E2806894000000000000000" + std::to_string(tag);
+                const int rssi = -50 - int((seed >> 16) % 20);
+                const auto seen = tally.addTag(epc, rssi, now);
+                history.add(seen.row, now, rssi, tag == 2 && now.count() % 3000 < 1010);
+            }
+            const auto window = plot.window(now);
+            const double t0 = threadCpuMs();
+            const pages::PlotData& data =
+                live.cut(history, tally, chosen, window.from, window.to, plot.columns());
+            const double t1 = threadCpuMs();
+            plot.draw(data);
+            const double t2 = threadCpuMs();
+            QCoreApplication::processEvents();
+            const double t3 = threadCpuMs();
+            if (measure) {
+                cutMs += t1 - t0;
+                drawMs += t2 - t1;
+                paintMs += t3 - t2;
+                ++redraws;
+            }
+        }
+    };
+    run(600, false);  // a minute of readings first
+    for (auto _ : state)
+        run(100, true);
+    state.counters["cut_ms"] = cutMs / redraws;
+    state.counters["draw_ms"] = drawMs / redraws;
+    state.counters["paint_ms"] = paintMs / redraws;
+}
+BENCHMARK(MonitorPlotRedraw)->Unit(benchmark::kMillisecond)->Iterations(6);
+
 // An hour at 500 answers a second in simulated time, as fast as it goes: twenty tags that stay
 // and a new one every ten seconds that stays a minute, the plot of eight of them drawn every
 // simulated half second. Resident memory and the history's points at 10, 30 and 60 minutes.
