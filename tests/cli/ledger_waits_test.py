@@ -60,9 +60,14 @@ class FrozenServer(unittest.TestCase):
 
     @classmethod
     def freeze(cls):
-        cls.frozen = server_processes(cls.server.data)
-        for pid in cls.frozen:
-            os.kill(pid, signal.SIGSTOP)
+        # The main process first, so that no new one starts; a backend of a client that has
+        # just gone may end before its turn.
+        for pid in server_processes(cls.server.data):
+            try:
+                os.kill(pid, signal.SIGSTOP)
+                cls.frozen.append(pid)
+            except ProcessLookupError:
+                pass
 
     @classmethod
     def thaw(cls):
@@ -87,6 +92,34 @@ class FrozenServer(unittest.TestCase):
         if proc.poll() is not None:
             self.fail("the run ended early: " + "".join(proc.communicate()))
 
+    def until(self, proc, what, done, within=60):
+        """Waits, however loaded the machine, until `done()` says the run got as far as `what`."""
+        deadline = time.monotonic() + within
+        while not done():
+            if proc.poll() is not None:
+                self.fail("the run ended before %s: %s" % (what, "".join(proc.communicate())))
+            if time.monotonic() > deadline:
+                self.fail("no %s within %d s" % (what, within))
+            time.sleep(0.05)
+
+    def issuing(self, proc, station):
+        """Until the run's station has written a tag: it is issuing, past its start."""
+        self.until(proc, "tag written", lambda: any(
+            r["station"] == station and r["result"] == "written"
+            for r in issuing_run.export(CLI, self.server.conninfo, "line")))
+
+    def holding_stop_signals(self, proc):
+        """Until the run holds SIGINT and SIGTERM (before, a signal ends it as any program)."""
+        def held():
+            try:
+                with open("/proc/%d/status" % proc.pid) as f:
+                    mask = next(int(line.split()[1], 16) for line in f
+                                if line.startswith("SigBlk:"))
+            except (OSError, StopIteration):
+                return False
+            return all(mask >> (signo - 1) & 1 for signo in (signal.SIGINT, signal.SIGTERM))
+        self.until(proc, "stop signals held", held)
+
     def ended(self, proc, within):
         start = time.monotonic()
         out, err = proc.communicate(timeout=within + 10)
@@ -95,7 +128,7 @@ class FrozenServer(unittest.TestCase):
     def test_a_frozen_server_stops_issuing_within_the_timeout(self):
         proc = self.issue("s1", 2)
         try:
-            self.running(proc, 2)
+            self.issuing(proc, "s1")
             self.freeze()
             took, out, err = self.ended(proc, 2)
         finally:
@@ -121,12 +154,13 @@ class FrozenServer(unittest.TestCase):
                 try:
                     if when == "issuing":
                         proc = self.issue("s2", 60)
-                        self.running(proc, 1.5)
+                        self.issuing(proc, "s2")
                         self.freeze()
                     else:
                         self.freeze()
                         proc = self.issue("s3", 60)
-                    self.running(proc, 1)
+                        self.holding_stop_signals(proc)
+                    self.running(proc, 1)  # into the wait on the frozen server
                     proc.send_signal(signo)
                     took, _, err = self.ended(proc, 1)
                 finally:
