@@ -133,10 +133,11 @@ TEST_F(HfPagesTest, ContinuousReadStops) {
     box->setChecked(true);
     (void)QTest::qWaitFor([&] { return logLines().filter("卡的数据为:").size() >= 3; }, 5000);
     box->setChecked(false);
-    QTest::qWait(300);  // the pass under way ends
+    drainCommands();  // the pass under way comes back
     const int passes = logLines().filter("卡的数据为:").size();
     EXPECT_GE(passes, 3);
     QTest::qWait(300);
+    drainCommands();
     EXPECT_EQ(logLines().filter("卡的数据为:").size(), passes);
 
     // A page change ends it too.

@@ -131,9 +131,10 @@ TEST_F(Iso15693PageTest, ContinuousModesRunUntilTheirBoxIsCleared) {
         box->setChecked(true);
         QTRY_VERIFY_WITH_TIMEOUT(logText().count(line) >= 3, 5000);
         box->setChecked(false);
-        QTest::qWait(100);
+        drainCommands();  // the pass in flight comes back
         const int after = logLines().size();
         QTest::qWait(300);
+        drainCommands();
         EXPECT_EQ(logLines().size(), after) << name << ": no pass after the box was cleared";
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();

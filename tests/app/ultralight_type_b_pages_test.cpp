@@ -119,9 +119,10 @@ TEST_F(UltralightTypeBPagesTest, ContinuousReadRunsUntilItsBoxIsCleared) {
     box->setChecked(true);
     QTRY_VERIFY_WITH_TIMEOUT(linesStartingWith("读卡 操作成功") >= 3, 5000);
     box->setChecked(false);
-    QTest::qWait(100);  // the pass in flight comes back
+    drainCommands();  // the pass in flight comes back
     const int reads = linesStartingWith("读卡 操作成功");
     QTest::qWait(300);
+    drainCommands();
     EXPECT_EQ(linesStartingWith("读卡 操作成功"), reads);
     EXPECT_EQ(linesStartingWith("读卡返回数据为: "), reads);
 }
@@ -174,12 +175,9 @@ TEST_F(UltralightTypeBPagesTest, PageChangeStopsTheCardRequestButNotTheIdentityR
     EXPECT_FALSE(request->isChecked());
     EXPECT_TRUE(identity->isChecked());
     // Passes already under way when the page changed still show their lines: the count is
-    // taken once it has stood still.
-    int requests = -1;
-    for (int i = 0; i < 50 && requests != linesStartingWith("卡片复位数据的长度为:"); ++i) {
-        requests = linesStartingWith("卡片复位数据的长度为:");
-        QTest::qWait(200);
-    }
+    // taken once they have come back.
+    drainCommands();
+    const int requests = linesStartingWith("卡片复位数据的长度为:");
     const int reads = linesStartingWith("返回卡号为:");
     QTRY_VERIFY_WITH_TIMEOUT(linesStartingWith("返回卡号为:") > reads + 2, 5000);
     EXPECT_EQ(linesStartingWith("卡片复位数据的长度为:"), requests);

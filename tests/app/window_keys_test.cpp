@@ -2,7 +2,6 @@
 // order, no control name shown, every control named, the log pane's text readable.
 #include <QAccessible>
 #include <QAction>
-#include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
 #include <QMenu>
@@ -10,7 +9,6 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 
 #include "app/language.h"
 #include "app/ledger_dialog.h"
@@ -92,15 +90,11 @@ TEST_F(KeysTest, ShortcutsQuitOpenTheHistoryAndClearTheLog) {
     EXPECT_EQ(window->logPane().lineCount(), 0) << "Ctrl+L clears the log";
 
     window->activateWindow();
-    bool history = false;
-    QTimer::singleShot(0, [&] {
-        auto* shown = qobject_cast<VersionWindow*>(QApplication::activeModalWidget());
-        history = shown != nullptr;
-        if (shown)
-            shown->reject();
-    });
-    QTest::keyClick(window.get(), Qt::Key_F1);
-    EXPECT_TRUE(history) << "F1 opens the version history";
+    withModal([&] { QTest::keyClick(window.get(), Qt::Key_F1); },
+              [](QDialog& shown) {
+                  EXPECT_NE(qobject_cast<VersionWindow*>(&shown), nullptr)
+                      << "F1 opens the version history";
+              });
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 

@@ -11,58 +11,15 @@
 #include <thread>
 
 #include "link/transport/posix_serial.h"
+#include "test_pty.h"
 
 namespace orvanta::link {
 namespace {
 
 using namespace std::chrono_literals;
 
-// One pseudo-terminal: the test plays the device on the master side.
-struct Pty {
-    int master = -1;
-    std::string path;
-    Pty() {
-        int slave = -1;
-        char name[128] = {};
-        termios raw{};
-        ::cfmakeraw(&raw);
-        if (::openpty(&master, &slave, name, &raw, nullptr) == 0) {
-            path = name;
-            ::close(slave);
-        }
-    }
-    ~Pty() { closeMaster(); }
-    void closeMaster() {
-        if (master >= 0)
-            ::close(master);
-        master = -1;
-    }
-    void send(const Bytes& bytes) const {
-        ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-    // What arrives at the device within `limit`, at most `want` bytes.
-    Bytes receive(std::size_t want, std::chrono::milliseconds limit) const {
-        Bytes got;
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (got.size() < want && std::chrono::steady_clock::now() < end) {
-            pollfd p{master, POLLIN, 0};
-            if (::poll(&p, 1, 10) == 1) {
-                std::uint8_t buffer[256];
-                const ssize_t n = ::read(master, buffer, sizeof buffer);
-                if (n > 0)
-                    got.insert(got.end(), buffer, buffer + n);
-            }
-        }
-        return got;
-    }
-};
-
-Bytes counting(std::size_t n) {
-    Bytes b(n);
-    for (std::size_t i = 0; i < n; ++i)
-        b[i] = static_cast<std::uint8_t>(i);
-    return b;
-}
+using test::counting;
+using test::Pty;
 
 std::unique_ptr<PosixSerial> openOn(const Pty& pty, std::vector<Bytes>* blocks = nullptr) {
     auto port = PosixSerial::open(pty.path, 9600);

@@ -18,57 +18,22 @@
 #include "link/codec/hex_text.h"
 #include "link/qt/serial_port.h"
 #include "link/qt/serial_scan.h"
+#include "test_pty.h"
 
 namespace orvanta::link {
 namespace {
 
 using namespace std::chrono_literals;
 
-// One pseudo-terminal: the test plays the device on the master side.
-struct Pty {
-    int master = -1;
-    QString path;
-    Pty() {
-        int slave = -1;
-        char name[128] = {};
-        if (::openpty(&master, &slave, name, nullptr, nullptr) == 0) {
-            path = QString::fromLocal8Bit(name);
-            ::close(slave);
-        }
-    }
-    ~Pty() { closeMaster(); }
-    void closeMaster() {
-        if (master >= 0)
-            ::close(master);
-        master = -1;
-    }
-    void send(const Bytes& bytes) const {
-        ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-    // What arrives at the device within `limit`, at most `want` bytes; Qt's events keep running.
-    Bytes receive(std::size_t want, std::chrono::milliseconds limit) const {
-        Bytes got;
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (got.size() < want && std::chrono::steady_clock::now() < end) {
-            QCoreApplication::processEvents();
-            pollfd p{master, POLLIN, 0};
-            if (::poll(&p, 1, 10) == 1) {
-                std::uint8_t buffer[256];
-                const ssize_t n = ::read(master, buffer, sizeof buffer);
-                if (n > 0)
-                    got.insert(got.end(), buffer, buffer + n);
-            }
-        }
-        return got;
-    }
-};
+using test::counting;
 
-Bytes counting(std::size_t n, std::uint8_t from = 0) {
-    Bytes b(n);
-    for (std::size_t i = 0; i < n; ++i)
-        b[i] = static_cast<std::uint8_t>(from + i);
-    return b;
-}
+// The shared pseudo-terminal, Qt's events kept running while it waits for the device's bytes.
+struct Pty : test::Pty {
+    Pty() {
+        whileWaiting = [] { QCoreApplication::processEvents(); };
+    }
+    QString qtPath() const { return QString::fromStdString(path); }
+};
 
 Bytes blockOf(const QSignalSpy& spy, int i) {
     const QByteArray a = spy[i][0].toByteArray();
@@ -89,7 +54,7 @@ protected:
 
     void SetUp() override {
         ASSERT_GE(pty.master, 0);
-        port.setPortName(pty.path);
+        port.setPortName(pty.qtPath());
         auto opened = port.open();
         ASSERT_TRUE(opened.ok()) << opened.error();
     }
@@ -165,7 +130,8 @@ TEST_F(SerialPortTest, AFarEndThatGoesAwayClosesThePortAndSaysSo) {
     QSignalSpy changed(&port, &SerialPort::openChanged);
     pty.closeMaster();
     ASSERT_TRUE(waitCount(lost, 1));
-    EXPECT_TRUE(lost[0][0].toString().contains(pty.path)) << lost[0][0].toString().toStdString();
+    EXPECT_TRUE(lost[0][0].toString().contains(pty.qtPath()))
+        << lost[0][0].toString().toStdString();
     EXPECT_FALSE(port.isOpen());
     ASSERT_EQ(changed.count(), 1);
     EXPECT_FALSE(changed[0][0].toBool());
@@ -194,7 +160,7 @@ TEST_F(SerialPortTest, OpenNamesWhyAPortCannotBeOpened) {
     EXPECT_EQ(absent.substr(0, absent.find('\n')), "the serial port /dev/ttyNONE7 is not present");
     // What is there instead: the pseudo-terminal held by `port` is one of the ports present.
     EXPECT_NE(absent.find("serial ports present: "), std::string::npos) << absent;
-    other.setPortName(pty.path);  // held by `port`
+    other.setPortName(pty.qtPath());  // held by `port`
     auto busy = other.open();
     ASSERT_FALSE(busy.ok());
     EXPECT_NE(busy.error().find("busy"), std::string::npos) << busy.error();
@@ -206,33 +172,33 @@ TEST_F(SerialPortTest, OpenNamesWhyAPortCannotBeOpened) {
 TEST(SerialScan, ListsRegisteredFreePortsFirstAndLeavesBusyOnesOut) {
     Pty free;
     Pty held;
-    registerSerialPath(free.path);
-    registerSerialPath(held.path);
-    const int holder = ::open(held.path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    registerSerialPath(free.qtPath());
+    registerSerialPath(held.qtPath());
+    const int holder = ::open(held.qtPath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(::ioctl(holder, TIOCEXCL), 0);  // as another program holding it would
 
     SerialScan scan = scanSerialPorts();
     ASSERT_FALSE(scan.ports.isEmpty());
-    EXPECT_EQ(scan.ports.front().path, free.path);
-    EXPECT_EQ(scan.comname, free.path);
-    EXPECT_EQ(scan.items.front(), free.path);
+    EXPECT_EQ(scan.ports.front().path, free.qtPath());
+    EXPECT_EQ(scan.comname, free.qtPath());
+    EXPECT_EQ(scan.items.front(), free.qtPath());
     EXPECT_EQ(scan.selected, 0);
-    EXPECT_FALSE(scan.items.contains(held.path));
+    EXPECT_FALSE(scan.items.contains(held.qtPath()));
 
     SerialPort port;  // a port this program opened is busy too
-    port.setPortName(free.path);
+    port.setPortName(free.qtPath());
     ASSERT_TRUE(port.open().ok());
     scan = scanSerialPorts();
-    EXPECT_FALSE(scan.items.contains(free.path));
+    EXPECT_FALSE(scan.items.contains(free.qtPath()));
     if (scan.ports.isEmpty()) {
         EXPECT_EQ(scan.comname, "none");
         EXPECT_EQ(scan.items, QStringList{noSerialPortItem()});
     }
 
     ::close(holder);
-    unregisterSerialPath(free.path);
-    unregisterSerialPath(held.path);
+    unregisterSerialPath(free.qtPath());
+    unregisterSerialPath(held.qtPath());
 }
 
 }  // namespace
