@@ -103,7 +103,7 @@ TEST_F(WindowTest, CatalogueButtonRunsItsCommandOnTheLiveReader) {
 TEST_F(WindowTest, WithoutAReaderNothingIsSentAndTheLogSaysWhereToChooseOne) {
     window->findChild<QPushButton*>("Button63")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!logText().isEmpty(), 3000);
-    QTest::qWait(50);
+    drainCommands();
     EXPECT_EQ(logText().toStdString(),
               "命令没有发送：未选择读卡器，请在菜单“读卡器”中选择   01:02:03 PM");
     EXPECT_EQ(window->statusPanels().readerPanel()->text(), "未选择读卡器，请在菜单“读卡器”中选择");

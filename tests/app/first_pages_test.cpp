@@ -69,7 +69,7 @@ TEST_F(FirstPagesTest, SetReadAndResetTheFormat) {
     find<QPushButton>("Button57")->click();
     ASSERT_EQ(questions.size(), 1);
     EXPECT_TRUE(questions.front().contains("恢复出厂")) << questions.front().toStdString();
-    QTest::qWait(100);
+    drainCommands();
     EXPECT_EQ(click("Button25", 8)[1], "输出格式为：  10位16进制") << "the format was kept";
     confirmAnswer = true;
     EXPECT_EQ(click("Button57", 2), (QStringList{"恢复出厂设置成功   " + kStamp, ""}));
@@ -115,7 +115,7 @@ TEST_F(FirstPagesTest, RefusedInputsShowWhyAndSendNothing) {
     find<QPushButton>("Button30")->click();
     find<QLineEdit>("Edit42")->setText("100");
     find<QPushButton>("Button60")->click();
-    QTest::qWait(300);
+    drainCommands();
     ASSERT_EQ(errors.size(), 3);
     // The captions the user sees, never the controls' names.
     EXPECT_EQ(errors[0], "卡号输出长度：“200”超出范围：允许 0 到 127，未发送");

@@ -80,7 +80,7 @@ TEST_F(HfPagesTest, PeriodAndRefusals) {
     find<QPushButton>("Button11")->click();
     find<QComboBox>("ComboBox4")->setEditText("FF FF FF FF FF");
     find<QPushButton>("Button8")->click();
-    QTest::qWait(200);
+    drainCommands();
     ASSERT_EQ(errors.size(), 2);
     EXPECT_EQ(errors[0], "重设置机器ID号：“1”的十六进制数字个数为奇数，未发送");
     EXPECT_EQ(errors[1], "密钥：有10位十六进制数字，需要12位，未发送（所输入的不显示）");

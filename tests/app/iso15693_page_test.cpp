@@ -145,7 +145,7 @@ TEST_F(Iso15693PageTest, ALoneDigitIsRefusedBeforeAnythingIsSent) {
     find<QPushButton>("Button38")->click();
     QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 3000);
     EXPECT_EQ(errors.front(), "起始块：“5”的十六进制数字个数为奇数，未发送");
-    QTest::qWait(50);
+    drainCommands();
     EXPECT_TRUE(logText().isEmpty());
 }
 

@@ -124,7 +124,7 @@ TEST_F(ReadModePageTest, ReadWriteAndKeepThePositionAcrossARestart) {
     EXPECT_TRUE(record().contains(",E2005128930D011417401122,0000000000000000000000ff,written\n"));
     // The tag carries the EPC; clicking again leaves it alone.
     find<QPushButton>("Button66")->click();
-    QTest::qWait(100);
+    drainCommands();
     EXPECT_EQ(find<QLineEdit>("Edit54")->text(), "000000000000000000000100");
     find<QRadioButton>("reverse")->setChecked(true);
     find<QLineEdit>("Edit62")->setText("10");
@@ -177,9 +177,10 @@ TEST_F(ReadModePageTest, AutomaticIssuingOnTheTagStream) {
     EXPECT_TRUE(waitForLog("写卡成功,卡号000000000000000000000002", 5000));
     box->setChecked(false);
     EXPECT_EQ(box->text(), "自动发卡");
-    QTest::qWait(400);
+    drainCommands();  // the pass in flight comes back
     const QString before = logText();
     QTest::qWait(400);
+    drainCommands();
     EXPECT_EQ(logText(), before);  // stopped
     const QString lines = record();
     EXPECT_TRUE(lines.contains(",000000000000000000000001,written"));
@@ -203,8 +204,10 @@ TEST_F(ReadModePageTest, AutomaticIssuingStopsAtOnceWithoutItsLedgerAndGoesOnWit
     ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 10000));
     EXPECT_TRUE(errors.front().contains("不是文件夹")) << errors.front().toStdString();
     // It halted as any refused automatic pass does: nothing more is tried.
+    drainCommands();
     const QString after = logText();
     QTest::qWait(400);
+    drainCommands();
     EXPECT_EQ(logText(), after);
     EXPECT_EQ(errors.size(), 1);
     EXPECT_FALSE(logText().contains("写卡成功"));

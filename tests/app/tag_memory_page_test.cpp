@@ -56,7 +56,7 @@ protected:
     void clickForNothing(const char* button) {
         const int before = logLines().size();
         find<QPushButton>(button)->click();
-        QTest::qWait(50);
+        drainCommands();
         for (const QString& line : logLines().mid(before))
             EXPECT_FALSE(line.startsWith("发送")) << button << " sent " << line.toStdString();
     }

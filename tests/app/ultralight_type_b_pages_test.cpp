@@ -160,7 +160,7 @@ TEST_F(UltralightTypeBPagesTest, ExchangeDataNoFrameHoldsIsRefusedBeforeSending)
     find<QPushButton>("Button36")->click();
     QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 3000);
     EXPECT_TRUE(errors.front().startsWith("数据：")) << errors.front().toStdString();
-    QTest::qWait(50);
+    drainCommands();
     EXPECT_TRUE(logText().isEmpty());
 }
 
