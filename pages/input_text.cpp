@@ -46,10 +46,7 @@ std::string firstForeign(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (isHex(text[i]) || isSeparator(text[i]))
             continue;
-        std::size_t end = i + 1;
-        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-            ++end;
-        return std::string(text.substr(i, end - i));
+        return std::string(text.substr(i, characterBytes(text, i)));
     }
     return {};
 }
@@ -62,11 +59,6 @@ link::Result<std::string> strictDigits(const std::string& text, const std::strin
     if (digits.empty())
         return link::Error{field + text::say("input.empty")};
     return digits;
-}
-
-// The length of the UTF-8 character that starts with byte `lead` (1 for a stray byte).
-std::size_t characterLength(unsigned char lead) {
-    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
 }
 
 // What kind of character `c` is, as a secret's refusal names it instead of showing it.
@@ -109,6 +101,13 @@ std::string options(std::string_view inputs, const CaptionInLanguage& shown) {
 }
 
 }  // namespace
+
+std::size_t characterBytes(std::string_view text, std::size_t at) {
+    std::size_t end = at + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        ++end;
+    return end - at;
+}
 
 std::string fieldName(std::string_view input, std::string_view caption) {
     return std::string(1, kMark) + std::string(input) + kCaption + std::string(caption) + kMark;
@@ -160,7 +159,7 @@ std::optional<std::pair<std::size_t, std::string>> firstControl(std::string_view
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x20 || c == 0x7F)
             return std::pair{position, std::string(1, text[i])};
-        i += characterLength(c);
+        i += characterBytes(text, i);
     }
     return std::nullopt;
 }
@@ -171,7 +170,7 @@ link::Result<std::string> secretHexField(const std::string& text, const std::str
     std::size_t position = 1;
     for (std::size_t i = 0; i < text.size(); ++position) {
         const char c = text[i];
-        const std::size_t length = characterLength(static_cast<unsigned char>(c));
+        const std::size_t length = characterBytes(text, i);
         // Blanks and byte separators, as elsewhere; a tab or line break is no part of a password.
         if (isHex(c))
             digits.push_back(c);

@@ -78,6 +78,10 @@ link::Result<std::string> secretHexField(const std::string& text, const std::str
 link::Error secretCharacterRefusal(const std::string& field, std::size_t position,
                                    std::string_view character, std::string_view why);
 
+// The bytes of the UTF-8 character at byte `at` of `text`: its first and the continuation bytes
+// after it.
+std::size_t characterBytes(std::string_view text, std::size_t at);
+
 // The first line break or other control character of `text`: its position (from 1, counted in
 // characters) and the character; nothing when there is none.
 std::optional<std::pair<std::size_t, std::string>> firstControl(std::string_view text);

@@ -45,10 +45,7 @@ link::Result<link::Bytes> passwordInput(const std::string& password, std::size_t
         // Which character GB2312 cannot carry: converted one by one.
         std::size_t position = 1;
         for (std::size_t i = 0; i < password.size(); ++position) {
-            std::size_t length = 1;
-            while (i + length < password.size() &&
-                   (static_cast<unsigned char>(password[i + length]) & 0xC0) == 0x80)
-                ++length;
+            const std::size_t length = characterBytes(password, i);
             const std::string_view character = std::string_view(password).substr(i, length);
             if (!link::toGb2312(character))
                 return secretCharacterRefusal(field, position, character,
