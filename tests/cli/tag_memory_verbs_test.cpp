@@ -1,7 +1,9 @@
 // The tag memory verbs against orvanta-sim: a tag's life from its TID to its kill, refusals made
 // before anything is sent, passwords never shown.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -136,8 +138,13 @@ TEST(TagMemoryVerbs, ALockedTagInTheFieldIsSaidOncePerRun) {
                      "", env)
                   .status,
               0);
+    // A ledger of its own, which no other test has issued from.
+    char folder[] = "/tmp/orvanta-locked-tag-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
     const CliRun run = runCli({"--lang", "en", "--reader", sim.reader(), "issue", "--epc",
-                               "000000000000000000000001", "--attempts", "5", "--pause", "0"});
+                               "000000000000000000000001", "--attempts", "5", "--pause", "0"},
+                              "", {std::string("XDG_DATA_HOME=") + folder});
+    std::filesystem::remove_all(folder);
     EXPECT_EQ(run.status, 1) << run.err;
     const std::string said = "EPC bank locked: code B4";
     const std::size_t first = run.out.find(said);
