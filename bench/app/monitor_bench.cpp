@@ -247,8 +247,17 @@ BENCHMARK(MonitorPlotGuiCpuScenario)
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 
+// `plot` shown at the window's width and `height`, as the plot benchmarks draw into it.
+void showPlot(MonitorPlot& plot, int height, benchmark::State& state) {
+    plot.resize(1100, height);
+    plot.show();
+    if (!QTest::qWaitForWindowExposed(&plot))
+        state.SkipWithError("the plot was not exposed");
+}
+
 // One redraw of the plot following a run, in the GUI thread's CPU time, split into cutting the
-// picture from the history, handing it to the charts and painting them: three tags read 800
+// picture from the history (1: afresh from the whole window, as every redraw once did), handing
+// it to the charts and painting them: three tags read 800
 // times a second in all (one dropping out for a second every three), a redraw every 100 ms of
 // simulated time, the window's plot size, after a minute of readings.
 void MonitorPlotRedraw(benchmark::State& state) {
@@ -256,10 +265,7 @@ void MonitorPlotRedraw(benchmark::State& state) {
     pages::MonitorHistory history;
     pages::LivePlot live;
     MonitorPlot plot;
-    plot.resize(1100, 480);
-    plot.show();
-    if (!QTest::qWaitForWindowExposed(&plot))
-        state.SkipWithError("the plot was not exposed");
+    showPlot(plot, 480, state);
     const std::vector<std::size_t> chosen = {0, 1, 2};
     pages::MonitorTime now{1700000000000};
     std::uint32_t seed = 5;
@@ -282,8 +288,14 @@ void MonitorPlotRedraw(benchmark::State& state) {
             }
             const auto window = plot.window(now);
             const double t0 = threadCpuMs();
+            pages::PlotData afresh;
+            if (state.range(0) == 1)
+                afresh =
+                    pages::plotData(history, tally, chosen, window.from, window.to, plot.columns());
             const pages::PlotData& data =
-                live.cut(history, tally, chosen, window.from, window.to, plot.columns());
+                state.range(0) == 1
+                    ? afresh
+                    : live.cut(history, tally, chosen, window.from, window.to, plot.columns());
             const double t1 = threadCpuMs();
             plot.draw(data);
             const double t2 = threadCpuMs();
@@ -304,7 +316,7 @@ void MonitorPlotRedraw(benchmark::State& state) {
     state.counters["draw_ms"] = drawMs / redraws;
     state.counters["paint_ms"] = paintMs / redraws;
 }
-BENCHMARK(MonitorPlotRedraw)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(MonitorPlotRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // An hour at 500 answers a second in simulated time, as fast as it goes: twenty tags that stay
 // and a new one every ten seconds that stays a minute, the plot of eight of them drawn every
@@ -313,10 +325,7 @@ void MonitorPlotHour(benchmark::State& state) {
     pages::TagTally tally;
     pages::MonitorHistory history;
     MonitorPlot plot;
-    plot.resize(1100, 400);
-    plot.show();
-    if (!QTest::qWaitForWindowExposed(&plot))
-        state.SkipWithError("the plot was not exposed");
+    showPlot(plot, 400, state);
     const auto epc = [](int tag) { return "E28068940000" + std::to_string(100000000 + tag); };
     const std::vector<std::size_t> chosen = {0, 1, 2, 3, 4, 5, 6, 7};
     pages::LivePlot live;  // as the window keeps it
