@@ -94,7 +94,7 @@ TEST_F(WindowTest, CatalogueButtonRunsItsCommandOnTheLiveReader) {
         EXPECT_GE(bindCatalogue(*button->parentWidget(), *window), 1);
     }
     button->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!logText().isEmpty(), 3000);
+    WAIT_TRUE(!logText().isEmpty(), 3000);
     EXPECT_FALSE(logText().contains("无有效数据")) << logText().toStdString();
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -102,7 +102,7 @@ TEST_F(WindowTest, CatalogueButtonRunsItsCommandOnTheLiveReader) {
 // With no reader chosen a command sends nothing; its one line says where to choose a reader.
 TEST_F(WindowTest, WithoutAReaderNothingIsSentAndTheLogSaysWhereToChooseOne) {
     window->findChild<QPushButton*>("Button63")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!logText().isEmpty(), 3000);
+    WAIT_TRUE(!logText().isEmpty(), 3000);
     drainCommands();
     EXPECT_EQ(logText().toStdString(),
               "命令没有发送：未选择读卡器，请在菜单“读卡器”中选择   01:02:03 PM");
@@ -132,12 +132,12 @@ TEST(SystemReaders, VirtualReaderBringsItsModuleOnAPseudoTerminal) {
 
 TEST_F(WindowTest, StatusBarNamesTheLiveReader) {
     window->setReader(std::make_unique<sim::SimReader>());
-    QTRY_COMPARE_WITH_TIMEOUT(window->statusPanels().readerPanel()->text(),
-                              QString("虚拟读卡器（UHF 915MHz）"), 2000);
+    WAIT_EQ(window->statusPanels().readerPanel()->text(), QString("虚拟读卡器（UHF 915MHz）"),
+            2000);
     window->setReader(nullptr);
     // With none, the status bar says where to get one.
-    QTRY_COMPARE_WITH_TIMEOUT(window->statusPanels().readerPanel()->text(),
-                              QString("未选择读卡器，请在菜单“读卡器”中选择"), 2000);
+    WAIT_EQ(window->statusPanels().readerPanel()->text(),
+            QString("未选择读卡器，请在菜单“读卡器”中选择"), 2000);
 }
 
 TEST(ReaderMenu, ATcpReaderConnectsOffTheWindowThread) {
@@ -154,7 +154,7 @@ TEST(ReaderMenu, ATcpReaderConnectsOffTheWindowThread) {
     // A refused connection comes back as an error box; choosing returns at once.
     window.chooseReader("tcp:127.0.0.1:1");
     EXPECT_TRUE(errors.isEmpty());  // the window did not wait for the connection
-    QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 3000);
+    WAIT_EQ(errors.size(), 1, 3000);
     // In the window's language, address kept.
     EXPECT_EQ(errors.front(), "无法连接到 TCP 127.0.0.1:1：连接被拒绝");
 
@@ -165,7 +165,7 @@ TEST(ReaderMenu, ATcpReaderConnectsOffTheWindowThread) {
         window.logPane().flush();
         return window.logPane().toPlainText().contains(text);
     };
-    QTRY_VERIFY_WITH_TIMEOUT(logHas("版本号为：SIM-UHF V1.0"), 3000);
+    WAIT_TRUE(logHas("版本号为：SIM-UHF V1.0"), 3000);
     EXPECT_EQ(window.statusPanels().readerPanel()->text(), "TCP " + address);
     EXPECT_EQ(errors.size(), 1);
     // The switch is one line in the log, before the command's lines; the menu checks the reader.
@@ -183,14 +183,14 @@ TEST(ReaderMenu, ATcpReaderConnectsOffTheWindowThread) {
     EXPECT_TRUE(window.findChild<QAction*>("ReaderSim")->isChecked());
     EXPECT_FALSE(window.findChild<QAction*>("ReaderSimHf")->isChecked());
     EXPECT_FALSE(window.findChild<QAction*>("ReaderTcp")->isChecked());
-    QTRY_VERIFY_WITH_TIMEOUT(logHas("当前读卡器：虚拟读卡器（UHF 915MHz）"), 2000);
+    WAIT_TRUE(logHas("当前读卡器：虚拟读卡器（UHF 915MHz）"), 2000);
 
     // Both families are offered; the live one is checked.
     window.findChild<QAction*>("ReaderSimHf")->trigger();
     emit menu->aboutToShow();
     EXPECT_TRUE(window.findChild<QAction*>("ReaderSimHf")->isChecked());
     EXPECT_FALSE(window.findChild<QAction*>("ReaderSim")->isChecked());
-    QTRY_VERIFY_WITH_TIMEOUT(logHas("当前读卡器：虚拟读卡器（13.56MHz）"), 2000);
+    WAIT_TRUE(logHas("当前读卡器：虚拟读卡器（13.56MHz）"), 2000);
     // The UHF one with a tag stream or a field of tags is the UHF virtual reader too.
     for (const char* reader : {"sim:stream:dwell=300", "sim:field:tags=20"}) {
         window.chooseReader(reader);
@@ -248,8 +248,8 @@ TEST(ReaderMenu, ListsRunningSimsAndSerialPortsAndSaysWhyAReaderDidNotOpen) {
         << portLines.join(", ").toStdString();
 
     choice->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(window.statusPanels().readerPanel()->text(),
-                              "TCP " + QString::fromStdString((*server)->endpoint()), 3000);
+    WAIT_EQ(window.statusPanels().readerPanel()->text(),
+            "TCP " + QString::fromStdString((*server)->endpoint()), 3000);
 
     // A reader text the window does not know lists every form it takes.
     window.chooseReader("usb");

@@ -92,10 +92,10 @@ TEST_F(FirstPagesTest, ReaderStateButtons) {
     QPushButton* sound = find<QPushButton>("Button64");
     sound->click();
     EXPECT_EQ(sound->text(), "打开声音");
-    QTRY_COMPARE_WITH_TIMEOUT(logLines().last(), QString("发送蜂鸣器打开指令"), 3000);
+    WAIT_EQ(logLines().last(), QString("发送蜂鸣器打开指令"), 3000);
     sound->click();
     EXPECT_EQ(sound->text(), "关闭声音");
-    QTRY_COMPARE_WITH_TIMEOUT(logLines().last(), QString("发送蜂鸣器关闭指令"), 3000);
+    WAIT_EQ(logLines().last(), QString("发送蜂鸣器关闭指令"), 3000);
 }
 
 TEST_F(FirstPagesTest, EchoShowsTheExactFrame) {

@@ -129,7 +129,7 @@ TEST_F(Iso15693PageTest, ContinuousModesRunUntilTheirBoxIsCleared) {
     for (const auto& [name, line] : modes) {
         QCheckBox* box = find<QCheckBox>(name);
         box->setChecked(true);
-        QTRY_VERIFY_WITH_TIMEOUT(logText().count(line) >= 3, 5000);
+        WAIT_TRUE(logText().count(line) >= 3, 5000);
         box->setChecked(false);
         drainCommands();  // the pass in flight comes back
         const int after = logLines().size();
@@ -143,7 +143,7 @@ TEST_F(Iso15693PageTest, ContinuousModesRunUntilTheirBoxIsCleared) {
 TEST_F(Iso15693PageTest, ALoneDigitIsRefusedBeforeAnythingIsSent) {
     find<QLineEdit>("Edit14")->setText("5");
     find<QPushButton>("Button38")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 3000);
+    WAIT_EQ(errors.size(), 1, 3000);
     EXPECT_EQ(errors.front(), "起始块：“5”的十六进制数字个数为奇数，未发送");
     drainCommands();
     EXPECT_TRUE(logText().isEmpty());

@@ -22,6 +22,7 @@
 
 #include "app/log_pane.h"
 #include "rtf_reader.h"
+#include "tests/qt_wait.h"
 
 namespace orvanta::app {
 namespace {
@@ -64,7 +65,7 @@ TEST(LogPane, EntriesBecomeLinesAtTheEnd) {
 TEST(LogPane, BatchArrivesByItself) {
     LogPane pane;
     pane.appendEntry("first");
-    QTRY_COMPARE_WITH_TIMEOUT(pane.toPlainText(), QString("first"), 2000);
+    WAIT_EQ(pane.toPlainText(), QString("first"), 2000);
     pane.appendEntries({"second", "third"});
     pane.flush();
     EXPECT_EQ(pane.toPlainText(), "first\nsecond\nthird");

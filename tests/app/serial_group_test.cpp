@@ -96,7 +96,7 @@ TEST_F(SerialGroupTest, OpensClosesAndLogsWhatArrives) {
     EXPECT_TRUE(closeButton()->isEnabled());
 
     ASSERT_TRUE(terminal.send(QByteArray::fromHex("BB01C100010100C47E")));
-    QTRY_VERIFY_WITH_TIMEOUT(logText().contains("BB01C100010100C47E"), 3000);
+    WAIT_TRUE(logText().contains("BB01C100010100C47E"), 3000);
     EXPECT_EQ(logText(), "232RX Data..\nBB01C100010100C47E");
 
     // A new speed reopens the port at it; a page change sets 9600 on the open port.

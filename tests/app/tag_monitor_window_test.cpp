@@ -48,7 +48,7 @@ TEST_F(TagMonitorTest, ShowsEveryTagAndOneTakenAwayLeavesTheField) {
     TagMonitorWindow& m = monitor();
     m.findChild<QLineEdit*>("MonitorTimeout")->setText("400");
     m.findChild<QPushButton*>("MonitorStart")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(m.model().rowCount(), 6, 5000);
+    WAIT_EQ(m.model().rowCount(), 6, 5000);
     int gs1 = 0;
     for (int row = 0; row < 6; ++row) {
         EXPECT_EQ(cell(m, row, TagRows::kEpc).size(), 24);
@@ -86,7 +86,7 @@ TEST_F(TagMonitorTest, ShowsEveryTagAndOneTakenAwayLeavesTheField) {
                 return cell(m, row, TagRows::kInField);
         return QString();
     };
-    QTRY_COMPARE_WITH_TIMEOUT(inField(goneEpc), QString("离开"), 3000);
+    WAIT_EQ(inField(goneEpc), QString("离开"), 3000);
     EXPECT_EQ(inField(cell(m, 0, TagRows::kEpc) == goneEpc ? cell(m, 1, TagRows::kEpc)
                                                            : cell(m, 0, TagRows::kEpc)),
               "在场");
@@ -128,7 +128,7 @@ TEST_F(TagMonitorTest, DroppingTagCountedAndItsLineBrokenInThePlot) {
     useField("sim:field:tags=1,noise=0,latency=2,drop=900:300");
     TagMonitorWindow& m = monitor();
     m.findChild<QPushButton*>("MonitorStart")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(cell(m, 0, TagRows::kDropouts).toInt() >= 2, 8000);
+    WAIT_TRUE(cell(m, 0, TagRows::kDropouts).toInt() >= 2, 8000);
     m.findChild<QPushButton*>("MonitorStop")->click();
     const int dropouts = cell(m, 0, TagRows::kDropouts).toInt();
     EXPECT_EQ(m.tags().rows()[0].dropouts, std::uint64_t(dropouts));
@@ -173,7 +173,7 @@ TEST_F(TagMonitorTest, ActiveOutputRowsWithPrefixAndSuffixApart) {
     TagMonitorWindow& m = monitor();
     m.findChild<QComboBox*>("MonitorSource")->setCurrentIndex(TagMonitorWindow::kActiveSerial);
     m.start();
-    QTRY_COMPARE_WITH_TIMEOUT(m.model().rowCount(), 3, 5000);
+    WAIT_EQ(m.model().rowCount(), 3, 5000);
     for (int row = 0; row < 3; ++row) {
         EXPECT_EQ(cell(m, row, 0), "30 31 32 33");
         EXPECT_EQ(cell(m, row, 1).size(), 10) << cell(m, row, 1).toStdString();  // format 0F
@@ -203,7 +203,7 @@ TEST_F(TagMonitorTest, ActiveOutputInTheFormatSetOnTheFirstPage) {
     TagMonitorWindow& m = monitor();
     m.findChild<QComboBox*>("MonitorSource")->setCurrentIndex(TagMonitorWindow::kActiveSerial);
     m.start();
-    QTRY_COMPARE_WITH_TIMEOUT(m.model().rowCount(), 3, 8000);
+    WAIT_EQ(m.model().rowCount(), 3, 8000);
     QStringList want;
     for (const sim::TagId id : core_->with([](sim::ReaderState& s) { return s.module.tagIds(); }))
         want << ";" + QString::fromStdString(link::bytesToHexText(core_->tag(id)->epc())) + "?";
@@ -229,9 +229,9 @@ TEST_F(TagMonitorTest, PollsTheModuleOnTheSerialPort) {
     TagMonitorWindow& m = monitor();
     m.findChild<QComboBox*>("MonitorSource")->setCurrentIndex(TagMonitorWindow::kPollSerial);
     m.start();
-    QTRY_COMPARE_WITH_TIMEOUT(m.model().rowCount(), 3, 8000);
+    WAIT_EQ(m.model().rowCount(), 3, 8000);
     window->serialPort().close();  // closed under it: the polls end
-    QTRY_VERIFY_WITH_TIMEOUT(!m.running(), 3000);
+    WAIT_TRUE(!m.running(), 3000);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.front().startsWith("串口没有打开")) << errors.front().toStdString();
 }
@@ -239,7 +239,7 @@ TEST_F(TagMonitorTest, PollsTheModuleOnTheSerialPort) {
 TEST_F(TagMonitorTest, StopsWhenTheReaderIsGone) {
     TagMonitorWindow& none = monitor();  // no reader chosen yet
     none.start();
-    QTRY_VERIFY_WITH_TIMEOUT(!none.running(), 3000);
+    WAIT_TRUE(!none.running(), 3000);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.front().toStdString(), link::writeFailedText());
 
@@ -248,9 +248,9 @@ TEST_F(TagMonitorTest, StopsWhenTheReaderIsGone) {
     sim::SimReader* sim = reader->get();
     window->setReader(std::move(*reader));
     none.start();
-    QTRY_COMPARE_WITH_TIMEOUT(none.model().rowCount(), 4, 5000);
+    WAIT_EQ(none.model().rowCount(), 4, 5000);
     sim->injectFault(sim::Fault::unplugged());  // pulled out while polling
-    QTRY_VERIFY_WITH_TIMEOUT(!none.running(), 3000);
+    WAIT_TRUE(!none.running(), 3000);
     EXPECT_EQ(errors.size(), 2);
     EXPECT_EQ(none.model().rowCount(), 4);  // what was seen stays
 }

@@ -117,7 +117,7 @@ TEST_F(UltralightTypeBPagesTest, ContinuousReadRunsUntilItsBoxIsCleared) {
     window->pageControl().setCurrentIndex(MainWindow::kTabSheet3);
     auto* box = find<QCheckBox>("CheckBox9");
     box->setChecked(true);
-    QTRY_VERIFY_WITH_TIMEOUT(linesStartingWith("读卡 操作成功") >= 3, 5000);
+    WAIT_TRUE(linesStartingWith("读卡 操作成功") >= 3, 5000);
     box->setChecked(false);
     drainCommands();  // the pass in flight comes back
     const int reads = linesStartingWith("读卡 操作成功");
@@ -158,7 +158,7 @@ TEST_F(UltralightTypeBPagesTest, ExchangeDataNoFrameHoldsIsRefusedBeforeSending)
     window->pageControl().setCurrentIndex(MainWindow::kTabSheet5);
     find<QLineEdit>("Edit77")->setText(QString("00 ").repeated(249));
     find<QPushButton>("Button36")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 3000);
+    WAIT_EQ(errors.size(), 1, 3000);
     EXPECT_TRUE(errors.front().startsWith("数据：")) << errors.front().toStdString();
     drainCommands();
     EXPECT_TRUE(logText().isEmpty());
@@ -170,7 +170,7 @@ TEST_F(UltralightTypeBPagesTest, PageChangeStopsTheCardRequestButNotTheIdentityR
     auto* identity = find<QCheckBox>("CheckBox13");
     request->setChecked(true);
     identity->setChecked(true);
-    QTRY_VERIFY_WITH_TIMEOUT(linesStartingWith("返回卡号为:") >= 2, 5000);
+    WAIT_TRUE(linesStartingWith("返回卡号为:") >= 2, 5000);
     window->pageControl().setCurrentIndex(MainWindow::kTabSheet3);
     EXPECT_FALSE(request->isChecked());
     EXPECT_TRUE(identity->isChecked());
@@ -179,7 +179,7 @@ TEST_F(UltralightTypeBPagesTest, PageChangeStopsTheCardRequestButNotTheIdentityR
     drainCommands();
     const int requests = linesStartingWith("卡片复位数据的长度为:");
     const int reads = linesStartingWith("返回卡号为:");
-    QTRY_VERIFY_WITH_TIMEOUT(linesStartingWith("返回卡号为:") > reads + 2, 5000);
+    WAIT_TRUE(linesStartingWith("返回卡号为:") > reads + 2, 5000);
     EXPECT_EQ(linesStartingWith("卡片复位数据的长度为:"), requests);
     identity->setChecked(false);
 }

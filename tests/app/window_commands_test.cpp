@@ -46,7 +46,7 @@ TEST_F(WindowTest, SubmittedCommandSeesTheClickAndItsOutcomeIsShown) {
         });
     // The inputs were taken at the click, not when the command runs.
     setadd->setCurrentIndex(0);
-    QTRY_VERIFY_WITH_TIMEOUT(done, 3000);
+    WAIT_TRUE(done, 3000);
     EXPECT_EQ(seenAddress, "0a");
     EXPECT_TRUE(seenEcho);
     EXPECT_EQ(seenTime.hour, 13);
@@ -60,7 +60,7 @@ TEST_F(WindowTest, SubmittedCommandSeesTheClickAndItsOutcomeIsShown) {
     window->submit(
         [](pages::Context&) { return link::Outcome::badInput("'x' is not a valid integer value"); },
         [&](const link::Outcome&) { done = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(done, 3000);
+    WAIT_TRUE(done, 3000);
     EXPECT_EQ(errors, QStringList({"'x' is not a valid integer value"}));
 }
 
@@ -80,7 +80,7 @@ TEST_F(WindowTest, CommandsRunOneAtATimeInClickOrder) {
                 return link::Outcome{};
             },
             [&](const link::Outcome&) { ++finished; });
-    QTRY_COMPARE_WITH_TIMEOUT(finished, 5, 3000);
+    WAIT_EQ(finished, 5, 3000);
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_FALSE(overlapped);
 }
@@ -101,7 +101,7 @@ TEST_F(WindowTest, ContinuousModeRunsUntilAPageChangeClearsItsBox) {
     auto* box = find<QCheckBox>("CheckBox2");
     find<QLineEdit>("Edit22")->setText("0");
     box->setChecked(true);
-    QTRY_VERIFY_WITH_TIMEOUT(passes() >= 3, 10000);
+    WAIT_TRUE(passes() >= 3, 10000);
 
     window->pageControl().setCurrentIndex(MainWindow::kTabSheet7);
     EXPECT_FALSE(box->isChecked());
@@ -114,21 +114,14 @@ TEST_F(WindowTest, ContinuousModeRunsUntilAPageChangeClearsItsBox) {
 }
 
 TEST_F(WindowTest, ContinuousModeHaltsOnABadPeriodWithItsBoxChecked) {
-    QCheckBox* box = addBox(*window, "TabSheet2", "CheckBox2");
-    ASSERT_TRUE(window->addContinuousMode(box, [](const std::string&) -> PageJob {
-        return [](pages::Context&) { return link::Outcome{}; };
-    }));
-    // Edit22 keeps itself a number; the period edit of another mode may not be.
-    auto* other = new QLineEdit("1x", window->findChild<QWidget*>("TabSheet9"));
-    other->setObjectName("Edit6");
-    QCheckBox* terminal = addBox(*window, "TabSheet9", "CheckBox3");
-    ASSERT_TRUE(window->addContinuousMode(terminal, [](const std::string&) -> PageJob {
-        return [](pages::Context&) { return link::Outcome{}; };
-    }));
-    terminal->setChecked(true);
-    QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 3000);
-    EXPECT_EQ(errors.front(), "'1x' is not a valid integer value");
-    EXPECT_TRUE(terminal->isChecked());
+    // Edit22 keeps itself a number; the period edit of another mode may not be: the terminal's
+    // automatic sending.
+    find<QLineEdit>("Edit6")->setText("1x");
+    auto* box = find<QCheckBox>("CheckBox3");
+    box->setChecked(true);
+    WAIT_EQ(errors.size(), 1, 3000);
+    EXPECT_EQ(errors.front(), "周期：“1x”不是整数，未发送");  // named by its caption
+    EXPECT_TRUE(box->isChecked());
 }
 
 // A mode whose inputs are named is prepared once and again on each change of a control it reads
@@ -165,11 +158,11 @@ TEST_F(WindowTest, ContinuousModePreparesItsPassesAgainWhenAnInputChanges) {
             },
             std::vector<std::string>{c.control}));
         box->setChecked(true);
-        QTRY_VERIFY_WITH_TIMEOUT(passes >= 20, 5000);
+        WAIT_TRUE(passes >= 20, 5000);
         if (c.repeats) {
             EXPECT_LE(prepared, 2) << c.box;
             edit->setText("b");
-            QTRY_VERIFY_WITH_TIMEOUT(logText().contains("pass b"), 5000);
+            WAIT_TRUE(logText().contains("pass b"), 5000);
             const int before = prepared;
             window->formatPage().addressBox()->setCurrentIndex(1);
             EXPECT_EQ(prepared, before + 1);
@@ -195,7 +188,7 @@ TEST_F(WindowTest, ClosingEndsAutomaticIssuingAndRunningModesAndQueuesNothingMor
     }));
     find<QLineEdit>("Edit22")->setText("0");
     box->setChecked(true);
-    QTRY_VERIFY_WITH_TIMEOUT(passes >= 2, 3000);
+    WAIT_TRUE(passes >= 2, 3000);
 
     window->show();
     EXPECT_TRUE(window->close());

@@ -122,7 +122,7 @@ void WindowTest::drainCommands() const {
     bool done = false;
     window->submit([](pages::Context&) { return link::Outcome{}; },
                    [&](const link::Outcome&) { done = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+    WAIT_TRUE(done, 10000);
 }
 
 QStringList WindowTest::click(const char* button, int lines) {

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "tests/qt_wait.h"
 
 namespace orvanta::app::test {
 

@@ -10,6 +10,7 @@
 
 #include "link/qt/continuous_mode.h"
 #include "test_readers.h"
+#include "tests/qt_wait.h"
 
 namespace orvanta::link {
 namespace {
@@ -161,7 +162,7 @@ TEST_F(ContinuousRunTest, ACommandGoesBetweenTwoPassesInOrder) {
                       });
         QTest::qWait(7);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(commands, 20, 5000);
+    WAIT_EQ(commands, 20, 5000);
     QSignalSpy stopped(m.get(), &ContinuousMode::stopped);
     m->stop();
     ASSERT_TRUE(waitCount(stopped, 1));
@@ -197,7 +198,7 @@ TEST_F(ContinuousRunTest, AnotherSessionKeepsItsTurnsAndTheModeGoesOn) {
     m->stop();
     ASSERT_TRUE(waitCount(stopped, 2));
     const int pollsNow = polls;
-    QTRY_VERIFY_WITH_TIMEOUT(polls > pollsNow + 5, 5000);  // still polling
+    WAIT_TRUE(polls > pollsNow + 5, 5000);  // still polling
     runner.stopSession(other);
 }
 
