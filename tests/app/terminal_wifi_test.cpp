@@ -68,12 +68,12 @@ TEST_F(TerminalTest, DefaultFrameToTheModulePtyLogsItsAnswerBlock) {
     EXPECT_GE(find<QComboBox>("ComboBox21")->findText(path), 0);
 }
 
-// Disabled: its wait never comes true and the cause is not found yet (the failure went unseen
-// while the wait was Qt Test's, whose failures GoogleTest never reads).
-TEST_F(TerminalTest, DISABLED_AutomaticSendingStopsWhenThePortsDeviceGoesAway) {
+TEST_F(TerminalTest, AutomaticSendingStopsWhenThePortsDeviceGoesAway) {
     typePort(QString::fromStdString(pty_->path()));
     ASSERT_TRUE(window->serialPort().isOpen());
-    find<QLineEdit>("Edit6")->setText("100");
+    // Longer than the 100 ms of silence that ends a received block, so that each answer is a
+    // block of its own.
+    find<QLineEdit>("Edit6")->setText("300");
     auto* automatic = find<QCheckBox>("CheckBox3");
     automatic->setChecked(true);
     WAIT_TRUE(logText().contains("232RX Data.."), 3000);
@@ -108,12 +108,12 @@ TEST_F(TerminalTest, UsbSendEchoesOnlyWithTheEchoMode) {
     EXPECT_TRUE(errors.front().contains("发送框没有数据")) << errors.front().toStdString();
 }
 
-// Disabled: its wait never comes true and the cause is not found yet (the failure went unseen
-// while the wait was Qt Test's, whose failures GoogleTest never reads).
-TEST_F(TerminalTest, DISABLED_AutomaticSendingRepeatsUntilAPageChange) {
+TEST_F(TerminalTest, AutomaticSendingRepeatsUntilAPageChange) {
     typePort(QString::fromStdString(pty_->path()));
     ASSERT_TRUE(window->serialPort().isOpen());
-    find<QLineEdit>("Edit6")->setText("100");
+    // Longer than the 100 ms of silence that ends a received block, so that each answer is a
+    // block of its own.
+    find<QLineEdit>("Edit6")->setText("300");
     auto* box = find<QCheckBox>("CheckBox3");
     box->setChecked(true);
     WAIT_TRUE(logText().count("232RX Data..") >= 3, 5000);
