@@ -148,8 +148,9 @@ link::Result<profiles::Setting> settingFromControls(const QWidget& root, const s
         return link::Error{windowRefusal(job.error()).toStdString()};
     profiles::Setting setting{verb, {}};
     for (const pages::Input& input : command->inputs) {
-        if (input.secret) {
-            setting.inputs[input.name + "-env"] = secretVariable;
+        if (pages::secretInProfile(input)) {
+            setting.inputs[input.name + "-env"] =
+                input.secret ? secretVariable : input.profileVariable;
             continue;
         }
         setting.inputs[input.name] =
@@ -173,7 +174,7 @@ void settingIntoControls(QWidget& root, const profiles::Setting& setting) {
         return;
     const pages::Inputs inputs = pages::withDefaults(*command, setting.inputs);
     for (const pages::Input& input : command->inputs) {
-        if (input.secret || input.control.empty())
+        if (pages::secretInProfile(input) || input.control.empty())
             continue;
         const std::string value = pages::inputText(inputs, input.name);
         QWidget* w = findControl(root, QString::fromStdString(input.control));

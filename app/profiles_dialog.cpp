@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -217,9 +218,20 @@ bool ProfilesDialog::saveTo(const QString& path) {
     }
     profile_ = std::move(profile);
     file_->setText(path);
-    say(Ui::tr("已保存配置方案“%1”：%2 项设置")
-            .arg(QString::fromStdString(profile_->name))
-            .arg(profile_->settings.size()));
+    QString message = Ui::tr("已保存配置方案“%1”：%2 项设置")
+                          .arg(QString::fromStdString(profile_->name))
+                          .arg(profile_->settings.size());
+    // Passwords stay out of the file: the technician sets these before applying.
+    QStringList variables;
+    for (const profiles::Setting& setting : profile_->settings)
+        for (const auto& [name, value] : setting.inputs)
+            if (name.ends_with("-env"))
+                variables << QString::fromStdString(value);
+    if (!variables.isEmpty())
+        message +=
+            "\n" +
+            Ui::tr("密码不保存在配置方案中；应用前请设置环境变量：%1").arg(variables.join(", "));
+    say(message);
     return true;
 }
 
@@ -259,7 +271,8 @@ bool ProfilesDialog::loadFrom(const QString& path) {
             findChild<QCheckBox*>(checkName(*g))->setChecked(true);
         if (const int mode = readerMode_->findData(QString::fromStdString(setting.verb)); mode >= 0)
             readerMode_->setCurrentIndex(mode);
-        if (const auto env = setting.inputs.find("password-env"); env != setting.inputs.end())
+        if (const auto env = setting.inputs.find("password-env");
+            setting.verb == "wifi-set" && env != setting.inputs.end())
             wifiVariable_->setText(QString::fromStdString(env->second));
     }
     name_->setText(QString::fromStdString(profile.name));

@@ -41,7 +41,16 @@ struct Input {
     // A secret only asked for on standard input when this other input is given (issue's new
     // access password goes with --lock); without it, and without --NAME-env, it stays empty.
     std::string neededWith = {};
+    // In a reader profile the value never stands in the file, which names an environment variable
+    // instead, this one in a new profile: a secret, and a password the command line takes as an
+    // argument but that a file copied from station to station must not carry.
+    std::string profileVariable = {};
 };
+
+// Whether a reader profile names this input's environment variable instead of holding its value.
+inline bool secretInProfile(const Input& input) {
+    return input.secret || !input.profileVariable.empty();
+}
 
 // The stem of a secret's environment option: --STEM-env.
 inline const std::string& envStem(const Input& input) {

@@ -75,11 +75,13 @@ SectorInputs sectorInputs(const Inputs& in) {
 
 std::vector<Input> modeInputs(bool serial) {
     const SectorEdits& e = serial ? kSerialSectorEdits : kUsbSectorEdits;
+    Input password{"password", "00 00 00 00", "sector mode: access password, 4 bytes", e.password};
+    password.profileVariable = "READ_MODE_PASSWORD";
     return {
         {"mode", "single", "single, passive, multi, tid or sector",
          serial ? "GroupBox4" : "GroupBox36"},
         {"bank", "03", "sector mode: memory bank, 1 byte", e.bank},
-        {"password", "00 00 00 00", "sector mode: access password, 4 bytes", e.password},
+        password,
         {"start", "00", "sector mode: start address, 1 byte", e.start},
         {"length", "08", "sector mode: length, 1 byte", e.length},
     };

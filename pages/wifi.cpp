@@ -119,6 +119,7 @@ void addWifiCommands(std::vector<Command>& commands) {
     const std::string group = "group.wifi";
     Input password{"password", "", "network password", "Edit74", true};
     password.mayBeEmpty = true;  // an open network
+    password.profileVariable = "WIFI_PASSWORD";
     commands.push_back(Command{
         "wifi-set",
         group,

@@ -168,8 +168,8 @@ Profile templateProfile() {
         }
         Setting setting{command.verb, {}};
         for (const auto& input : command.inputs) {
-            if (input.secret)
-                setting.inputs[input.name + "-env"] = "WIFI_PASSWORD";
+            if (pages::secretInProfile(input))
+                setting.inputs[input.name + "-env"] = input.profileVariable;
             else
                 setting.inputs[input.name] = input.fallback;
         }

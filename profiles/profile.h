@@ -7,8 +7,9 @@
 //                 {"verb": "set-address", "inputs": {"new-address": "01"}}]}
 //
 // Inputs carry the names of the command-line options; an input left out takes the verb's
-// default. A secret input (the WiFi password) never stands in the file: "NAME-env" names the
-// environment variable that holds it when the profile is applied.
+// default. A secret input (the WiFi password, the read mode's sector password) never stands in the
+// file: "NAME-env" names the environment variable that holds it when the profile is applied. The
+// WiFi password must be named; a read mode without its password takes the verb's default.
 #pragma once
 
 #include <string>

@@ -50,13 +50,13 @@ link::Result<pages::Inputs> verbInputs(const Command& command, const Setting& se
     pages::Inputs inputs;
     for (const auto& [name, value] : setting.inputs) {
         const pages::Input* input = findInput(command, name);
-        if (input && input->secret)
+        if (input && pages::secretInProfile(*input))
             return link::Error{
                 text::say("profile.entry-input",
                           {named, name, text::say("profile.rule.secret", {input->name, name})})};
         if (!input && name.ends_with("-env")) {
             const pages::Input* secret = findInput(command, name.substr(0, name.size() - 4));
-            if (secret && secret->secret) {
+            if (secret && pages::secretInProfile(*secret)) {
                 if (!validVariableName(value))
                     return link::Error{
                         text::say("profile.entry-input",
@@ -77,6 +77,7 @@ link::Result<pages::Inputs> verbInputs(const Command& command, const Setting& se
             return link::Error{text::say("profile.unknown-input", {named, name, command.verb})};
         inputs[name] = value;
     }
+    // The WiFi network's password has no default to fall back on; the read mode's has one.
     for (const auto& input : command.inputs) {
         if (input.secret && !setting.inputs.contains(input.name + "-env"))
             return link::Error{text::say("profile.secret-unnamed", {named, input.name})};

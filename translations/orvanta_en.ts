@@ -1778,6 +1778,10 @@
         <translation>Profile &quot;%1&quot; saved: %2 settings</translation>
     </message>
     <message>
+        <source>密码不保存在配置方案中；应用前请设置环境变量：%1</source>
+        <translation>Passwords are not saved in the profile; before applying, set the environment variables: %1</translation>
+    </message>
+    <message>
         <source>：无法读取（%1）</source>
         <translation>: cannot be read (%1)</translation>
     </message>

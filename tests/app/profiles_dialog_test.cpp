@@ -88,6 +88,7 @@ TEST_F(ProfilesDialogTest, SavesThePagesValuesAndLoadsThemBack) {
     find<QRadioButton>("RadioButton14")->setChecked(true);  // format 0A
     find<QLineEdit>("Edit24")->setText("41");
     find<QRadioButton>("RadioButton32")->setChecked(true);  // read mode multi
+    find<QLineEdit>("Edit66")->setText("A1 B2 C3 D4");      // its sector password
     find<QLineEdit>("Edit73")->setText("Lot-E");
     find<QLineEdit>("Edit74")->setText("hunter22");
     dialog->findChild<QLineEdit*>("EditProfileName")->setText("east");
@@ -102,7 +103,12 @@ TEST_F(ProfilesDialogTest, SavesThePagesValuesAndLoadsThemBack) {
 
     QFile file(path("east.json"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(file.readAll().contains("hunter22"));
+    const QByteArray written = file.readAll();
+    EXPECT_FALSE(written.contains("hunter22"));
+    EXPECT_FALSE(written.contains("A1 B2 C3 D4"));
+    // The saved message names the variables to set before applying.
+    for (const char* variable : {"LOT_E_PW", "READ_MODE_PASSWORD"})
+        EXPECT_TRUE(dialog->problem().contains(variable)) << dialog->problem().toStdString();
     const profiles::Profile saved = readProfile(path("east.json"));
     EXPECT_EQ(saved.name, "east");
     EXPECT_EQ(saved.settings.size(), 1u + 10u + 1u + 1u + 1u);
@@ -113,6 +119,8 @@ TEST_F(ProfilesDialogTest, SavesThePagesValuesAndLoadsThemBack) {
     EXPECT_EQ(input(saved, "wifi-set", "name"), "Lot-E");
     EXPECT_EQ(input(saved, "wifi-set", "password-env"), "LOT_E_PW");
     EXPECT_EQ(input(saved, "wifi-set", "password"), "(absent)");
+    EXPECT_EQ(input(saved, "read-mode", "password-env"), "READ_MODE_PASSWORD");
+    EXPECT_EQ(input(saved, "read-mode", "password"), "(absent)");
 
     // Back into the fields after they changed.
     find<QLineEdit>("Edit52")->setText("02");
@@ -125,6 +133,8 @@ TEST_F(ProfilesDialogTest, SavesThePagesValuesAndLoadsThemBack) {
     EXPECT_TRUE(find<QRadioButton>("RadioButton32")->isChecked());
     EXPECT_EQ(find<QLineEdit>("Edit73")->text(), "Lot-E");
     EXPECT_EQ(find<QLineEdit>("Edit74")->text(), "hunter22");  // the page's own, untouched
+    EXPECT_EQ(find<QLineEdit>("Edit66")->text(), "A1 B2 C3 D4");
+    EXPECT_EQ(find<QLineEdit>("EditProfileWifiVariable")->text(), "LOT_E_PW");
 
     // A value the page's button refuses is refused the same way, naming the field.
     find<QLineEdit>("Edit52")->setText("7x");

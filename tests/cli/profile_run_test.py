@@ -70,7 +70,7 @@ class Profiles(unittest.TestCase):
         os.mkdir(run, 0o700)
         # A runtime folder of its own: other tests' virtual readers are not this test's.
         self.env = dict(os.environ, XDG_RUNTIME_DIR=run, XDG_DATA_HOME=self.folder, LANG="C",
-                        LOT_PW="s3cret")
+                        LOT_PW="s3cret", READ_MODE_PASSWORD="A1 B2 C3 D4")
         self.ledger = os.path.join(self.folder, "record.sqlite")
         # The record is kept in a ledger, which only ledger init makes.
         made = subprocess.run([CLI, "ledger", "init", "--ledger", self.ledger, "--range", "first",
@@ -97,6 +97,8 @@ class Profiles(unittest.TestCase):
         """The template with a few settings of a car park's readers, WiFi left out."""
         template = self.cli("profile", "template")
         self.assertEqual(template.returncode, 0, template.stderr)
+        # Passwords only as the variables that hold them.
+        self.assertNotIn('"password":', template.stdout)
         profile = json.loads(template.stdout)
         keep = {"set-format", "rf-power", "wiegand-format", "prefix", "suffix", "read-mode",
                 "scan-interval", "set-address"}
@@ -144,6 +146,8 @@ class Profiles(unittest.TestCase):
              "never stands in the file"),
             ({"verb": "wifi-set", "inputs": {"name": "Lot", "password-env": "UNSET_PW"}},
              "UNSET_PW is not set"),
+            ({"verb": "read-mode", "inputs": {"mode": "sector", "password": "A1 B2 C3 D4"}},
+             "never stands in the file"),
         ]
         reader = self.sim("777").reader
         for entry, said in cases:
@@ -161,14 +165,17 @@ class Profiles(unittest.TestCase):
                 self.assertIn(said, run.stderr)
                 self.assertFalse(chinese(run.stderr), run.stderr)
                 self.assertEqual(run.stdout, "")
-        # The password comes from the variable the file names.
+        # The passwords come from the variables the file names.
         path = os.path.join(self.folder, "wifi.json")
         with open(path, "w") as f:
-            json.dump(dict(good, settings=[{"verb": "wifi-set", "inputs": {
-                "name": "Orvanta-Lab", "password-env": "LOT_PW"}}]), f)
+            json.dump(dict(good, settings=[
+                {"verb": "wifi-set", "inputs": {"name": "Orvanta-Lab", "password-env": "LOT_PW"}},
+                {"verb": "read-mode", "inputs": {"mode": "sector",
+                                                 "password-env": "READ_MODE_PASSWORD"}}]), f)
         run = self.cli("--reader", reader, "profile", "apply", path, "--ledger", self.ledger)
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
-        self.assertNotIn("s3cret", run.stdout + run.stderr)
+        for secret in ("s3cret", "A1 B2 C3 D4", "A1B2C3D4"):
+            self.assertNotIn(secret, run.stdout + run.stderr)
 
     def each(self, ledger):
         path = self.edited()

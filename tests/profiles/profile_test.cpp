@@ -1,6 +1,8 @@
 // Profile files: what is refused before anything is sent, and with which message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "pages/input_text.h"
 #include "profiles/profile.h"
 #include "profiles/profile_apply.h"
@@ -13,6 +15,10 @@ namespace {
 std::optional<std::string> environment(const std::string& name) {
     if (name == "LOT_PW")
         return std::string("secret");
+    if (name == "READ_MODE_PASSWORD")
+        return std::string("12 34 56 78");
+    if (name == "BAD_PW")
+        return std::string("12 34 5Z 78");
     return std::nullopt;
 }
 
@@ -89,6 +95,16 @@ TEST(ProfileRefusals, EachKindNamesWhereAndWhy) {
         {"variable name",
          wrapped(R"({"verb": "wifi-set", "inputs": {"password-env": "a b"}})"),
          {"no environment variable name"}},
+        {"read-mode password in file",
+         wrapped(R"({"verb": "read-mode", "inputs": {"mode": "sector", "password": "12345678"}})"),
+         {"settings[0] (read-mode), input \"password\"", "never stands in the file"}},
+        {"read-mode variable unset",
+         wrapped(R"({"verb": "read-mode", "inputs": {"mode": "sector", "password-env": "NOPE"}})"),
+         {"input \"password-env\"", "the environment variable NOPE is not set"}},
+        {"read-mode variable's value refused",
+         wrapped(
+             R"({"verb": "read-mode", "inputs": {"mode": "sector", "password-env": "BAD_PW"}})"),
+         {"settings[0] (read-mode): ", "--password"}},
         {"address twice",
          wrapped(R"({"verb": "set-address"}, {"verb": "set-address", "inputs":
                      {"new-address": "02"}})"),
@@ -105,6 +121,9 @@ TEST(ProfileRefusals, EachKindNamesWhereAndWhy) {
             pages::shownRefusal(prepared.error(), pages::Audience::CommandLine);
         // Messages carry no bytes of the file that may not be text.
         EXPECT_EQ(said.find('\xff'), std::string::npos) << c.what;
+        // Nor a password they refuse.
+        EXPECT_EQ(said.find("12345678"), std::string::npos) << c.what;
+        EXPECT_EQ(said.find("5Z"), std::string::npos) << c.what;
         for (const auto& piece : c.said)
             EXPECT_NE(said.find(piece), std::string::npos)
                 << c.what << ": " << said << " lacks " << piece;
@@ -205,6 +224,12 @@ TEST(ProfileFile, TemplateWritesReadsAndChecks) {
     for (const auto& c : pages::catalogue())
         marked += c.profile != pages::ProfileUse::No;
     EXPECT_EQ(checked->steps.size(), marked);
+    // A password only as the variable that holds it.
+    for (const auto& setting : made.settings)
+        EXPECT_FALSE(setting.inputs.contains("password")) << setting.verb;
+    const auto readMode = std::ranges::find(made.settings, "read-mode", &Setting::verb);
+    ASSERT_NE(readMode, made.settings.end());
+    EXPECT_EQ(readMode->inputs.at("password-env"), "READ_MODE_PASSWORD");
 }
 
 TEST(ProfileFile, HashFollowsTheSettingsNotTheLayout) {
