@@ -93,7 +93,8 @@ public:
                                "",
                                "",
                                "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = $1",
-                               false};
+                               false,
+                               ""};
         return d;
     }
 

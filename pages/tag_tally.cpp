@@ -19,7 +19,7 @@ std::string formatSeen(MonitorTime t) {
     const std::time_t seconds = static_cast<std::time_t>(t.count() / 1000);
     std::tm local{};
     localtime_r(&seconds, &local);
-    char text[40];
+    char text[64];  // room for any year the type can hold
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", local.tm_year + 1900,
                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
                   static_cast<int>(t.count() % 1000));

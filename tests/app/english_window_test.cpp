@@ -100,11 +100,13 @@ TEST_F(EnglishWindowTest, EveryPageFitsAsTheChineseOneDoes) {
     for (std::size_t i = 0; i < english.size(); ++i) {
         const int style = static_cast<int>(i) / MainWindow::kPageCount - 1;
         const int page = static_cast<int>(i) % MainWindow::kPageCount;
-        if (chinese[i].first)
+        if (chinese[i].first) {
             EXPECT_TRUE(english[i].first) << "style " << style << ", page " << page << ": too high";
-        if (chinese[i].second)
+        }
+        if (chinese[i].second) {
             EXPECT_TRUE(english[i].second)
                 << "style " << style << ", page " << page << ": too wide";
+        }
     }
 }
 

@@ -80,8 +80,9 @@ TEST(ExitStatus, ProfileVerbsNameTheReaderAsEveryVerbDoes) {
         const CliRun run = runCli(c.args, {}, {"LANG=C"});
         EXPECT_EQ(run.status, c.status) << c.args[1] << "\n" << run.err;
         EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
-        if (c.status == 2)
+        if (c.status == 2) {
             EXPECT_NE(run.err.find("未发送"), std::string::npos) << run.err;
+        }
     }
     std::remove(file.c_str());
 }

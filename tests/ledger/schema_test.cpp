@@ -123,13 +123,13 @@ TEST_F(SchemaTest, AnOlderLedgerIsBroughtUpToDateOnceWithItsRowsCounted) {
     ASSERT_EQ(rows->size(), 3u);
     for (const auto& row : *rows)
         EXPECT_EQ(row.locked, "no") << row.epc;
-    Reservation first{1, "r", "s1", "0001", "", ""};
+    Reservation first{1, "r", "s1", "0001", "", "", ""};
     ASSERT_TRUE((*l)->recordLock(first, LockOutcome::Yes));
-    ASSERT_TRUE((*l)->recordLock({2, "r", "s1", "0002", "", ""}, LockOutcome::Failed));
+    ASSERT_TRUE((*l)->recordLock({2, "r", "s1", "0002", "", "", ""}, LockOutcome::Failed));
     EXPECT_EQ((*(*l)->find("r", "0001"))->locked, "yes");
     EXPECT_EQ((*(*l)->find("r", "0002"))->locked, "failed");
     EXPECT_EQ((*(*l)->find("r", "0003"))->locked, "no");
-    ASSERT_TRUE((*l)->recordLock({3, "r", "s2", "0003", "", ""}, LockOutcome::Unknown));
+    ASSERT_TRUE((*l)->recordLock({3, "r", "s2", "0003", "", "", ""}, LockOutcome::Unknown));
     EXPECT_EQ((*(*l)->find("r", "0003"))->locked, "unknown");
     EXPECT_FALSE((*sql)->run("UPDATE issues SET locked = 'maybe' WHERE id = 3"));
     // Opened again: nothing left to do, the counters not counted twice.

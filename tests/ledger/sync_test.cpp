@@ -155,8 +155,9 @@ TEST_F(LedgerOnTheDisk, AReservationIsSyncedBeforeItReturnsAResolutionGoesWithTh
                 // Nothing written to the log since its last sync: this reservation and every
                 // resolution before it are on the disk. (Padding a commit to the sector's end
                 // writes copies of its last frame after the sync.)
-                if (powerSafe)
+                if (powerSafe) {
                     EXPECT_FALSE(logState.unsynced) << "tag " << tag;
+                }
                 const int reserved = logState.syncs;
                 ASSERT_TRUE((*l)->resolve(*r, Resolution::Written));
                 ASSERT_TRUE((*l)->recordLock(*r, LockOutcome::Yes));
