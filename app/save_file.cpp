@@ -27,7 +27,9 @@ QFileDialog* makeSaveDialog(QWidget* parent) {
 namespace {
 
 link::Error saveFailure(const QString& path, const QString& reason) {
-    return link::Error{QString(Ui::tr("无法保存文件 %1：%2")).arg(path, reason).toStdString()};
+    // Named by its context: lupdate loses Ui's inside this unnamed namespace.
+    const QString text = QCoreApplication::translate("Orvanta", "无法保存文件 %1：%2");
+    return link::Error{text.arg(path, reason).toStdString()};
 }
 
 // A file's failure in words: Qt's own, or where it has none (a full disk found at commit), the
