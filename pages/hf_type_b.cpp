@@ -150,12 +150,12 @@ link::Result<Job> prepareTypeBExchange(const std::string& data, const std::strin
         return link::Error{digits.error()};
     auto bytes = link::strictHexBytes(*digits, kMaxExchangeBytes);
     if (!bytes)
-        return link::Error{kExchangeField + "：" + bytes.error()};
+        return link::Error{text::say("input.field-says", {kExchangeField, bytes.error()})};
     auto frame =
         link::readerFrame(address, "0D" + link::byteHex(static_cast<std::uint8_t>(bytes->size())) +
                                        link::bytesToHexText(*bytes));
     if (!frame)
-        return link::Error{kExchangeField + "：" + frame.error()};
+        return link::Error{text::say("input.field-says", {kExchangeField, frame.error()})};
     return Job([frame = std::move(*frame)](Context& ctx) { return exchangeData(ctx, frame); });
 }
 

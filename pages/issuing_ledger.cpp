@@ -119,8 +119,10 @@ bool AttemptNumbers::begin(link::Outcome& o) {
     next_ = range_.next;
     if (!settled->refusal.empty()) {
         // Named by the field when it refuses what was typed there.
-        const std::string field = epc_.empty() ? "" : fieldName("epc", "EPC") + "：";
-        return refused(field + settled->refusal, o);
+        return refused(epc_.empty() ? settled->refusal
+                                    : text::say("input.field-says",
+                                                {fieldName("epc", "EPC"), settled->refusal}),
+                       o);
     }
     // A number this station released goes first: its next write carries that one.
     auto mine = station_.ledger->released(station_.range, station_.station);

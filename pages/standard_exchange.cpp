@@ -61,7 +61,7 @@ link::Result<Job> standardJob(const std::string& address, const std::string& fie
                               const StandardTexts& texts, const ExtraLines& extra) {
     auto frame = link::readerFrame(address, payload);
     if (!frame)
-        return link::Error{field + "：" + frame.error()};
+        return link::Error{text::say("input.field-says", {field, frame.error()})};
     return Job([frame = std::move(*frame), wait, texts, extra](Context& ctx) {
         return standardExchange(ctx, frame, wait, texts, extra);
     });

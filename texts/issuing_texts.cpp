@@ -20,7 +20,7 @@ constexpr Entry kIssuing[] = {
     {"ledger.moved-in", "账本：原发卡位置和 %1 行发卡记录已移入范围 default；下一个EPC %2",
      "ledger: the issuing position and %1 record lines moved into range default; next EPC %2"},
     {"ledger.issued", "EPC %1 已于 %3 在范围 %2 中由工位 %4 发出（%5）；%6。未发送",
-     "EPC %1 was already issued in range %2 on %3 by station %4 (%5); %6. Nothing was sent"},
+     "EPC %1 was already issued in range %2 on %3 by station %4 (%5); %6; nothing sent"},
     {"ledger.next-free", "下一个可用号码是 %1", "the next free number is %1"},
     {"ledger.no-free", "其后没有可用号码：%1", "no free number follows it: %1"},
     {"ledger.exhausted", "%1；该范围已没有号码，未发送",

@@ -15,6 +15,7 @@ constexpr Entry kLink[] = {
     {"link.odd-digits", "十六进制数字个数为奇数，未发送",
      "Odd number of hexadecimal digits, nothing sent"},
     {"input.refusal", "%1：“%2”%3", "%1: \"%2\"%3"},
+    {"input.field-says", "%1：%2", "%1: %2"},
     {"input.empty", "：没有输入，未发送", ": nothing typed, nothing sent"},
     {"input.empty-option", "%1：值为空；不写此选项即用其默认值",
      "%1: an empty value; leave the option out to take its default"},
