@@ -74,11 +74,14 @@ TEST(FirstUse, StationsStartingTogetherEachFindTheLedgerWhole) {
             ASSERT_TRUE(ranges && ranges->size() == 1u);
             EXPECT_EQ((*opened)->range("default").value()->next, "0000000A");
         }
-        // Nothing of the making is left beside the ledgers.
+        // Nothing of the making is left beside the ledgers (a write-ahead log SQLite keeps is
+        // its own: the last connection to close may find another still closing).
         std::vector<std::string> left;
-        for (const auto& entry : fs::recursive_directory_iterator(data))
-            if (entry.is_regular_file())
-                left.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::recursive_directory_iterator(data)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file() && !name.ends_with("-wal") && !name.ends_with("-shm"))
+                left.push_back(name);
+        }
         std::sort(left.begin(), left.end());
         EXPECT_EQ(left, (std::vector<std::string>{"issuing-ledger.sqlite", "issuing.ini",
                                                   "named.sqlite"}));
